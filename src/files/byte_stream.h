@@ -1,0 +1,49 @@
+// Byte streams that the format code reads from and writes to, so that encoders and decoders
+// work the same over files, memory and test doubles.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace ventax::files {
+
+// A source of bytes read in chunks.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Fills up to buffer.size() bytes; returns how many were read, 0 only at the end
+  // (a read error also ends the stream).
+  virtual std::size_t read(std::span<std::uint8_t> buffer) = 0;
+};
+
+// A sink of bytes written in chunks. Write errors are kept by the sink and asked for by its
+// owner at the end; writers never need to check after every chunk.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void write(std::span<const std::uint8_t> bytes) = 0;
+};
+
+// Reads from a byte span that outlives it.
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::size_t read(std::span<std::uint8_t> buffer) override;
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t position_ = 0;
+};
+
+// Appends everything written to a vector.
+class VectorSink final : public ByteSink {
+ public:
+  void write(std::span<const std::uint8_t> bytes) override {
+    data.insert(data.end(), bytes.begin(), bytes.end());
+  }
+  std::vector<std::uint8_t> data;
+};
+
+}  // namespace ventax::files

@@ -1,0 +1,42 @@
+#include "shell/interrupt.h"
+
+#include <csignal>
+
+#include "shell/error_exit.h"
+
+namespace ventax::shell {
+
+namespace {
+
+volatile std::sig_atomic_t received_signal = 0;
+
+extern "C" void record_signal(int number) { received_signal = number; }
+
+void catch_signal(int number, bool once) {
+  struct sigaction action {};
+  action.sa_handler = record_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = once ? SA_RESETHAND : 0;
+  sigaction(number, &action, nullptr);
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+  catch_signal(SIGINT, true);
+  catch_signal(SIGTERM, false);
+  catch_signal(SIGHUP, false);
+}
+
+int pending_signal() { return received_signal; }
+
+void clear_pending_signal() { received_signal = 0; }
+
+void check_interrupt() {
+  int number = received_signal;
+  if (number == 0) return;
+  received_signal = 0;
+  error_exit(number == SIGINT ? 2 : 128 + number);
+}
+
+}  // namespace ventax::shell

@@ -1,0 +1,21 @@
+// Signals as the program sees them. The handlers only record the signal; long loops and key
+// waits call check_interrupt, which ends the program through the error exit. This keeps the
+// handlers async-signal-safe and lets destructors clean up on the way out.
+#pragma once
+
+namespace ventax::shell {
+
+// SIGINT (Ctrl-C) is caught once and then reset to the default; SIGTERM and SIGHUP are caught.
+void install_signal_handlers();
+
+// The number of the signal that arrived, or 0.
+int pending_signal();
+
+// If a signal arrived: Ctrl-C takes the error exit with code 2 ("Error during code expansion");
+// SIGTERM and SIGHUP take it with 128 + the signal's number (no message, screen restored).
+void check_interrupt();
+
+// Forgets a recorded signal (tests).
+void clear_pending_signal();
+
+}  // namespace ventax::shell
