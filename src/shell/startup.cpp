@@ -1,7 +1,54 @@
 #include "shell/startup.h"
 
+#include <exception>
+#include <iostream>
+#include <new>
+
+#include "screen/text_layer.h"
+#include "shell/app.h"
+#include "shell/command_line.h"
+#include "shell/error_exit.h"
+#include "shell/interrupt.h"
+
 namespace ventax::shell {
 
-int run_program(int, char**) { return 0; }
+namespace {
+
+// Gives the terminal back and prints the code's message: the user's screen is put back for
+// every status but 1, which leaves the last picture visible.
+int finish(App& app, const ProgramExit& exit) {
+  if (exit.status == 1) {
+    app.text_layer.release();
+  } else {
+    app.text_layer.shut_down();
+  }
+  if (exit.error_exit) {
+    if (const char* message = error_message(exit.status)) app.console << message;
+  }
+  app.console.flush();
+  return exit.status;
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv) {
+  install_signal_handlers();
+  screen::NoTextLayer text_layer;
+  App app{std::cout, text_layer, {}, {}, {}};
+  try {
+    apply_color_set(app.colours, app.settings, 4);
+    load_settings(app.settings, app.text_layer, app.console);
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    dispatch(app, read_arguments(app, arguments));
+  } catch (const ProgramExit& exit) {
+    return finish(app, exit);
+  } catch (const std::bad_alloc&) {
+    return finish(app, ProgramExit{11, true});
+  } catch (const std::exception& failure) {
+    finish(app, ProgramExit{1, false});
+    std::cerr << "VENTAX: " << failure.what() << "\n";
+    return 1;
+  }
+}
 
 }  // namespace ventax::shell

@@ -69,7 +69,7 @@ std::string get_extension(std::string_view name) {
   return std::string(name.substr(dot + 1, 3));
 }
 
-int number_or_none(std::string_view text) {
+int leading_integer(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
@@ -80,10 +80,14 @@ int number_or_none(std::string_view text) {
     any_digit = true;
     if (value <= INT_MAX) value = value * 10 + (text[i] - '0');
   }
-  if (!any_digit) return -1;
+  if (!any_digit) return 0;
   if (negative) value = -value;
-  value = std::clamp<long long>(value, INT_MIN, INT_MAX);
-  return value == 0 ? -1 : static_cast<int>(value);
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+int number_or_none(std::string_view text) {
+  int value = leading_integer(text);
+  return value == 0 ? -1 : value;
 }
 
 }  // namespace ventax::text

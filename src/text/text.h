@@ -38,6 +38,11 @@ void strip_extension(std::string& name);
 std::string get_extension(std::string_view name);
 
 // A decimal integer read as atoi reads it (leading blanks and tabs skipped, an optional sign,
+// digits up to the first other byte); 0 when there are no digits. Values beyond the range of
+// int are held at its limits.
+int leading_integer(std::string_view text);
+
+// A decimal integer read as atoi reads it (leading blanks and tabs skipped, an optional sign,
 // digits up to the first other byte); a result of 0, or a text without digits, gives -1.
 // Values beyond the range of int are held at its limits.
 int number_or_none(std::string_view text);

@@ -1,0 +1,165 @@
+#include "compress/compress_command.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+#include "compress/catalog_names.h"
+#include "compress/encoder.h"
+#include "compress/menu_file.h"
+#include "compress/source_text.h"
+#include "files/atomic_file.h"
+#include "files/file_source.h"
+#include "files/find_file.h"
+#include "screen/text_layer.h"
+#include "shell/error_exit.h"
+
+namespace ventax::compress {
+
+namespace {
+
+constexpr std::size_t chunk_size = 1 << 16;
+constexpr std::size_t title_capacity = 79;
+
+[[noreturn]] void fail(std::ostream& console, const std::string& message) {
+  console << message;
+  shell::end_program(1);
+}
+
+std::string write_failure(const std::string& name, int error) {
+  return "Can't write " + name + ": " + std::strerror(error) + "\n";
+}
+
+std::string read_failure(const std::string& name, int error) {
+  return "Can't read " + name + ": " + std::strerror(error) + "\n";
+}
+
+// Copies the source into `copy`, expanding tabs and enforcing the line limits. Ends the
+// program on a limit or a read error; `copy` is then discarded by its destructor.
+void expand_tabs(files::FileSource& source, files::AtomicFile& copy, const std::string& source_name,
+                 int tab_width, const CatalogNames& names, std::ostream& console) {
+  const bool limit_items = !names.reserved && !names.order_form;
+  int column = 0;
+  int item_lines = 0;
+  int lines = 0;
+  int progress = 0;
+  std::vector<std::uint8_t> input(chunk_size);
+  std::vector<std::uint8_t> output;
+  output.reserve(chunk_size * 2);
+  while (std::size_t count = source.read(input)) {
+    output.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+      std::uint8_t c = input[k];
+      if (column == tab_width) column = 0;
+      if (c == '~') item_lines = 0;
+      if (c == '\t') {
+        output.insert(output.end(), static_cast<std::size_t>(tab_width - column), ' ');
+        column = 0;
+        continue;
+      }
+      if (c == '\n') {
+        ++progress;
+        ++lines;
+        ++item_lines;
+        if (item_lines > item_line_limit && limit_items) {
+          copy.discard();
+          fail(console, "Too many lines in description.  Exiting on line #" +
+                            std::to_string(lines) + ".\n");
+        }
+        if (progress == 30) {
+          console << '.';
+          progress = 0;
+        }
+      }
+      if (lines > catalog_line_limit && !names.manual) {
+        copy.discard();
+        fail(console, "\nFile too long.  Delete some items.\n");
+      }
+      output.push_back(c);
+      ++column;
+      if (c == '\n') column = 0;
+    }
+    copy.write(output);
+  }
+  if (source.error() != 0) fail(console, "\n" + read_failure(source_name, source.error()));
+}
+
+// Yields the title line with its password shifted, then the rest of the file unchanged.
+class ShiftedTitleSource final : public files::ByteSource {
+ public:
+  ShiftedTitleSource(std::vector<std::uint8_t> title, files::ByteSource& rest)
+      : title_(std::move(title)), rest_(rest) {}
+
+  std::size_t read(std::span<std::uint8_t> buffer) override {
+    if (position_ < title_.size()) {
+      std::size_t count = std::min(buffer.size(), title_.size() - position_);
+      std::memcpy(buffer.data(), title_.data() + position_, count);
+      position_ += count;
+      return count;
+    }
+    return rest_.read(buffer);
+  }
+
+ private:
+  std::vector<std::uint8_t> title_;
+  std::size_t position_ = 0;
+  files::ByteSource& rest_;
+};
+
+// Reads the title line: up to 79 bytes, ending after the first LF if one comes sooner.
+std::vector<std::uint8_t> read_title_line(files::FileSource& source) {
+  std::vector<std::uint8_t> title;
+  std::uint8_t byte;
+  while (title.size() < title_capacity && source.read(std::span(&byte, 1)) == 1) {
+    title.push_back(byte);
+    if (byte == '\n') break;
+  }
+  return title;
+}
+
+}  // namespace
+
+void compress_catalog(const std::string& source_name, int tab_width, screen::TextLayer& text_layer,
+                      std::ostream& console) {
+  text_layer.shut_down();
+  const CatalogNames names = catalog_names(source_name);
+  if (tab_width == 0) tab_width = default_tab_width;
+  const std::string source_path =
+      files::existing_name_ignore_case(source_name).value_or(source_name);
+
+  {
+    files::FileSource source;
+    if (!source.open(source_path)) fail(console, "Can't find " + source_name + "\n");
+    files::AtomicFile copy;
+    if (!copy.open(source_path)) fail(console, "Can't open temporary file.\n");
+    console << "Checking file and expanding tabs.";
+    expand_tabs(source, copy, source_name, tab_width, names, console);
+    console << "\n";
+    if (!copy.commit()) {
+      if (!copy.rename_failed()) fail(console, write_failure(source_name, copy.error()));
+      console << "Can't rename file.\n";
+    }
+  }
+
+  files::FileSource source;
+  if (!source.open(source_path)) fail(console, "??? " + source_name + "\n");
+  console << "Looking for security code.\n";
+  std::vector<std::uint8_t> title = read_title_line(source);
+  if (shift_password(title, ShiftDirection::apply)) console << "Encrypting security code.\n";
+
+  const std::string output_path =
+      files::existing_name_ignore_case(names.output_name).value_or(names.output_name);
+  files::AtomicFile output;
+  if (!output.open(output_path)) fail(console, "??? " + source_name + "\n");
+  ShiftedTitleSource input(std::move(title), source);
+  encode(input, output, console);
+  if (source.error() != 0) fail(console, read_failure(source_name, source.error()));
+  if (!output.commit()) fail(console, write_failure(names.output_name, output.error()));
+
+  update_menu_file(source_name, console);
+  shell::end_program(0);
+}
+
+}  // namespace ventax::compress

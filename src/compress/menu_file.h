@@ -1,0 +1,39 @@
+// The main program's menu files: "ventrel.tl" lists catalogs, "ventrel.fm" order forms. Each
+// line is a title, " | ", the compressed catalog's file name and CR LF, sorted by title.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ventax::compress {
+
+inline constexpr int menu_capacity = 99;
+inline constexpr std::size_t menu_title_capacity = 81;
+
+struct MenuEntry {
+  std::string title;
+  std::string file_name;
+};
+
+// Splits every non-empty line (LF or CR LF ended, any length) at its first '|' into title and
+// file name, both without outer blanks; a line without '|' has an empty file name.
+std::vector<MenuEntry> parse_menu_file(std::string_view contents);
+
+// Orders the entries by title without regard to case with the menu's exchange sort: for each
+// entry, every later entry whose title sorts before it is exchanged with it. Entries with equal
+// titles keep the order that this sort gives.
+void sort_menu_entries(std::vector<MenuEntry>& entries);
+
+// The file's bytes: "title | file name" and CR LF per entry.
+std::string format_menu_file(const std::vector<MenuEntry>& entries);
+
+// Enters the compressed catalog made from `source_name` in its menu file under the title read
+// from the source's first line, replacing its old entry and dropping entries whose file is
+// gone (with a "Removing" message each). Reserved texts change no menu file. Ends the program
+// when the source can't be read, the menu would hold more than 99 entries (status 0, menu
+// unchanged) or the menu file can't be written (error exit 1); the old menu file stays whole.
+void update_menu_file(const std::string& source_name, std::ostream& console);
+
+}  // namespace ventax::compress

@@ -1,0 +1,58 @@
+// A new version of a file, written beside it and put in its place in one step, so that the
+// old file stays whole until the new one is complete.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "files/byte_stream.h"
+
+namespace ventax::files {
+
+class AtomicFile final : public ByteSink {
+ public:
+  AtomicFile() = default;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  // Removes the new file unless it was committed.
+  ~AtomicFile() override;
+
+  // Creates a new file with a unique name in the target's directory (never following or
+  // replacing an existing file). When the target is a link, the file it points to is replaced.
+  // False when it can't be created; error() then tells why.
+  bool open(const std::string& target);
+
+  // Buffered; the first failure is kept and reported by commit().
+  void write(std::span<const std::uint8_t> bytes) override;
+  void write(std::string_view text);
+
+  // Writes out the buffer, syncs the file to disk, closes it and renames it over the target,
+  // keeping the target's permissions. False on any failure (error() tells); the new file is
+  // then removed and the target is untouched.
+  bool commit();
+
+  // Removes the new file if it is still there.
+  void discard();
+
+  // The errno of the first failure, 0 when none.
+  int error() const { return error_; }
+  // True when everything was written and only the final rename failed.
+  bool rename_failed() const { return rename_failed_; }
+
+ private:
+  bool flush();
+
+  std::string target_;
+  std::string temporary_;
+  int descriptor_ = -1;
+  int error_ = 0;
+  bool rename_failed_ = false;
+  std::vector<std::uint8_t> buffer_;
+};
+
+// The directory part of a path ("." when it has none).
+std::string directory_of(const std::string& path);
+
+}  // namespace ventax::files

@@ -1,0 +1,174 @@
+#include "shell/command_line.h"
+
+#include <sys/stat.h>
+
+#include <ostream>
+
+#include "compress/compress_command.h"
+#include "shell/date_format_list.h"
+#include "shell/error_exit.h"
+#include "shell/help_bar.h"
+#include "shell/main_menu.h"
+#include "text/text.h"
+
+namespace ventax::shell {
+
+namespace {
+
+constexpr int largest_tab_width = 255;
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The argument's character at `index`, or NUL past its end.
+char at(const std::string& argument, std::size_t index) {
+  return index < argument.size() ? argument[index] : '\0';
+}
+
+// A character taken by -ds and -*s: a signed byte widened to 16 bits.
+std::int16_t signed_byte(char c) { return static_cast<std::int16_t>(static_cast<signed char>(c)); }
+
+void settings_flag(App& app, const char* message) {
+  if (message != nullptr) app.console << message;
+  save_settings(app.settings);
+}
+
+void read_flag(App& app, CommandLine& line, const std::string& argument) {
+  RunOptions& options = app.options;
+  SettingsRecord& settings = app.settings;
+  const char third = lower(at(argument, 2));
+  switch (lower(at(argument, 1))) {
+    case 'c': options.do_compress = 1; break;
+    case 'e': options.do_export = 1; break;
+    case 'i': options.do_import = 1; break;
+    case 'o': options.bare_order_numbers = 1; break;
+    case 'p': options.bare_prices = 1; break;
+    case 'q': options.bare_empty_fields = 1; break;
+    case 'a': options.one_description_field = 1; break;
+    case 's':
+      if (third == 'a') settings.set(Setting::tax_all_states, 1);
+      if (third == 'o') settings.set(Setting::tax_all_states, 0);
+      if (third == 'a' || third == 'o') options.quit_after_flags = 1;
+      settings_flag(app, third == 'a'   ? "Set to tax ALL states\n"
+                         : third == 'o' ? "Set to tax ONE state\n"
+                                        : nullptr);
+      break;
+    case 'd':
+      if (third == 'f') {
+        date_format_list(app);
+      } else if (third == 's') {
+        settings.set(Setting::date_separator, signed_byte(at(argument, 3)));
+      } else {
+        break;
+      }
+      options.quit_after_flags = 1;
+      settings_flag(app, nullptr);
+      break;
+    case '*': {
+      std::string message;
+      if (third == 'a' || third == 's') {
+        std::int16_t code = third == 'a' ? static_cast<std::int16_t>(text::leading_integer(std::string_view(argument).substr(3)))
+                                         : signed_byte(at(argument, 3));
+        settings.set(Setting::currency_char, code);
+        message = std::string("Currency Character is: ") + static_cast<char>(code & 0xFF) + "\n";
+        options.quit_after_flags = 1;
+      }
+      app.console << message;
+      settings_flag(app, nullptr);
+      break;
+    }
+    case 'n':
+      if (third == 'u') settings.set(Setting::address_style, 1);
+      if (third == 'e') settings.set(Setting::address_style, 2);
+      if (third == 'u' || third == 'e') options.quit_after_flags = 1;
+      settings_flag(app, third == 'u'   ? "Set for US Style Address\n"
+                         : third == 'e' ? "Set for European/Canadian Style Address\n"
+                                        : nullptr);
+      break;
+    case 'm':
+      if (third == 'b') settings.set(Setting::tax_shipping, 1);
+      if (third == 'o') settings.set(Setting::tax_shipping, 0);
+      if (third == 'b' || third == 'o') options.quit_after_flags = 1;
+      settings_flag(app, third == 'b'   ? "Set to tax Merchandise AND S&H.\n"
+                         : third == 'o' ? "Set to tax Merchandise ONLY.\n"
+                                        : nullptr);
+      break;
+    case 't': {
+      int width = text::number_or_none(std::string_view(argument).substr(2));
+      line.tab_width = (width >= 1 && width <= largest_tab_width) ? width : 0;
+      break;
+    }
+    case 'h':
+    case '?':
+      options.quit_after_flags = 1;
+      if (at(argument, 2) == '+' || at(argument, 2) == '-') {
+        settings.set(Setting::help_bar_on, at(argument, 2) == '+' ? 1 : 0);
+        settings_flag(app, at(argument, 2) == '+' ? "Help Bar On.\n" : "Help Bar Off.\n");
+      } else if (third == 'b') {
+        enter_help_bar_text(app);
+        settings_flag(app, "Help Bar Set.\n");
+      } else {
+        print_usage(app.console);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+bool is_flag(const std::string& argument) {
+  if (argument.empty()) return false;
+  if (argument[0] == '-') return true;
+  if (argument[0] != '/' || argument.find('/', 1) != std::string::npos) return false;
+  struct stat status {};
+  return ::stat(argument.c_str(), &status) != 0;
+}
+
+CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) {
+  CommandLine line;
+  for (const std::string& argument : arguments) {
+    if (is_flag(argument)) {
+      read_flag(app, line, argument);
+    } else {
+      line.file_name = argument;
+    }
+  }
+  return line;
+}
+
+void print_usage(std::ostream& console) {
+  console << "\n               VENTRELLO-SHOWKIT COMPANION HELP:\n"
+             "\n             Useage:  VENTAX [-flag(s)] [filename]\n\n"
+             "-c  Compress an ascii text file to be readable by VENTRELLO-SHOWKIT\n"
+             "-e  Export a catalog file to ascii delimited form*\n"
+             "-i  Import an ascii delimited file to a text file*\n"
+             "-h  Get this help screen\n"
+             "-o  Import/Export no quotation marks on Order Numbers\n"
+             "-p  Import/Export no quotation marks on Prices\n"
+             "-t# Number of spaces in a tab.  Used with -c flag (default 8)\n\n"
+             "(*Must also specify an ascii file name)\n"
+             "NOTES:     Flags may be upper or lower case\n"
+             "           Flags may be preceded by - or /\n"
+             "           Flags and filename may be in any order\n";
+}
+
+void dispatch(App& app, const CommandLine& line) {
+  if (app.options.quit_after_flags) end_program(0);
+  if (app.options.do_compress) {
+    if (line.file_name) {
+      compress::compress_catalog(*line.file_name, line.tab_width, app.text_layer, app.console);
+    }
+    print_usage(app.console);
+  }
+  if (app.options.do_export || app.options.do_import) {
+    if (line.file_name) {
+      app.console << (app.options.do_export ? "Export" : "Import") << " is not available yet.\n";
+      end_program(1);
+    }
+    print_usage(app.console);
+  }
+  main_menu(app, line.tab_width);
+}
+
+}  // namespace ventax::shell

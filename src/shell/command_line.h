@@ -1,0 +1,33 @@
+// Reading the command line: flags with '-' or '/', the file-name argument and the tab width.
+// Settings flags take effect at once (message, then the settings file is written).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/app.h"
+
+namespace ventax::shell {
+
+struct CommandLine {
+  std::optional<std::string> file_name;  // the last argument that is not a flag
+  int tab_width = 0;                     // 0: the default of 8
+};
+
+// True when the argument is a flag: it starts with '-', or with '/' when it is not a path
+// (no further '/' and no file or directory of that name), so that absolute paths stay names.
+bool is_flag(const std::string& argument);
+
+// Reads the arguments (without the program's name) into app.options and the returned command
+// line, applying settings flags as they come.
+CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
+
+// Prints the usage text of -h and -?.
+void print_usage(std::ostream& console);
+
+// Runs what the arguments asked for, in order: end after settings flags, compress, export,
+// import, else the main menu. Never returns: every road ends the program.
+[[noreturn]] void dispatch(App& app, const CommandLine& command_line);
+
+}  // namespace ventax::shell

@@ -1,0 +1,82 @@
+// The settings record shared with the main program, and the screen colours derived from it.
+//
+// The record is exactly 724 bytes: 16-bit little-endian words and code page 437 text at fixed
+// offsets, with no header. Reserved bytes are carried through unchanged.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace ventax::screen {
+class TextLayer;
+}
+
+namespace ventax::shell {
+
+inline constexpr std::size_t settings_size = 724;
+inline constexpr std::size_t help_bar_offset = 564;
+inline constexpr std::size_t help_bar_capacity = 74;  // characters, then a NUL
+
+// The byte offsets of the record's words.
+enum class Setting : std::size_t {
+  main_foreground = 0,
+  main_background = 2,
+  main_intensity = 4,
+  help_foreground = 6,
+  help_background = 8,
+  help_intensity = 10,
+  highlight_foreground = 12,
+  highlight_background = 14,
+  highlight_intensity = 16,
+  address_style = 24,
+  help_bar_on = 26,
+  tax_all_states = 28,
+  tax_shipping = 30,
+  currency_char = 32,
+  date_order = 36,
+  month_style = 38,
+  date_separator = 40,
+};
+
+struct SettingsRecord {
+  std::array<std::uint8_t, settings_size> bytes{};
+
+  std::int16_t get(Setting field) const;
+  void set(Setting field, std::int16_t value);
+
+  // The help-bar text up to its NUL (at most 74 characters).
+  std::string help_bar_text() const;
+  // Stores at most 74 characters and a NUL; the rest of the 75-byte field is zeroed.
+  void set_help_bar_text(std::string_view text);
+};
+
+// The name the writer uses for a new settings file; an existing file is found in any case.
+inline constexpr const char* settings_file_name = "ventrel.ini";
+
+// Reads the settings file of the current directory (its name in any case) into the record:
+// up to 724 bytes at the start, the rest left as it was. When the file can't be read, shuts the
+// text-window layer down, prints the "Can't find VENTREL files" message and returns false.
+bool load_settings(SettingsRecord& record, screen::TextLayer& text_layer, std::ostream& console);
+
+// Replaces the settings file with the record's 724 bytes (a new file written beside it, then
+// renamed over it). When it can't be written, takes the error exit with code 4.
+void save_settings(const SettingsRecord& record);
+
+// The colours windows are drawn in. Set 4 (light grey on black) until a set is applied.
+struct ScreenColours {
+  int foreground = 7;
+  int background = 0;
+  int intensity = 0;
+};
+
+// Set 1 main, 2 help, 3 highlighted (copied from the record), 4 plain light grey on black.
+void apply_color_set(ScreenColours& colours, const SettingsRecord& record, int set);
+
+// background << 4 | foreground | intensity, as an 8-bit attribute without the blink bit.
+int screen_attribute(const ScreenColours& colours);
+
+}  // namespace ventax::shell
