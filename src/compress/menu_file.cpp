@@ -40,7 +40,8 @@ std::vector<MenuEntry> parse_menu_file(std::string_view contents) {
     std::size_t end = contents.find('\n');
     std::string_view line = contents.substr(0, end);
     contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
-    if (line.find_first_not_of(" \r") == std::string_view::npos) continue;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(' ') == std::string_view::npos) continue;
     TitleParts parts = split_title_line(line);
     if (parts.title.size() > menu_title_capacity) parts.title.resize(menu_title_capacity);
     entries.push_back({std::move(parts.title), std::move(parts.password)});

@@ -17,7 +17,7 @@ struct MenuEntry {
   std::string file_name;
 };
 
-// Splits every non-empty line (LF or CR LF ended, any length) at its first '|' into title and
+// Splits every line that is not blank (LF or CR LF ended, any length) at its first '|' into title and
 // file name, both without outer blanks; a line without '|' has an empty file name.
 std::vector<MenuEntry> parse_menu_file(std::string_view contents);
 

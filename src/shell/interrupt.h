@@ -5,7 +5,8 @@
 
 namespace ventax::shell {
 
-// SIGINT (Ctrl-C) is caught once and then reset to the default; SIGTERM and SIGHUP are caught.
+// SIGINT (Ctrl-C) is caught once and then reset to the default; SIGTERM and SIGHUP are caught;
+// SIGXFSZ and SIGPIPE are ignored so that failing writes are reported as errors.
 void install_signal_handlers();
 
 // The number of the signal that arrived, or 0.

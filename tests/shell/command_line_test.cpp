@@ -1,0 +1,159 @@
+// The command line through the built program: messages, exit statuses and the settings file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "support/run_binary.h"
+#include "support/scratch_dir.h"
+
+namespace ventax::shell {
+namespace {
+
+using testing::RunOptions;
+using testing::ScratchDir;
+using testing::run_ventax;
+
+const std::string usage_text =
+    "\n               VENTRELLO-SHOWKIT COMPANION HELP:\n"
+    "\n             Useage:  VENTAX [-flag(s)] [filename]\n\n"
+    "-c  Compress an ascii text file to be readable by VENTRELLO-SHOWKIT\n"
+    "-e  Export a catalog file to ascii delimited form*\n"
+    "-i  Import an ascii delimited file to a text file*\n"
+    "-h  Get this help screen\n"
+    "-o  Import/Export no quotation marks on Order Numbers\n"
+    "-p  Import/Export no quotation marks on Prices\n"
+    "-t# Number of spaces in a tab.  Used with -c flag (default 8)\n\n"
+    "(*Must also specify an ascii file name)\n"
+    "NOTES:     Flags may be upper or lower case\n"
+    "           Flags may be preceded by - or /\n"
+    "           Flags and filename may be in any order\n";
+
+const std::string missing_settings =
+    "\nCan't find VENTREL files.  \nMake sure you have set the VENTREL environment variable.\n";
+
+// A settings file whose every byte is distinct from its neighbours, so that any stray write
+// shows; the words the flags change start as 0x5A5A.
+std::string sample_settings() {
+  std::string bytes(724, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) % 251);
+  for (std::size_t offset : {24, 26, 28, 30, 32, 36, 38, 40}) bytes[offset] = bytes[offset + 1] = 0x5A;
+  return bytes;
+}
+
+std::string with_words(std::string bytes, const std::map<std::size_t, int>& words) {
+  for (auto [offset, value] : words) {
+    bytes[offset] = static_cast<char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
+  }
+  return bytes;
+}
+
+// The settings file gets a second name before the run: a file written anew has one name only.
+bool written_anew(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && status.st_nlink == 1;
+}
+
+struct FlagCase {
+  std::vector<std::string> arguments;
+  std::string out;
+  std::map<std::size_t, int> words;  // settings words expected to change
+  bool written;                      // the settings file was written anew
+};
+
+TEST(CommandLine, SettingsFlagsPrintTheirMessageAndWriteOnlyTheirWord) {
+  const FlagCase cases[] = {
+      {{"-sa"}, "Set to tax ALL states\n", {{28, 1}}, true},
+      {{"/SA"}, "Set to tax ALL states\n", {{28, 1}}, true},
+      {{"-sAx"}, "Set to tax ALL states\n", {{28, 1}}, true},
+      {{"-so"}, "Set to tax ONE state\n", {{28, 0}}, true},
+      {{"-nu"}, "Set for US Style Address\n", {{24, 1}}, true},
+      {{"-NE"}, "Set for European/Canadian Style Address\n", {{24, 2}}, true},
+      {{"-mb"}, "Set to tax Merchandise AND S&H.\n", {{30, 1}}, true},
+      {{"-mo"}, "Set to tax Merchandise ONLY.\n", {{30, 0}}, true},
+      {{"-*a156"}, "Currency Character is: \x9C\n", {{32, 156}}, true},
+      {{"-*a 36"}, "Currency Character is: $\n", {{32, 36}}, true},
+      {{"-*s$"}, "Currency Character is: $\n", {{32, 36}}, true},
+      {{"-*s\x9C"}, "Currency Character is: \x9C\n", {{32, 0xFF9C}}, true},
+      {{"-ds."}, "", {{40, '.'}}, true},
+      {{"-ds"}, "", {{40, 0}}, true},
+      {{"-h+"}, "Help Bar On.\n", {{26, 1}}, true},
+      {{"-h-"}, "Help Bar Off.\n", {{26, 0}}, true},
+      {{"-nu", "-sa"}, "Set for US Style Address\nSet to tax ALL states\n", {{24, 1}, {28, 1}}, true},
+      {{"-c", "CATS.TXT", "-sa"}, "Set to tax ALL states\n", {{28, 1}}, true},
+      {{"-sx", "-h"}, usage_text, {}, true},
+      {{"-nz", "-h"}, usage_text, {}, true},
+      {{"-mz", "-h"}, usage_text, {}, true},
+      {{"-*z", "-h"}, usage_text, {}, true},
+      {{"-dx", "-h"}, usage_text, {}, false},
+      {{"-h"}, usage_text, {}, false},
+      {{"-?"}, usage_text, {}, false},
+      {{"/Hx"}, usage_text, {}, false},
+      {{"-x", "-h"}, usage_text, {}, false},
+  };
+  for (const FlagCase& c : cases) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", sample_settings());
+    dir.write("CATS.TXT", "Lamps\r\n");
+    ::link(dir.file("VENTREL.INI").c_str(), dir.file("OLD.INI").c_str());
+    auto result = run_ventax(c.arguments, RunOptions{.directory = dir.path()});
+    std::string label = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(result.out, c.out) << label;
+    EXPECT_EQ(result.status, 0) << label;
+    EXPECT_EQ(dir.read("VENTREL.INI"), with_words(sample_settings(), c.words)) << label;
+    EXPECT_EQ(written_anew(dir.file("VENTREL.INI")), c.written) << label;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"CATS.TXT", "OLD.INI", "VENTREL.INI"})) << label;
+  }
+}
+
+TEST(CommandLine, MissingSettingsFileIsReportedAndTheRunGoesOnWithZeros) {
+  ScratchDir dir;
+  auto result = run_ventax({"-mb"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(result.out, missing_settings + "Set to tax Merchandise AND S&H.\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.read("ventrel.ini"), with_words(std::string(724, '\0'), {{30, 1}}));
+}
+
+TEST(CommandLine, SettingsFileIsFoundInAnyCaseAndLongFilesAreCutTo724Bytes) {
+  ScratchDir dir;
+  dir.write("ventrel.ini", sample_settings() + "tail");
+  auto result = run_ventax({"-h+"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(result.out, "Help Bar On.\n");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"ventrel.ini"});
+  EXPECT_EQ(dir.read("ventrel.ini"), with_words(sample_settings(), {{26, 1}}));
+}
+
+TEST(CommandLine, ShortSettingsFileFillsTheStartOfAZeroRecord) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", std::string("\x07\x00\x01", 3));
+  auto result = run_ventax({"-nu"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(result.status, 0);
+  std::string expected(724, '\0');
+  expected[0] = 7;
+  expected[2] = 1;
+  EXPECT_EQ(dir.read("VENTREL.INI"), with_words(expected, {{24, 1}}));
+}
+
+TEST(CommandLine, UnwritableSettingsFileTakesErrorExitFour) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", sample_settings());
+  ::chmod(dir.path().c_str(), 0555);
+  auto result = run_ventax({"-sa"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
+  ::chmod(dir.path().c_str(), 0755);
+  if (result.status == 0 && ::geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
+  EXPECT_EQ(result.out, "Set to tax ALL states\n\nCan't open .ini file");
+  EXPECT_EQ(result.status, 4);
+  EXPECT_EQ(dir.read("VENTREL.INI"), sample_settings());
+}
+
+TEST(CommandLine, CompressFlagWithoutFileNamePrintsUsageAndGoesOn) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", sample_settings());
+  auto result = run_ventax({"-c"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(result.out.substr(0, usage_text.size()), usage_text);
+}
+
+}  // namespace
+}  // namespace ventax::shell

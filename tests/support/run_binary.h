@@ -1,0 +1,28 @@
+// Runs the built program as a child process in a directory, without a terminal, and collects
+// what it wrote and how it ended.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ventax::testing {
+
+struct RunResult {
+  std::string out;  // standard output, byte for byte
+  std::string err;  // standard error
+  int status = -1;  // exit status, or 128 + signal number when killed by a signal
+};
+
+struct RunOptions {
+  std::string directory = ".";
+  bool keep_term = false;          // TERM is removed unless this is set
+  long file_size_limit = -1;       // bytes a file may grow to (a full disk), -1 for none
+  bool drop_privileges = false;    // run as nobody when started as root
+  // Called with the child's pid and each new piece of its standard output, while it runs.
+  std::function<void(int pid, const std::string& out_so_far)> on_output = {};
+};
+
+RunResult run_ventax(const std::vector<std::string>& arguments, const RunOptions& options);
+
+}  // namespace ventax::testing
