@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds VENTAX with its tests and runs the whole suite. Installs libvterm-dev (the terminal
+# emulator the end-to-end tests drive) when it is missing. Extra arguments go to cmake, and
+# BUILD_DIR names the build directory (default: build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ ! -f /usr/include/vterm.h ]; then
+  sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq libvterm-dev >/dev/null
+fi
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" "$@" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300
