@@ -52,7 +52,8 @@ inline std::size_t pick_if_greater(std::uint64_t a, std::uint64_t b, std::size_t
 // the tree of strings whose first byte is b. links[k].child[0] is lson[k], child[1] is rson[k];
 // keeping both in one record lets the walk pick a child by the sign of a comparison without a
 // branch. dad[k] is the parent (a node or a root), NIL when k is in no tree. Entry NIL of
-// links and dad is scratch: it may be written and is never read for a decision.
+// links and dad is scratch: it may be written and is never read for a decision. The ring
+// starts as zero bytes; encode fills positions 0 to 4077 with blanks before the first string.
 struct EncoderState {
   struct Links {
     std::uint16_t child[2];
