@@ -1,0 +1,23 @@
+// Encodes arbitrary bytes and decodes the result: the text must come back unchanged and the
+// totals must count what was read and written.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+
+#include "compress/decoder.h"
+#include "compress/encoder.h"
+#include "files/byte_stream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> input(data, size);
+  ventax::files::MemorySource source(input);
+  ventax::files::VectorSink sink;
+  std::ostringstream console;
+  const auto totals = ventax::compress::encode(source, sink, console);
+  if (totals.bytes_read != size || totals.bytes_written != sink.data.size()) std::abort();
+  const auto text = ventax::compress::decode_bytes(sink.data);
+  if (text.size() != size || !std::equal(text.begin(), text.end(), input.begin())) std::abort();
+  return 0;
+}
