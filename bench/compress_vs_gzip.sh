@@ -10,7 +10,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
+build=$(realpath -m "${1:-$root/build-bench}")
 size=${VENTAX_BENCH_SIZE:-50000000}
 runs=5
 scratch=$(mktemp -d)
