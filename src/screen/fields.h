@@ -30,14 +30,14 @@ inline constexpr Attr help_line_attr = 0x70;     // black on light grey
 struct TextField {
   int row = 0;  // inside position of the prompt
   int col = 0;
-  std::string prompt;
+  std::string prompt = {};
   int width = 1;
-  std::optional<Attr> attr;  // of the input area; the window's text attribute when none
+  std::optional<Attr> attr = {};  // of the input area; the window's text attribute when none
   std::uint8_t fill = field_fill;
-  std::string help;  // none when empty
+  std::string help = {};  // none when empty
   // In: the starting text (cut at the width, or at a NUL). Out: exactly `width` characters,
   // cells with nothing typed as blanks.
-  std::string text;
+  std::string text = {};
 };
 
 // Writes the prompt and the input area with the field's text.
@@ -54,15 +54,15 @@ Key edit_field(Window& window, TextField& field);
 struct NumberField {
   int row = 0;
   int col = 0;
-  std::string prompt;
+  std::string prompt = {};
   int width = 8;
   int decimals = 2;
   double low = 0;
   double high = 99999;
-  std::optional<Attr> attr;
+  std::optional<Attr> attr = {};
   std::uint8_t fill = field_fill;
-  std::string help;
-  std::string text;  // as shown, point included; in: the starting text, out: `width` characters
+  std::string help = {};
+  std::string text = {};  // as shown, point included; in: the starting text, out: `width` characters
   double value = 0;
 };
 

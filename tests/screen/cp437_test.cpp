@@ -38,8 +38,12 @@ TEST(Cp437, WithoutUnicodeEveryByteHasAPrintableLookAlike) {
     AsciiGlyph g = cp437_to_ascii(static_cast<std::uint8_t>(byte));
     EXPECT_TRUE(g.character >= 32 && g.character < 127) << byte;
     EXPECT_TRUE(g.plain >= 32 && g.plain < 127) << byte;
-    if (!g.line_drawing) EXPECT_EQ(g.plain, g.character) << byte;
-    if (byte >= 32 && byte < 127) EXPECT_EQ(g.character, byte);
+    if (!g.line_drawing) {
+      EXPECT_EQ(g.plain, g.character) << byte;
+    }
+    if (byte >= 32 && byte < 127) {
+      EXPECT_EQ(g.character, byte);
+    }
   }
   struct Case { std::uint8_t byte; char character; bool line_drawing; char plain; };
   const Case cases[] = {
