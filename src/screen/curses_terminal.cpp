@@ -211,11 +211,21 @@ std::string CursesTerminal::State::picture_bytes() const {
   const char* reverse = capability("rev");
   const char* foreground = capability("setaf");
   const char* background = capability("setab");
-  std::string out = "\r";
-  for (int row = 0; row < Screen::rows; ++row) {
+  // Blank cells in light grey on black at the ends of rows, and such rows at the bottom, are
+  // left out: a picture of nothing prints nothing.
+  auto row_length = [&](int row) {
+    int length = Screen::cols;
+    while (length > 0 && shown.at(row, length - 1) == Cell{}) --length;
+    return length;
+  };
+  int rows = Screen::rows;
+  while (rows > 0 && row_length(rows - 1) == 0) --rows;
+  std::string out = rows > 0 ? "\r" : "";
+  for (int row = 0; row < rows; ++row) {
     CellStyle current;
     bool styled = false;
-    for (int col = 0; col < Screen::cols; ++col) {
+    int length = row_length(row);
+    for (int col = 0; col < length; ++col) {
       const Cell& cell = shown.at(row, col);
       CellStyle style = style_for(cell.attr, pairs);
       if (!styled || style != current) {

@@ -16,7 +16,9 @@
 //
 // shut_down() gives back the user's screen and the terminal modes (on a terminal without an
 // alternate screen the picture is cleared instead). release() gives back the modes and leaves
-// the last picture visible: it is drawn again on the user's screen, below what was there.
+// the last picture visible: it is drawn again on the user's screen, below what was there (rows
+// of plain blanks at its bottom left out; on a terminal without an alternate screen the picture
+// simply stays).
 #pragma once
 
 #include <memory>

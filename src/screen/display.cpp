@@ -46,8 +46,12 @@ Window::~Window() {
   if (!data_ || !data_->display) return;
   if (std::uncaught_exceptions() > data_->exceptions_at_open) {
     data_->display->abandon(*data_);
-  } else {
+    return;
+  }
+  try {
     data_->display->close(*data_);
+  } catch (...) {
+    // Showing the change failed (no terminal); the window is gone all the same.
   }
 }
 

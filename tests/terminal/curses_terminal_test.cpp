@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -152,6 +153,30 @@ TEST(CursesTerminal, CtrlCEndsWithTheInterruptStatusAndGivesTheTerminalBack) {
   EXPECT_FALSE(session->shows("READY"));
 }
 
+TEST(CursesTerminal, TerminationSignalEndsTheKeyWaitAndGivesTheTerminalBack) {
+  auto session = start_echo();
+  session->send_signal(SIGTERM);
+  EXPECT_EQ(session->wait_exit(), 128 + SIGTERM);
+  expect_terminal_given_back(*session);
+  EXPECT_FALSE(session->shows("READY"));
+}
+
+TEST(CursesTerminal, AfterTheTerminalShrankAndGrewTheScreenIsDrawnWhole) {
+  auto session = start_echo();
+  session->resize(20, 60);
+  session->send("a");
+  ASSERT_TRUE(session->wait_for_text("key 01: 1E61"));
+  session->resize(25, 80);
+  session->send("b");
+  ASSERT_TRUE(session->wait_for_text("key 02: 3062"));
+  EXPECT_TRUE(session->wait_until([&] { return session->cell(24, 79).text == "╝"; }))
+      << session->screen_text();
+  EXPECT_NE(session->row_text(0).find("═[ Demo ]═"), std::string::npos);
+  EXPECT_EQ(session->cell(10, 79).text, "║");
+  session->send("\x1b[21~");
+  EXPECT_EQ(session->wait_exit(), 0);
+}
+
 TEST(CursesTerminal, AltXEndsThroughTheErrorExitWithTheScreenGivenBack) {
   auto session = start_echo();
   session->send("\x1bx");
@@ -180,6 +205,23 @@ TEST(CursesTerminal, ReleaseLeavesTheLastPictureOnTheUsersScreen) {
   EXPECT_EQ(session->cell(top, 0).fg, 15);
   // The picture's 25 rows, then the program's last line below them.
   EXPECT_EQ(session->output().substr(session->output().size() - 15), "AFTER-PROGRAM\r\n");
+}
+
+TEST(CursesTerminal, ReleaseLeavesOutPlainBlankRowsAtTheBottomOfThePicture) {
+  auto session = PtySession::run_function([] {
+    return run_like_the_program([](Display& display) {
+      auto window = display.open_window({.row = 0, .col = 0, .width = 20, .height = 2});
+      window->write(1, 0, "SMALL");
+      display.read_key();
+      shell::error_exit(1);
+    });
+  });
+  ASSERT_TRUE(session->wait_for_text("SMALL"));
+  session->send("x");
+  EXPECT_EQ(session->wait_exit(), 1);
+  EXPECT_EQ(session->find_row("BEFORE-PROGRAM"), 0);
+  EXPECT_EQ(session->find_row("SMALL"), 3);
+  EXPECT_EQ(session->find_row("AFTER-PROGRAM"), 5);  // right below the window's frame
 }
 
 TEST(CursesTerminal, EightColourTerminalShowsBrightAsBold) {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -158,6 +159,20 @@ PtySession::~PtySession() {
 
 void PtySession::send(std::string_view bytes) {
   VtermHooks::output(bytes.data(), bytes.size(), this);
+}
+
+void PtySession::send_signal(int signal_number) {
+  if (!status_) kill(pid_, signal_number);
+}
+
+void PtySession::resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  vterm_set_size(vt_, rows, cols);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 bool PtySession::pump(std::chrono::milliseconds timeout) {

@@ -73,6 +73,11 @@ class PtySession {
   // Bytes as a keyboard sends them: "\x1b[A" Up, "\x1bx" Alt-X, "\x03" Ctrl-C, "\r" Enter.
   void send(std::string_view bytes);
 
+  // Sends a signal to the child (SIGTERM, SIGHUP...).
+  void send_signal(int signal_number);
+  // Changes the terminal's size, as a user dragging the window does: the child gets SIGWINCH.
+  void resize(int rows, int cols);
+
   // Reads the child's output until `done` holds (true), or the child has ended or the time is
   // up without it (false).
   bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
