@@ -273,12 +273,12 @@ Display::~Display() {
   }
 }
 
-std::optional<Window> Display::open_window(const WindowSpec& spec) {
-  int inset = spec.border == Border::double_line ? 1 : 0;
-  int frame_rows = spec.height + 2 * inset;
-  int frame_cols = spec.width + 2 * inset;
-  if (spec.width < 1 || spec.height < 1 || spec.row < 0 || spec.col < 0 ||
-      spec.row + frame_rows > Screen::rows || spec.col + frame_cols > Screen::cols) {
+std::optional<Window> Display::open_window(const WindowLayout& layout) {
+  int inset = layout.border == Border::double_line ? 1 : 0;
+  int frame_rows = layout.height + 2 * inset;
+  int frame_cols = layout.width + 2 * inset;
+  if (layout.width < 1 || layout.height < 1 || layout.row < 0 || layout.col < 0 ||
+      layout.row + frame_rows > Screen::rows || layout.col + frame_cols > Screen::cols) {
     return std::nullopt;
   }
   std::shared_ptr<WindowData> data;
@@ -290,19 +290,19 @@ std::optional<Window> Display::open_window(const WindowSpec& spec) {
     return std::nullopt;
   }
   data->display = this;
-  data->row = spec.row;
-  data->col = spec.col;
+  data->row = layout.row;
+  data->col = layout.col;
   data->frame_rows = frame_rows;
   data->frame_cols = frame_cols;
   data->inset = inset;
-  data->width = spec.width;
-  data->height = spec.height;
-  data->text_attr = spec.text_attr;
-  data->border_attr = spec.border_attr;
+  data->width = layout.width;
+  data->height = layout.height;
+  data->text_attr = layout.text_attr;
+  data->border_attr = layout.border_attr;
   data->exceptions_at_open = std::uncaught_exceptions();
-  for (Cell& cell : data->cells) cell = Cell{' ', spec.text_attr};
+  for (Cell& cell : data->cells) cell = Cell{' ', layout.text_attr};
   if (inset) {
-    Attr attr = spec.border_attr;
+    Attr attr = layout.border_attr;
     for (int c = 1; c < frame_cols - 1; ++c) {
       data->at(0, c) = data->at(frame_rows - 1, c) = Cell{border_horizontal, attr};
     }
@@ -316,7 +316,7 @@ std::optional<Window> Display::open_window(const WindowSpec& spec) {
   }
   stack_.push_back(data);
   Window window(data);
-  compose(spec.row, spec.col, frame_rows, frame_cols);
+  compose(layout.row, layout.col, frame_rows, frame_cols);
   changed();
   return window;
 }

@@ -36,7 +36,7 @@ struct WindowData;
 enum class Border { none, double_line };
 enum class Align { left, centre, right };
 
-struct WindowSpec {
+struct WindowLayout {
   int row = 0;     // screen row of the top-left corner
   int col = 0;     // screen column of the top-left corner
   int width = 1;   // inside width
@@ -143,7 +143,7 @@ class Display final : public TextLayer {
   // Opens a window on top. Nothing (std::nullopt) when it does not fit the screen or its width
   // or height is below 1. Its border is drawn and its inside blanked in the text attribute.
   // Throws TerminalUnavailable when this first drawing cannot start the terminal.
-  std::optional<Window> open_window(const WindowSpec& spec);
+  std::optional<Window> open_window(const WindowLayout& layout);
 
   // Waits for one key, after showing the screen with the terminal's cursor hidden. A pending
   // Ctrl-C or termination signal ends the program (shell::check_interrupt) before and during

@@ -2,23 +2,23 @@
 
 namespace ventax::screen {
 
-std::optional<ShadowedWindow> open_with_shadow(Display& display, const WindowSpec& spec,
+std::optional<ShadowedWindow> open_with_shadow(Display& display, const WindowLayout& layout,
                                                Attr attr) {
-  int inset = spec.border == Border::double_line ? 1 : 0;
-  int frame_rows = spec.height + 2 * inset;
-  int frame_cols = spec.width + 2 * inset;
-  std::optional<Window> window = display.open_window(spec);
+  int inset = layout.border == Border::double_line ? 1 : 0;
+  int frame_rows = layout.height + 2 * inset;
+  int frame_cols = layout.width + 2 * inset;
+  std::optional<Window> window = display.open_window(layout);
   if (!window) return std::nullopt;
-  std::optional<Window> right = display.open_window({.row = spec.row + 1,
-                                                     .col = spec.col + frame_cols,
+  std::optional<Window> right = display.open_window({.row = layout.row + 1,
+                                                     .col = layout.col + frame_cols,
                                                      .width = 2,
                                                      .height = frame_rows,
                                                      .text_attr = attr,
                                                      .border_attr = attr,
                                                      .border = Border::none});
   if (!right) return std::nullopt;
-  std::optional<Window> bottom = display.open_window({.row = spec.row + frame_rows,
-                                                      .col = spec.col + 2,
+  std::optional<Window> bottom = display.open_window({.row = layout.row + frame_rows,
+                                                      .col = layout.col + 2,
                                                       .width = frame_cols - 2,
                                                       .height = 1,
                                                       .text_attr = attr,

@@ -27,7 +27,7 @@ struct ShadowedWindow {
 
 // Opens the window and its strips, or nothing (and leaves the screen as it was) when any of
 // them does not fit the screen.
-std::optional<ShadowedWindow> open_with_shadow(Display& display, const WindowSpec& spec,
+std::optional<ShadowedWindow> open_with_shadow(Display& display, const WindowLayout& layout,
                                                Attr attr = shadow_attr);
 
 }  // namespace ventax::screen

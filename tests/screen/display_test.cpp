@@ -47,7 +47,7 @@ TEST(Window, OpensWithADoubleBorderInItsAttributeAndABlankInside) {
 }
 
 TEST(Window, OpensOnlyWhereItFitsTheScreen) {
-  struct Case { WindowSpec spec; bool opens; };
+  struct Case { WindowLayout layout; bool opens; };
   const Case cases[] = {
       {{.row = 0, .col = 0, .width = 78, .height = 23}, true},
       {{.row = 0, .col = 0, .width = 79, .height = 23}, false},
@@ -64,10 +64,10 @@ TEST(Window, OpensOnlyWhereItFitsTheScreen) {
   };
   for (const Case& c : cases) {
     ScriptedDisplay d;
-    auto window = d.display.open_window(c.spec);
+    auto window = d.display.open_window(c.layout);
     EXPECT_EQ(window.has_value(), c.opens)
-        << "row " << c.spec.row << " col " << c.spec.col << " inside " << c.spec.width << " x "
-        << c.spec.height << (c.spec.border == Border::none ? " unbordered" : " bordered");
+        << "row " << c.layout.row << " col " << c.layout.col << " inside " << c.layout.width << " x "
+        << c.layout.height << (c.layout.border == Border::none ? " unbordered" : " bordered");
     if (!c.opens) {
       EXPECT_EQ(d.screen(), Screen{});
       EXPECT_EQ(d.display.open_windows(), 0);
@@ -78,7 +78,7 @@ TEST(Window, OpensOnlyWhereItFitsTheScreen) {
 // Three overlapping windows with text in each, closed in every order: whatever closes, the
 // screen shows the windows still open as they were, and at the end the screen is blank again.
 TEST(Window, ClosingInAnyOrderPutsBackWhatEachWindowCovered) {
-  const WindowSpec specs[3] = {
+  const WindowLayout layouts[3] = {
       {.row = 0, .col = 0, .width = 78, .height = 23, .text_attr = 0x17, .border_attr = 0x1F},
       {.row = 5, .col = 10, .width = 30, .height = 8, .text_attr = 0x70, .border_attr = 0x71},
       {.row = 9, .col = 30, .width = 20, .height = 6, .text_attr = 0x4E, .border_attr = 0x4F,
@@ -90,10 +90,10 @@ TEST(Window, ClosingInAnyOrderPutsBackWhatEachWindowCovered) {
     std::array<std::optional<Window>, 3> windows;
     std::array<Screen, 3> with_first;  // the screen with windows 0..i open
     for (int i = 0; i < 3; ++i) {
-      windows[i] = d.display.open_window(specs[i]);
+      windows[i] = d.display.open_window(layouts[i]);
       ASSERT_TRUE(windows[i]);
-      for (int row = 0; row < specs[i].height; ++row) {
-        windows[i]->write(row, 0, std::string(specs[i].width, static_cast<char>('a' + i)));
+      for (int row = 0; row < layouts[i].height; ++row) {
+        windows[i]->write(row, 0, std::string(layouts[i].width, static_cast<char>('a' + i)));
       }
       with_first[i] = d.screen();
     }
@@ -106,9 +106,9 @@ TEST(Window, ClosingInAnyOrderPutsBackWhatEachWindowCovered) {
       std::array<std::optional<Window>, 3> again;
       for (int i = 0; i < 3; ++i) {
         if (!open[i]) continue;
-        again[i] = fresh.display.open_window(specs[i]);
-        for (int row = 0; row < specs[i].height; ++row) {
-          again[i]->write(row, 0, std::string(specs[i].width, static_cast<char>('a' + i)));
+        again[i] = fresh.display.open_window(layouts[i]);
+        for (int row = 0; row < layouts[i].height; ++row) {
+          again[i]->write(row, 0, std::string(layouts[i].width, static_cast<char>('a' + i)));
         }
       }
       ASSERT_EQ(d.screen(), fresh.screen())
