@@ -15,6 +15,16 @@
 // refresh interval (20 ms by default) and always before a key wait, on refresh() and before
 // release(). After shut_down() or release() drawing changes only the screen held here; the
 // next key wait, refresh() or start() brings the terminal back.
+//
+//   Display display(std::make_unique<CursesTerminal>());   // once per run, in main
+//   std::optional<Window> help = display.open_window(
+//       {.row = 2, .col = 2, .width = 52, .height = 6, .text_attr = a, .border_attr = a});
+//   if (!help) ...                                          // did not fit
+//   help->set_title("[ Compress ]");
+//   help->write(1, 0, "Compresses an ascii file ...");
+//   Key key = display.read_key();
+//   help->close();                                          // or let the handle go
+//   display.shut_down();                                    // before console output
 #pragma once
 
 #include <chrono>
