@@ -1,0 +1,328 @@
+#include "screen/curses_terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <deque>
+#include <string>
+
+#include "screen/cp437.h"
+#include "screen/key_input.h"
+#include "screen/terminal_colours.h"
+#include "shell/interrupt.h"
+
+#define NCURSES_NOMACROS 1
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace ventax::screen {
+
+namespace {
+
+constexpr int poll_ms = 50;
+constexpr int escape_delay_ms = 25;
+constexpr int gather_limit = 16;  // input units read at once after an ESC
+
+// A terminfo string, or null when the terminal has none.
+const char* capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1) || *value == '\0') return nullptr;
+  return value;
+}
+
+void write_all(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+struct CursesTerminal::State {
+  enum class Mode { off, on, suspended };
+  Mode mode = Mode::off;
+  SCREEN* screen = nullptr;
+  FILE* out = nullptr;
+  FILE* in = nullptr;
+  bool utf8 = false;
+  bool alternate_screen = false;
+  PairPlan pairs;
+  wchar_t glyphs[256] = {};
+  Screen shown;
+  bool full_repaint = true;
+  int cursor_visibility = -1;
+  std::deque<TermInput> pending;
+
+  void start();
+  void open_terminal(const char* term);
+  void close_files();
+  void draw_cell(int row, int col, const Cell& cell);
+  void draw(const Screen& screen);
+  std::string picture_bytes() const;
+};
+
+void CursesTerminal::State::open_terminal(const char* term) {
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int in_fd = -1;
+  if (fd >= 0) {
+    in_fd = ::dup(fd);
+  } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    fd = ::dup(STDOUT_FILENO);
+    in_fd = ::dup(STDIN_FILENO);
+  } else {
+    throw TerminalUnavailable("no terminal to show the screens on");
+  }
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+      (size.ws_row < Screen::rows || size.ws_col < Screen::cols)) {
+    ::close(fd);
+    ::close(in_fd);
+    throw TerminalUnavailable("the terminal is " + std::to_string(size.ws_col) + " x " +
+                              std::to_string(size.ws_row) +
+                              "; the screens need at least 80 x 25");
+  }
+  out = fdopen(fd, "w");
+  in = fdopen(in_fd, "r");
+  if (!out || !in) {
+    close_files();
+    throw TerminalUnavailable("no terminal to show the screens on");
+  }
+  // ncurses reads the terminal description without complaining when it is unknown.
+  screen = newterm(term, out, in);
+  if (!screen) {
+    close_files();
+    throw TerminalUnavailable(std::string("unknown terminal type '") + term + "' in TERM");
+  }
+  set_term(screen);
+  if (LINES < Screen::rows || COLS < Screen::cols) {
+    std::string reason = "the terminal is " + std::to_string(COLS) + " x " +
+                         std::to_string(LINES) + "; the screens need at least 80 x 25";
+    endwin();
+    delscreen(screen);
+    screen = nullptr;
+    close_files();
+    throw TerminalUnavailable(reason);
+  }
+}
+
+void CursesTerminal::State::close_files() {
+  if (out) std::fclose(out);
+  if (in) std::fclose(in);
+  out = in = nullptr;
+}
+
+void CursesTerminal::State::start() {
+  if (mode == Mode::on) return;
+  if (mode == Mode::suspended) {
+    // Back from shut_down or release: ncurses takes the terminal again on the next update.
+    clearok(curscr, TRUE);
+    full_repaint = true;
+    cursor_visibility = -1;
+    mode = Mode::on;
+    return;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    throw TerminalUnavailable("TERM is not set; the screens need a terminal");
+  }
+  std::setlocale(LC_CTYPE, "");
+  open_terminal(term);
+
+  cbreak();  // keys at once, Ctrl-C still raises SIGINT
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(escape_delay_ms);
+  wtimeout(stdscr, poll_ms);
+  alternate_screen = capability("smcup") != nullptr;
+
+  bool colours = has_colors();
+  if (colours) start_color();
+  pairs = plan_pairs(choose_colour_mode(colours, COLORS, COLOR_PAIRS), COLOR_PAIRS);
+  for (int pair = pairs.first_pair(); pair <= pairs.last_pair(); ++pair) {
+    init_pair(static_cast<short>(pair), static_cast<short>(pairs.foreground(pair)),
+              static_cast<short>(pairs.background(pair)));
+  }
+
+  const char* codeset = nl_langinfo(CODESET);
+  utf8 = codeset != nullptr && std::string(codeset) == "UTF-8";
+  for (int byte = 0; byte < 256; ++byte) {
+    wchar_t glyph = static_cast<wchar_t>(cp437_to_unicode(static_cast<std::uint8_t>(byte)));
+    glyphs[byte] = wcwidth(glyph) == 1 ? glyph : L'?';
+  }
+  full_repaint = true;
+  cursor_visibility = -1;
+  mode = Mode::on;
+}
+
+void CursesTerminal::State::draw_cell(int row, int col, const Cell& cell) {
+  CellStyle style = style_for(cell.attr, pairs);
+  attr_t attrs = (style.bold ? A_BOLD : 0) | (style.blink ? A_BLINK : 0) |
+                 (style.reverse ? A_REVERSE : 0);
+  std::uint8_t byte = style.blank ? ' ' : cell.ch;
+  if (utf8) {
+    wchar_t text[2] = {glyphs[byte], L'\0'};
+    cchar_t character;
+    setcchar(&character, text, attrs, static_cast<short>(style.pair), nullptr);
+    mvwadd_wch(stdscr, row, col, &character);  // ERR in the last cell only: the cell is set
+  } else {
+    AsciiGlyph glyph = cp437_to_ascii(byte);
+    chtype character = glyph.line_drawing
+                           ? NCURSES_ACS(glyph.character)
+                           : static_cast<chtype>(static_cast<unsigned char>(glyph.character));
+    mvwaddch(stdscr, row, col, character | attrs | COLOR_PAIR(style.pair));
+  }
+}
+
+void CursesTerminal::State::draw(const Screen& screen) {
+  for (int row = 0; row < Screen::rows; ++row) {
+    for (int col = 0; col < Screen::cols; ++col) {
+      const Cell& cell = screen.at(row, col);
+      if (full_repaint || cell != shown.at(row, col)) draw_cell(row, col, cell);
+    }
+  }
+  int visibility = screen.cursor.visible ? 1 : 0;
+  if (visibility != cursor_visibility) {
+    curs_set(visibility);
+    cursor_visibility = visibility;
+  }
+  leaveok(stdscr, screen.cursor.visible ? FALSE : TRUE);
+  if (screen.cursor.visible) wmove(stdscr, screen.cursor.row, screen.cursor.col);
+  wnoutrefresh(stdscr);
+  doupdate();
+  shown = screen;
+  full_repaint = false;
+}
+
+std::string CursesTerminal::State::picture_bytes() const {
+  const char* reset = capability("sgr0");
+  const char* bold = capability("bold");
+  const char* blink = capability("blink");
+  const char* reverse = capability("rev");
+  const char* foreground = capability("setaf");
+  const char* background = capability("setab");
+  // Blank cells in light grey on black at the ends of rows, and such rows at the bottom, are
+  // left out: a picture of nothing prints nothing.
+  auto row_length = [&](int row) {
+    int length = Screen::cols;
+    while (length > 0 && shown.at(row, length - 1) == Cell{}) --length;
+    return length;
+  };
+  int rows = Screen::rows;
+  while (rows > 0 && row_length(rows - 1) == 0) --rows;
+  std::string out = rows > 0 ? "\r" : "";
+  for (int row = 0; row < rows; ++row) {
+    CellStyle current;
+    bool styled = false;
+    int length = row_length(row);
+    for (int col = 0; col < length; ++col) {
+      const Cell& cell = shown.at(row, col);
+      CellStyle style = style_for(cell.attr, pairs);
+      if (!styled || style != current) {
+        if (reset) out += reset;
+        if (style.bold && bold) out += bold;
+        if (style.blink && blink) out += blink;
+        if (style.reverse && reverse) out += reverse;
+        if (style.pair != 0 && pairs.mode != ColourMode::none && foreground && background) {
+          out += tiparm(foreground, pairs.foreground(style.pair));
+          out += tiparm(background, pairs.background(style.pair));
+        }
+        current = style;
+        styled = true;
+      }
+      std::uint8_t byte = style.blank ? ' ' : cell.ch;
+      if (utf8) {
+        out += to_utf8(std::string(1, static_cast<char>(byte)));
+      } else {
+        out += cp437_to_ascii(byte).plain;
+      }
+    }
+    if (reset) out += reset;
+    out += "\r\n";
+  }
+  return out;
+}
+
+CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {}
+
+CursesTerminal::~CursesTerminal() {
+  if (state_->screen) {
+    if (state_->mode == State::Mode::on) endwin();
+    delscreen(state_->screen);
+  }
+  state_->close_files();
+}
+
+void CursesTerminal::show(const Screen& screen) {
+  state_->start();
+  state_->draw(screen);
+}
+
+Key CursesTerminal::read_key() {
+  State& s = *state_;
+  s.start();
+  for (;;) {
+    if (s.pending.empty()) {
+      wint_t character = 0;
+      int kind = wget_wch(stdscr, &character);
+      if (kind == ERR) {
+        shell::check_interrupt();
+        continue;
+      }
+      if (kind == KEY_CODE_YES && character == KEY_RESIZE) {
+        s.full_repaint = true;
+        s.draw(s.shown);
+        continue;
+      }
+      s.pending.push_back({kind == KEY_CODE_YES, static_cast<std::uint32_t>(character)});
+    }
+    if (s.pending.front() == char_input(27)) {
+      // What came with the ESC is already waiting: take it without delay.
+      wtimeout(stdscr, 0);
+      wint_t character = 0;
+      int kind;
+      while (static_cast<int>(s.pending.size()) < gather_limit &&
+             (kind = wget_wch(stdscr, &character)) != ERR) {
+        s.pending.push_back({kind == KEY_CODE_YES, static_cast<std::uint32_t>(character)});
+      }
+      wtimeout(stdscr, poll_ms);
+    }
+    std::vector<TermInput> units(s.pending.begin(), s.pending.end());
+    DecodedKey decoded = decode_key(units);
+    s.pending.erase(s.pending.begin(),
+                    s.pending.begin() + static_cast<std::ptrdiff_t>(decoded.used));
+    if (decoded.key != 0) return decoded.key;
+  }
+}
+
+void CursesTerminal::shut_down() {
+  State& s = *state_;
+  if (s.mode != State::Mode::on) return;
+  endwin();
+  if (!s.alternate_screen) {
+    // Nothing to switch back to: at least take the picture away.
+    if (const char* clear = capability("clear")) write_all(fileno(s.out), clear);
+  }
+  s.mode = State::Mode::suspended;
+}
+
+void CursesTerminal::release() {
+  State& s = *state_;
+  if (s.mode != State::Mode::on) return;
+  endwin();
+  // Leaving the alternate screen brought the user's screen back: draw the picture again there.
+  if (s.alternate_screen) write_all(fileno(s.out), s.picture_bytes());
+  s.mode = State::Mode::suspended;
+}
+
+}  // namespace ventax::screen

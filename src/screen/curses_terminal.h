@@ -1,0 +1,47 @@
+// The user's terminal, driven through ncurses.
+//
+// Nothing touches the terminal until the first show() or read_key(). Starting sets the
+// character type from the environment (LC_ALL, LC_CTYPE, LANG), opens the controlling terminal
+// (/dev/tty, or standard input and output when they are terminals) and takes the terminal
+// type from TERM. It refuses with TerminalUnavailable, without changing the terminal, when there
+// is no terminal, TERM is unset or unknown, or the terminal is smaller than 80 x 25. Once
+// started: the alternate screen where the terminal has one, keys one at a time without echo,
+// Ctrl-C still raising SIGINT, function keys decoded, ESC answered after 25 ms.
+//
+// show() draws only the cells that changed since the last one, code page 437 as Unicode glyphs
+// in a UTF-8 locale and as line-drawing or ASCII look-alikes otherwise.
+//
+// read_key() waits in steps of 50 ms and calls shell::check_interrupt() between them, so Ctrl-C,
+// SIGTERM and SIGHUP end the program while it waits.
+//
+// shut_down() gives back the user's screen and the terminal modes (on a terminal without an
+// alternate screen the picture is cleared instead). release() gives back the modes and leaves
+// the last picture visible: it is drawn again on the user's screen, below what was there (rows
+// of plain blanks at its bottom left out; on a terminal without an alternate screen the picture
+// simply stays).
+#pragma once
+
+#include <memory>
+
+#include "screen/terminal.h"
+
+namespace ventax::screen {
+
+class CursesTerminal final : public Terminal {
+ public:
+  CursesTerminal();
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void show(const Screen& screen) override;
+  Key read_key() override;
+  void shut_down() override;
+  void release() override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace ventax::screen

@@ -1,0 +1,425 @@
+// The text-window layer on a real terminal: a forked child draws through CursesTerminal in a
+// pseudo-terminal read by a terminal emulator, and the tests type keys and read the screen.
+#include "screen/curses_terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <memory>
+
+#include "screen/display.h"
+#include "screen/fields.h"
+#include "shell/error_exit.h"
+#include "shell/interrupt.h"
+#include "terminal/pty_session.h"
+
+namespace ventax::screen {
+namespace {
+
+using terminal::PtySession;
+using terminal::SessionOptions;
+
+// What the program shell does around a run, in small: signals first, a line on the console
+// before any window, one Display, and the way out for every kind of end.
+int run_like_the_program(const std::function<void(Display&)>& body) {
+  shell::install_signal_handlers();
+  std::printf("BEFORE-PROGRAM\n");
+  std::fflush(stdout);
+  Display display(std::make_unique<CursesTerminal>());
+  int status = 0;
+  try {
+    body(display);
+    display.shut_down();
+  } catch (const shell::ProgramExit& exit) {
+    if (exit.error_exit && exit.status == 1) {
+      display.release();
+    } else {
+      display.shut_down();
+    }
+    if (exit.error_exit) {
+      if (const char* message = shell::error_message(exit.status)) std::fputs(message, stdout);
+    }
+    status = exit.status;
+  } catch (const TerminalUnavailable& unavailable) {
+    std::printf("no screens: %s\n", unavailable.what());
+    status = 3;
+  }
+  std::printf("AFTER-PROGRAM\n");
+  return status;
+}
+
+// A window with a title and a shade, then every key's code in hex until F10 (a normal end),
+// 'q' (error exit 1: the picture stays) or Alt-X (error exit 0).
+void echo_keys(Display& display) {
+  auto window = display.open_window({.row = 0, .col = 0, .width = 78, .height = 23,
+                                     .text_attr = 0x1E, .border_attr = 0x1F});
+  window->set_title("[ Demo ]");
+  window->write(0, 0, "READY \xB0\xB1\xB2\xDB");
+  window->move_cursor(2, 0);
+  for (int count = 1;; ++count) {
+    Key key = display.read_key();
+    char last[32];
+    std::snprintf(last, sizeof last, "key %02d: %04X", count, key);
+    window->write(1, 0, last);
+    window->print("%04X ", key);
+    if (key == keys::f10) return;
+    if (key == key_for_char('q')) shell::error_exit(1);
+    if (key == keys::alt_x) shell::error_exit(0);
+  }
+}
+
+std::unique_ptr<PtySession> start_echo(SessionOptions options = {}) {
+  auto session = PtySession::run_function([] { return run_like_the_program(echo_keys); },
+                                          std::move(options));
+  EXPECT_TRUE(session->wait_for_text("READY")) << session->screen_text();
+  return session;
+}
+
+void expect_terminal_given_back(const PtySession& session) {
+  termios modes = session.modes();
+  EXPECT_TRUE(modes.c_lflag & ICANON) << "line editing not restored";
+  EXPECT_TRUE(modes.c_lflag & ECHO) << "echo not restored";
+  EXPECT_TRUE(modes.c_lflag & ISIG);
+  EXPECT_FALSE(session.alternate_screen());
+  EXPECT_TRUE(session.cursor().visible);
+}
+
+TEST(CursesTerminal, DrawsCodePageGlyphsInSixteenColours) {
+  auto session = start_echo();
+  EXPECT_TRUE(session->alternate_screen());
+  EXPECT_FALSE(session->shows("BEFORE-PROGRAM"));
+  EXPECT_EQ(session->row_text(0).substr(0, 3 * 8), "╔═══════");
+  EXPECT_NE(session->row_text(0).find("═[ Demo ]═"), std::string::npos);
+  EXPECT_EQ(session->row_text(1).substr(0, 3 + 6 + 4 * 3), "║READY ░▒▓█");
+  terminal::CellView corner = session->cell(0, 0);
+  EXPECT_EQ(corner.fg, 15);  // bright white on blue: colour 15, not bold
+  EXPECT_EQ(corner.bg, 4);
+  EXPECT_FALSE(corner.bold);
+  terminal::CellView text = session->cell(1, 1);
+  EXPECT_EQ(text.text, "R");
+  EXPECT_EQ(text.fg, 11);  // yellow
+  EXPECT_EQ(text.bg, 4);
+  session->send("\x1b[21~");
+  EXPECT_EQ(session->wait_exit(), 0);
+}
+
+TEST(CursesTerminal, KeySequencesArriveAsPcKeyCodes) {
+  auto session = start_echo();
+  struct Case { const char* bytes; const char* code; };
+  const Case cases[] = {
+      {"\x1b[A", "4800"},  {"\x1bOB", "5000"}, {"\x1b[D", "4B00"},  {"\x1bOC", "4D00"},
+      {"\x1br", "1300"},   {"\x1bP", "1900"},  {"\x1bOP", "3B00"},  {"\x1b[5~", "4900"},
+      {"\x1b[6~", "5100"}, {"\x1b[3~", "5300"}, {"\x1b[2~", "5200"}, {"\x1bOH", "4700"},
+      {"\x1bOF", "4F00"},  {"\x1b[Z", "0F00"}, {"\t", "0F09"},      {"\x7f", "0E08"},
+      {"\r", "1C0D"},      {"a", "1E61"},      {"I", "1749"},       {" ", "3920"},
+      {"\x1b", "011B"},    {"\xc3\xa9", "0082"},
+  };
+  int count = 0;
+  for (const Case& c : cases) {
+    session->send(c.bytes);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "key %02d: %s", ++count, c.code);
+    ASSERT_TRUE(session->wait_for_text(expected)) << "sent for " << c.code << ":\n"
+                                                  << session->screen_text();
+  }
+  session->send("\x1b[21~");
+  EXPECT_EQ(session->wait_exit(), 0);
+}
+
+TEST(CursesTerminal, ANormalEndGivesBackTheScreenAndModes) {
+  auto session = start_echo();
+  session->send("\x1b[21~");
+  EXPECT_EQ(session->wait_exit(), 0);
+  expect_terminal_given_back(*session);
+  EXPECT_EQ(session->row_text(0).substr(0, 14), "BEFORE-PROGRAM");
+  EXPECT_EQ(session->row_text(1).substr(0, 13), "AFTER-PROGRAM");
+  EXPECT_FALSE(session->shows("READY"));
+}
+
+TEST(CursesTerminal, CtrlCEndsWithTheInterruptStatusAndGivesTheTerminalBack) {
+  auto session = start_echo();
+  session->send("\x03");
+  EXPECT_EQ(session->wait_exit(), 2);
+  expect_terminal_given_back(*session);
+  EXPECT_TRUE(session->shows("BEFORE-PROGRAM"));
+  EXPECT_EQ(session->find_row("Error during code expansion"), 1);
+  EXPECT_FALSE(session->shows("READY"));
+}
+
+TEST(CursesTerminal, TerminationSignalEndsTheKeyWaitAndGivesTheTerminalBack) {
+  auto session = start_echo();
+  session->send_signal(SIGTERM);
+  EXPECT_EQ(session->wait_exit(), 128 + SIGTERM);
+  expect_terminal_given_back(*session);
+  EXPECT_FALSE(session->shows("READY"));
+}
+
+TEST(CursesTerminal, AfterTheTerminalShrankAndGrewTheScreenIsDrawnWhole) {
+  auto session = start_echo();
+  session->resize(20, 60);
+  session->send("a");
+  ASSERT_TRUE(session->wait_for_text("key 01: 1E61"));
+  session->resize(25, 80);
+  session->send("b");
+  ASSERT_TRUE(session->wait_for_text("key 02: 3062"));
+  EXPECT_TRUE(session->wait_until([&] { return session->cell(24, 79).text == "╝"; }))
+      << session->screen_text();
+  EXPECT_NE(session->row_text(0).find("═[ Demo ]═"), std::string::npos);
+  EXPECT_EQ(session->cell(10, 79).text, "║");
+  session->send("\x1b[21~");
+  EXPECT_EQ(session->wait_exit(), 0);
+}
+
+TEST(CursesTerminal, AltXEndsThroughTheErrorExitWithTheScreenGivenBack) {
+  auto session = start_echo();
+  session->send("\x1bx");
+  EXPECT_EQ(session->wait_exit(), 0);
+  expect_terminal_given_back(*session);
+  EXPECT_FALSE(session->shows("READY"));
+}
+
+TEST(CursesTerminal, ReleaseLeavesTheLastPictureOnTheUsersScreen) {
+  auto session = start_echo({.rows = 30});  // room for the line before, the picture, the line after
+  session->send("a");
+  ASSERT_TRUE(session->wait_for_text("1E61"));
+  session->send("q");
+  EXPECT_EQ(session->wait_exit(), 1);
+  expect_terminal_given_back(*session);
+  EXPECT_EQ(session->find_row("BEFORE-PROGRAM"), 0);
+  int top = session->find_row("═[ Demo ]═");
+  ASSERT_EQ(top, 1) << session->screen_text();
+  EXPECT_EQ(session->find_row("AFTER-PROGRAM"), 26);
+  EXPECT_EQ(session->row_text(top + 1).substr(0, 3 + 6 + 4 * 3), "║READY ░▒▓█");
+  EXPECT_NE(session->row_text(top + 2).find("key 02: 1071"), std::string::npos);
+  EXPECT_NE(session->row_text(top + 3).find("1E61 1071"), std::string::npos);
+  terminal::CellView text = session->cell(top + 1, 1);
+  EXPECT_EQ(text.fg, 11);
+  EXPECT_EQ(text.bg, 4);
+  EXPECT_EQ(session->cell(top, 0).fg, 15);
+  // The picture's 25 rows, then the program's last line below them.
+  EXPECT_EQ(session->output().substr(session->output().size() - 15), "AFTER-PROGRAM\r\n");
+}
+
+TEST(CursesTerminal, ReleaseLeavesOutPlainBlankRowsAtTheBottomOfThePicture) {
+  auto session = PtySession::run_function([] {
+    return run_like_the_program([](Display& display) {
+      auto window = display.open_window({.row = 0, .col = 0, .width = 20, .height = 2});
+      window->write(1, 0, "SMALL");
+      display.read_key();
+      shell::error_exit(1);
+    });
+  });
+  ASSERT_TRUE(session->wait_for_text("SMALL"));
+  session->send("x");
+  EXPECT_EQ(session->wait_exit(), 1);
+  EXPECT_EQ(session->find_row("BEFORE-PROGRAM"), 0);
+  EXPECT_EQ(session->find_row("SMALL"), 3);
+  EXPECT_EQ(session->find_row("AFTER-PROGRAM"), 5);  // right below the window's frame
+}
+
+TEST(CursesTerminal, EightColourTerminalShowsBrightAsBold) {
+  auto session = start_echo({.term = "xterm"});
+  terminal::CellView text = session->cell(1, 1);
+  EXPECT_EQ(text.fg, 3);
+  EXPECT_EQ(text.bg, 4);
+  EXPECT_TRUE(text.bold);
+  session->send("\x1b[21~");
+  EXPECT_EQ(session->wait_exit(), 0);
+}
+
+TEST(CursesTerminal, WithoutUnicodeBoxesAndShadesUseLineDrawing) {
+  auto session = start_echo({.locale = "C"});
+  // The terminal's line-drawing set: single lines for double ones, one shade for all three,
+  // and '#' for the block, which xterm's set lacks.
+  EXPECT_EQ(session->row_text(0).substr(0, 9), "┌──");
+  EXPECT_EQ(session->cell(0, 79).text, "┐");
+  EXPECT_EQ(session->cell(1, 0).text, "│");
+  EXPECT_EQ(session->row_text(1).substr(3, 6 + 3 * 3 + 1), "READY ▒▒▒#");
+  EXPECT_EQ(session->row_text(24).substr(0, 9), "└──");
+  EXPECT_EQ(session->cell(24, 79).text, "┘");
+  session->send("\x1b[21~");
+  EXPECT_EQ(session->wait_exit(), 0);
+}
+
+TEST(CursesTerminal, RefusesWithAReasonAndLeavesTheTerminalAlone) {
+  struct Case { const char* what; SessionOptions options; const char* reason; };
+  const Case cases[] = {
+      {"TERM unset", {.term = ""}, "no screens: TERM is not set; the screens need a terminal"},
+      {"unknown TERM", {.term = "no-such-terminal"},
+       "no screens: unknown terminal type 'no-such-terminal' in TERM"},
+      {"too small", {.rows = 20, .cols = 70},
+       "no screens: the terminal is 70 x 20; the screens need at least 80 x 25"},
+      {"too narrow", {.rows = 30, .cols = 79},
+       "no screens: the terminal is 79 x 30; the screens need at least 80 x 25"},
+  };
+  for (const Case& c : cases) {
+    auto session =
+        PtySession::run_function([] { return run_like_the_program(echo_keys); }, c.options);
+    EXPECT_EQ(session->wait_exit(), 3) << c.what;
+    EXPECT_EQ(session->output(),
+              std::string("BEFORE-PROGRAM\r\n") + c.reason + "\r\nAFTER-PROGRAM\r\n")
+        << c.what;
+  }
+}
+
+TEST(CursesTerminal, RefusesWithoutAControllingTerminal) {
+  auto session = PtySession::run_function([] {
+    // Only a process that leads no group can start a session without a terminal.
+    pid_t child = fork();
+    if (child == 0) {
+      setsid();
+      int null = open("/dev/null", O_RDONLY);
+      dup2(null, STDIN_FILENO);
+      std::exit(run_like_the_program(echo_keys));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+  });
+  EXPECT_EQ(session->wait_exit(), 3);
+  EXPECT_TRUE(session->shows("no screens: no terminal to show the screens on"));
+}
+
+TEST(CursesTerminal, ShutDownThenDrawingAgainTakesTheTerminalBack) {
+  auto session = PtySession::run_function([] {
+    return run_like_the_program([](Display& display) {
+      auto first = display.open_window({.row = 2, .col = 2, .width = 20, .height = 1});
+      first->write(0, 0, "FIRST");
+      display.read_key();
+      display.shut_down();
+      std::printf("BETWEEN\n");
+      std::fflush(stdout);
+      first->write(0, 0, "AGAIN");
+      display.read_key();
+    });
+  });
+  ASSERT_TRUE(session->wait_for_text("FIRST"));
+  session->send("x");
+  ASSERT_TRUE(session->wait_for_text("AGAIN")) << session->screen_text();
+  EXPECT_TRUE(session->alternate_screen());
+  EXPECT_FALSE(session->shows("BETWEEN"));
+  session->send("x");
+  EXPECT_EQ(session->wait_exit(), 0);
+  expect_terminal_given_back(*session);
+  EXPECT_EQ(session->find_row("BEFORE-PROGRAM"), 0);
+  EXPECT_EQ(session->find_row("BETWEEN"), 1);
+  EXPECT_EQ(session->find_row("AFTER-PROGRAM"), 2);
+}
+
+TEST(CursesTerminal, FieldShowsTheCursorAtTheCellBeingTyped) {
+  auto session = PtySession::run_function([] {
+    std::string result;
+    int status = run_like_the_program([&](Display& display) {
+      auto window = display.open_window({.row = 7, .col = 0, .width = 78, .height = 1});
+      TextField field{.row = 0, .col = 2, .prompt = "Text: ", .width = 6};
+      edit_field(*window, field);
+      result = field.text;
+    });
+    std::printf("[%s]\n", result.c_str());
+    return status;
+  });
+  ASSERT_TRUE(session->wait_for_text("Text: ░░░░░░"));
+  EXPECT_EQ(session->cursor().row, 8);
+  EXPECT_EQ(session->cursor().col, 9);
+  EXPECT_TRUE(session->cursor().visible);
+  session->send("abc");
+  ASSERT_TRUE(session->wait_for_text("Text: abc░░░"));
+  session->send("\x1b[D\x1b[D");
+  ASSERT_TRUE(session->wait_until([&] { return session->cursor().col == 10; }));
+  session->send("\x1b[3~\r");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_TRUE(session->shows("[ac    ]"));
+}
+
+}  // namespace
+}  // namespace ventax::screen
+
+namespace ventax::screen {
+namespace {
+
+// A letter fills row 5 of the window with itself (a whole changed line); a digit changes one
+// cell of row 7. F10 ends.
+void line_per_key(Display& display) {
+  auto window = display.open_window({.row = 0, .col = 0, .width = 78, .height = 23,
+                                     .text_attr = 0x17, .border_attr = 0x1F});
+  window->write(0, 0, "READY");
+  for (;;) {
+    Key key = display.read_key();
+    if (key == keys::f10) return;
+    char c = static_cast<char>(char_code(key));
+    if (c >= '0' && c <= '9') {
+      window->write(7, 10, std::string(1, c));
+    } else {
+      window->write(5, 0, std::string(78, c));
+    }
+  }
+}
+
+// Bytes the program wrote to the terminal for one key's update, and the time from sending the
+// key until the emulator showed the change.
+struct Update {
+  std::size_t bytes;
+  std::chrono::microseconds latency;
+};
+
+Update measure(PtySession& session, const std::string& key, const std::string& shown) {
+  std::size_t before = session.output().size();
+  auto sent = std::chrono::steady_clock::now();
+  session.send(key);
+  if (!session.wait_for_text(shown)) {
+    ADD_FAILURE() << "not shown: " << shown << "\n" << session.screen_text();
+    return {0, {}};
+  }
+  auto latency = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - sent);
+  session.wait_until([] { return false; }, std::chrono::milliseconds(20));  // the rest of the update, if it was split
+  return {session.output().size() - before, latency};
+}
+
+TEST(CursesTerminal, AnUpdateSendsOnlyTheChangedCells) {
+  auto session =
+      PtySession::run_function([] { return run_like_the_program(line_per_key); });
+  ASSERT_TRUE(session->wait_for_text("READY"));
+  std::size_t whole_line = 0, one_cell = 0;
+  std::chrono::microseconds total{0};
+  const std::string letters = "abcdefghijklmnopqrst";
+  for (char letter : letters) {
+    Update update = measure(*session, std::string(1, letter), std::string(78, letter));
+    whole_line = std::max(whole_line, update.bytes);
+    total += update.latency;
+  }
+  for (char digit : std::string("0123456789")) {
+    Update update = measure(*session, std::string(1, digit), std::string("║") + std::string(10, ' ') + digit);
+    one_cell = std::max(one_cell, update.bytes);
+    total += update.latency;
+  }
+  // Esc alone waits for the terminal's escape delay before it counts as Esc.
+  std::string arrows;
+  for (int i = 0; i < 78; ++i) arrows += "←";
+  Update esc = measure(*session, "\x1b", arrows);
+  session->send("\x1b[21~");
+  EXPECT_EQ(session->wait_exit(), 0);
+  auto average = total / 30;
+  std::cout << "[ figures  ] one changed line of 78 cells: at most " << whole_line
+            << " bytes; one changed cell: at most " << one_cell
+            << " bytes; key to screen: " << average.count() << " us on average, Esc "
+            << esc.latency.count() << " us\n";
+  RecordProperty("bytes_for_a_changed_line", static_cast<int>(whole_line));
+  RecordProperty("bytes_for_a_changed_cell", static_cast<int>(one_cell));
+  RecordProperty("key_to_screen_us", static_cast<int>(average.count()));
+  // An update costs its cells, a cursor move and colour changes (ncurses also sets the colours
+  // back after each update): far from a repainted line, let alone a screen of 2000 cells.
+  EXPECT_LT(whole_line, 78u + 60u);
+  EXPECT_LT(one_cell, 60u);
+  EXPECT_LT(esc.latency, std::chrono::milliseconds(500));
+}
+
+}  // namespace
+}  // namespace ventax::screen
