@@ -8,7 +8,7 @@
 #include "shell/settings.h"
 
 namespace ventax::screen {
-class TextLayer;
+class Display;
 }
 
 namespace ventax::shell {
@@ -26,11 +26,13 @@ struct RunOptions {
 };
 
 struct App {
-  std::ostream& console;
-  screen::TextLayer& text_layer;
+  std::ostream& console;     // plain console lines; write only while no window shows
+  screen::Display& display;  // the text-window layer
   RunOptions options;
   SettingsRecord settings;
   ScreenColours colours;
+  int window_attribute = 7;  // the attribute the current screen's windows open with
+  int pick_list_mode = 0;    // 0 plain list, 1 main menu, 2 export layout list
 };
 
 }  // namespace ventax::shell

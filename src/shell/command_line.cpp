@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "compress/compress_command.h"
+#include "screen/display.h"
 #include "shell/date_format_list.h"
 #include "shell/error_exit.h"
 #include "shell/help_bar.h"
@@ -27,8 +28,14 @@ char at(const std::string& argument, std::size_t index) {
 // A character taken by -ds and -*s: a signed byte widened to 16 bits.
 std::int16_t signed_byte(char c) { return static_cast<std::int16_t>(static_cast<signed char>(c)); }
 
+// Console lines are written with no window on the screen.
+void print(App& app, std::string_view text) {
+  app.display.shut_down();
+  app.console << text;
+}
+
 void settings_flag(App& app, const char* message) {
-  if (message != nullptr) app.console << message;
+  if (message != nullptr) print(app, message);
   save_settings(app.settings);
 }
 
@@ -72,7 +79,7 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
         message = std::string("Currency Character is: ") + static_cast<char>(code & 0xFF) + "\n";
         options.quit_after_flags = 1;
       }
-      app.console << message;
+      print(app, message);
       settings_flag(app, nullptr);
       break;
     }
@@ -107,6 +114,7 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
         enter_help_bar_text(app);
         settings_flag(app, "Help Bar Set.\n");
       } else {
+        app.display.shut_down();
         print_usage(app.console);
       }
       break;
@@ -157,15 +165,17 @@ void dispatch(App& app, const CommandLine& line) {
   if (app.options.quit_after_flags) end_program(0);
   if (app.options.do_compress) {
     if (line.file_name) {
-      compress::compress_catalog(*line.file_name, line.tab_width, app.text_layer, app.console);
+      compress::compress_catalog(*line.file_name, line.tab_width, app.display, app.console);
     }
+    app.display.shut_down();
     print_usage(app.console);
   }
   if (app.options.do_export || app.options.do_import) {
     if (line.file_name) {
-      app.console << (app.options.do_export ? "Export" : "Import") << " is not available yet.\n";
+      print(app, app.options.do_export ? "Export is not available yet.\n" : "Import is not available yet.\n");
       end_program(1);
     }
+    app.display.shut_down();
     print_usage(app.console);
   }
   main_menu(app, line.tab_width);

@@ -4,7 +4,9 @@
 #include <iostream>
 #include <new>
 
-#include "screen/text_layer.h"
+#include "screen/curses_terminal.h"
+#include "screen/display.h"
+#include "screen/terminal.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
 #include "shell/error_exit.h"
@@ -18,9 +20,9 @@ namespace {
 // every status but 1, which leaves the last picture visible.
 int finish(App& app, const ProgramExit& exit) {
   if (exit.status == 1) {
-    app.text_layer.release();
+    app.display.release();
   } else {
-    app.text_layer.shut_down();
+    app.display.shut_down();
   }
   if (exit.error_exit) {
     if (const char* message = error_message(exit.status)) app.console << message;
@@ -33,15 +35,19 @@ int finish(App& app, const ProgramExit& exit) {
 
 int run_program(int argc, char** argv) {
   install_signal_handlers();
-  screen::NoTextLayer text_layer;
-  App app{std::cout, text_layer, {}, {}, {}};
+  screen::Display display(std::make_unique<screen::CursesTerminal>());
+  App app{std::cout, display, {}, {}, {}};
   try {
     apply_color_set(app.colours, app.settings, 4);
-    load_settings(app.settings, app.text_layer, app.console);
+    load_settings(app.settings, app.display, app.console);
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     dispatch(app, read_arguments(app, arguments));
   } catch (const ProgramExit& exit) {
     return finish(app, exit);
+  } catch (const screen::TerminalUnavailable& failure) {
+    finish(app, ProgramExit{1, false});
+    std::cerr << "VENTAX: " << failure.what() << "\n";
+    return 1;
   } catch (const std::bad_alloc&) {
     return finish(app, ProgramExit{11, true});
   } catch (const std::exception& failure) {
