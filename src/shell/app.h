@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "screen/display.h"
 #include "shell/settings.h"
 
-namespace ventax::screen {
-class Display;
-}
 
 namespace ventax::shell {
 
@@ -33,6 +31,7 @@ struct App {
   ScreenColours colours;
   int window_attribute = 7;  // the attribute the current screen's windows open with
   int pick_list_mode = 0;    // 0 plain list, 1 main menu, 2 export layout list
+  screen::Window main_window;  // the full-screen window, open from the menu's start on
 };
 
 }  // namespace ventax::shell

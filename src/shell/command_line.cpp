@@ -10,6 +10,7 @@
 #include "shell/error_exit.h"
 #include "shell/help_bar.h"
 #include "shell/main_menu.h"
+#include "shell/pending_commands.h"
 #include "text/text.h"
 
 namespace ventax::shell {
@@ -167,15 +168,17 @@ void dispatch(App& app, const CommandLine& line) {
     if (line.file_name) {
       compress::compress_catalog(*line.file_name, line.tab_width, app.display, app.console);
     }
-    app.display.shut_down();
+    print(app, "");
     print_usage(app.console);
   }
-  if (app.options.do_export || app.options.do_import) {
-    if (line.file_name) {
-      print(app, app.options.do_export ? "Export is not available yet.\n" : "Import is not available yet.\n");
-      end_program(1);
-    }
-    app.display.shut_down();
+  if (app.options.do_export) {
+    if (line.file_name) export_catalog(app, *line.file_name);
+    print(app, "");
+    print_usage(app.console);
+  }
+  if (app.options.do_import) {
+    if (line.file_name) run_import(app, *line.file_name);
+    print(app, "");
     print_usage(app.console);
   }
   main_menu(app, line.tab_width);

@@ -1,0 +1,21 @@
+#include "shell/pending_commands.h"
+
+#include <ostream>
+
+#include "shell/error_exit.h"
+
+namespace ventax::shell {
+
+void export_catalog(App& app, const std::string&) {
+  app.display.shut_down();
+  app.console << "Export is not available yet.\n";
+  end_program(1);
+}
+
+void run_import(App& app, const std::string&) {
+  app.display.shut_down();
+  app.console << "Import is not available yet.\n";
+  end_program(1);
+}
+
+}  // namespace ventax::shell
