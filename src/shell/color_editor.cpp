@@ -1,8 +1,104 @@
-// Stand-in until the screen is built.
 #include "shell/color_editor.h"
+
+#include <string>
+
+#include "screen/keys.h"
 
 namespace ventax::shell {
 
-void edit_colors(App&) {}
+const std::array<std::string_view, 16> color_names = {
+    "Black        ", "Blue         ", "Green        ", "Cyan         ",
+    "Red          ", "Magenta      ", "Brown        ", "White        ",
+    "Gray         ", "Light Blue   ", "Bright Green ", "Light Cyan   ",
+    "Bright Red   ", "Light Magenta", "Yellow       ", "Bright White ",
+};
+
+namespace {
+
+constexpr int name_col = 35;
+constexpr int bright = 8;  // the intensity word of a bright foreground
+
+// The value a name position stores in a colour word: its brightness lives in the intensity word.
+constexpr int color_value(int position) { return position % 8; }
+
+// The intensity word of a foreground's colour set lies two words after it.
+Setting intensity_of(Setting foreground) {
+  return static_cast<Setting>(static_cast<std::size_t>(foreground) + 4);
+}
+
+struct Entry {
+  const char* label;
+  int row;
+  Setting colour_word;
+  bool foreground;
+};
+
+constexpr Entry entries[] = {
+    {"1. Main Screen Foreground:", 2, Setting::main_foreground, true},
+    {"2. Main Screen Background:", 3, Setting::main_background, false},
+    {"3. Help Screen Foreground:", 4, Setting::help_foreground, true},
+    {"4. Help Screen Background:", 5, Setting::help_background, false},
+    {"5. Hilighted Text Foreground:", 6, Setting::highlight_foreground, true},
+    {"6. Hilighted Text Background:", 7, Setting::highlight_background, false},
+};
+
+}  // namespace
+
+int edit_color_entry(App& app, int row, Setting colour_word, bool foreground) {
+  SettingsRecord& settings = app.settings;
+  const int positions = foreground ? 16 : 8;
+  // The position of the stored colour (0-7; any other word by its low three bits), moved to the
+  // bright names when its set's intensity word is exactly 8.
+  int position = settings.get(colour_word) & 7;
+  if (foreground && settings.get(intensity_of(colour_word)) == bright) position += bright;
+
+  for (;;) {
+    app.main_window.write(row, name_col, color_names[position]);
+    screen::Key key = app.display.read_key();
+    if (key == screen::keys::right || key == screen::keys::left) {
+      position = (position + (key == screen::keys::right ? 1 : positions - 1)) % positions;
+      if (foreground) {
+        settings.set(intensity_of(colour_word), position >= bright ? bright : 0);
+      }
+      continue;
+    }
+    switch (screen::char_code(key)) {
+      case 13:
+        settings.set(colour_word, static_cast<std::int16_t>(color_value(position)));
+        return entry_accepted;
+      case 27: {
+        // Later windows take the record's main colours as they now stand.
+        app.window_attribute = (settings.get(Setting::main_background) << 4) |
+                               settings.get(Setting::main_intensity) |
+                               settings.get(Setting::main_foreground);
+        app.main_window.set_text_attr(static_cast<screen::Attr>(app.window_attribute & 0xFF));
+        return entry_abandoned;
+      }
+      case '^':
+        return entry_skipped;
+      default:
+        break;  // every other key, extended ones included, does nothing
+    }
+  }
+}
+
+void edit_colors(App& app) {
+  screen::Window& window = app.main_window;
+  window.clear();
+  std::string keys_line = "                       %c and %c To Change, %c%c to Accept                       ";
+  for (char c : {'\x1A', '\x1B', '\x1B', '\xD9'}) keys_line.replace(keys_line.find("%c"), 2, 1, c);
+  window.write(19, 0, keys_line);
+
+  for (const Entry& entry : entries) {
+    window.write(entry.row, 1, entry.label);
+    if (edit_color_entry(app, entry.row, entry.colour_word, entry.foreground) == entry_abandoned) {
+      window.clear();
+      return;
+    }
+  }
+  save_settings(app.settings);
+  apply_color_set(app.colours, app.settings, 1);
+  window.set_text_attr(static_cast<screen::Attr>(screen_attribute(app.colours)));
+}
 
 }  // namespace ventax::shell
