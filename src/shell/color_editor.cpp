@@ -85,7 +85,8 @@ int edit_color_entry(App& app, int row, Setting colour_word, bool foreground) {
 void edit_colors(App& app) {
   screen::Window& window = app.main_window;
   window.clear();
-  std::string keys_line = "                       %c and %c To Change, %c%c to Accept                       ";
+  std::string keys_line =
+      "                       %c and %c To Change, %c%c to Accept                       ";
   for (char c : {'\x1A', '\x1B', '\x1B', '\xD9'}) keys_line.replace(keys_line.find("%c"), 2, 1, c);
   window.write(19, 0, keys_line);
 

@@ -12,11 +12,9 @@ namespace {
 // The rows of the panel, each text written from column 5 of the inside.
 constexpr int text_col = 5;
 
-// Fills the first "%c" of a pattern with the character, the next with `second`.
-std::string fill_in(std::string pattern, char first, char second) {
-  for (char c : {first, second}) {
-    std::size_t at = pattern.find("%c");
-    if (at == std::string::npos) break;
+// Puts the character in place of every "%c" of a pattern.
+std::string fill_in(std::string pattern, char c) {
+  for (std::size_t at; (at = pattern.find("%c")) != std::string::npos;) {
     pattern.replace(at, 2, 1, c);
   }
   return pattern;
@@ -52,7 +50,7 @@ std::string date_row(int order, int month_style, char separator) {
   if (order == 1 && month_style == 2) pattern = "Date Format:  January 15%c1992       -df";
   if (order == 2 && month_style == 1) pattern = "Date Format:  15%c1%c1992             -df";
   if (order == 2 && month_style == 2) pattern = "Date Format:  15%cJanuary%c1992       -df";
-  return pattern == nullptr ? std::string() : fill_in(pattern, separator, separator);
+  return pattern == nullptr ? std::string() : fill_in(pattern, separator);
 }
 
 char low_byte(std::int16_t word) { return static_cast<char>(word & 0xFF); }
@@ -69,14 +67,15 @@ void show_settings_panel(App& app) {
   panel->set_title(screen::to_cp437("═════[ VENTRELLO-SHOWKIT Current Settings ]═════"));
   panel->set_bottom_text("[  Press Any Key ]");
 
+  char currency = low_byte(settings.get(Setting::currency_char));
   char separator = low_byte(settings.get(Setting::date_separator));
   const std::string rows[] = {
       address_row(settings.get(Setting::address_style)),
       tax_states_row(settings.get(Setting::tax_all_states)),
       tax_shipping_row(settings.get(Setting::tax_shipping)),
-      fill_in("Currency Symbol: %c                  -*_", low_byte(settings.get(Setting::currency_char)), 0),
+      fill_in("Currency Symbol: %c                  -*_", currency),
       date_row(settings.get(Setting::date_order), settings.get(Setting::month_style), separator),
-      fill_in("Date Separater:  %c                  -ds[char]", separator, 0),
+      fill_in("Date Separater:  %c                  -ds[char]", separator),
   };
   for (int row = 1; const std::string& text : rows) panel->write(row++, text_col, text);
 

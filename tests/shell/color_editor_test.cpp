@@ -25,7 +25,9 @@ constexpr screen::Attr main_attr = 0x17;
 // blue (bright), help bright red on black, highlight black on cyan.
 SettingsRecord sample_record() {
   SettingsRecord record;
-  for (std::size_t i = 0; i < settings_size; ++i) record.bytes[i] = static_cast<std::uint8_t>((i * 7 + 3) % 251);
+  for (std::size_t i = 0; i < settings_size; ++i) {
+    record.bytes[i] = static_cast<std::uint8_t>((i * 7 + 3) % 251);
+  }
   const std::map<Setting, int> colours = {
       {Setting::main_foreground, 7},      {Setting::main_background, 1},
       {Setting::main_intensity, 8},       {Setting::help_foreground, 4},
@@ -39,7 +41,8 @@ SettingsRecord sample_record() {
 // The main window as the menu opens it: the whole screen, inside 78 x 23.
 void open_main_window(TestApp& t) {
   t.app.main_window = *t.d.display.open_window(
-      {.row = 0, .col = 0, .width = 78, .height = 23, .text_attr = main_attr, .border_attr = main_attr});
+      {.row = 0, .col = 0, .width = 78, .height = 23, .text_attr = main_attr,
+       .border_attr = main_attr});
   t.app.main_window.write(12, 10, "the opening picture");
 }
 
@@ -173,7 +176,9 @@ TEST(ColorEditor, EscOnTheFourthEntrySavesNothingAndTakesTheNewMainColours) {
   // Main colours now: foreground 6 (left from bright white: yellow, intensity 8), background 2.
   EXPECT_EQ(t.app.window_attribute, 0x2E);
   EXPECT_EQ(t.app.main_window.text_attr(), 0x2E);
-  for (int row = 1; row <= 23; ++row) EXPECT_TRUE(cells_are(t.screen(), row, 1, std::string(78, ' '), 0x2E));
+  for (int row = 1; row <= 23; ++row) {
+    EXPECT_TRUE(cells_are(t.screen(), row, 1, std::string(78, ' '), 0x2E));
+  }
   EXPECT_TRUE(cells_are(t.screen(), 0, 0, "╔", main_attr));  // the border keeps its colours
 }
 

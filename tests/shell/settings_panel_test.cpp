@@ -72,7 +72,9 @@ TEST(SettingsPanel, ShowsEachSettingAndItsFlag) {
     SCOPED_TRACE("case " + std::to_string(n));
     TestApp t({screen::key_for_char(' ')});
     t.app.colours = {.foreground = 7, .background = 1, .intensity = 8};
-    for (auto [field, value] : cases[n].words) t.app.settings.set(field, static_cast<std::int16_t>(value));
+    for (auto [field, value] : cases[n].words) {
+      t.app.settings.set(field, static_cast<std::int16_t>(value));
+    }
     show_settings_panel(t.app);
 
     const screen::Screen& shown = t.at_key(0);
@@ -87,7 +89,9 @@ TEST(SettingsPanel, ShowsEachSettingAndItsFlag) {
     for (int row = 1; row <= 6; ++row) {
       EXPECT_TRUE(cells_are(shown, 3 + row, 3, inside_row(cases[n].rows[row - 1]), panel_attr));
     }
-    for (int row = 7; row <= 9; ++row) EXPECT_TRUE(cells_are(shown, 3 + row, 3, inside_row(""), panel_attr));
+    for (int row = 7; row <= 9; ++row) {
+      EXPECT_TRUE(cells_are(shown, 3 + row, 3, inside_row(""), panel_attr));
+    }
     EXPECT_TRUE(cells_are(shown, 4, 2, "║", panel_attr));
     EXPECT_TRUE(cells_are(shown, 4, 77, "║", panel_attr));
   }

@@ -93,7 +93,9 @@ TEST(FilePicker, NameWindowAndLongNames) {
 
 TEST(FilePicker, F2SearchesWithTheMaskAndStepsPastExcludedFiles) {
   InScratchDir scratch;
-  for (const char* file : {"a.exe", "b.txt", "c.TL", "d", "e.Bat", "f.txt"}) scratch.dir.write(file, "");
+  for (const char* file : {"a.exe", "b.txt", "c.TL", "d", "e.Bat", "f.txt"}) {
+    scratch.dir.write(file, "");
+  }
   ::mkdir("g.txt", 0755);  // directories are never offered
   PickRun run({keys::f2, keys::enter, space, keys::tab, keys::enter});
   EXPECT_EQ(run.pick(), 1);
@@ -146,7 +148,8 @@ TEST(FilePicker, MatchesRunningOutGiveNoFile) {
 TEST(FilePicker, EscAtThePromptBringsBackAnEmptyNameLine) {
   InScratchDir scratch;
   scratch.dir.write("cat.txt", "");
-  PickRun run(typed("old", {keys::f2, keys::enter, keys::esc, screen::key_for_char('z'), keys::enter}));
+  PickRun run(
+      typed("old", {keys::f2, keys::enter, keys::esc, screen::key_for_char('z'), keys::enter}));
   EXPECT_EQ(run.pick(), 1);
   EXPECT_EQ(run.name, "z");
   const screen::Screen& line = run.t.at_key(6);
