@@ -239,6 +239,9 @@ TEST(MainMenuTerminal, WithoutAUsableTerminalTheScreensEndWithOneLine) {
       {"TERM unset", {.term = ""}, "VENTAX: TERM is not set; the screens need a terminal\r\n"},
       {"unknown TERM", {.term = "no-such-terminal"},
        "VENTAX: unknown terminal type 'no-such-terminal' in TERM\r\n"},
+      {"no cursor addressing", {.term = "dumb"},
+       "VENTAX: terminal type 'dumb' cannot place the cursor; the screens need a full-screen "
+       "terminal\r\n"},
       {"too small", {.rows = 24, .cols = 80},
        "VENTAX: the terminal is 80 x 24; the screens need at least 80 x 25\r\n"},
   };
