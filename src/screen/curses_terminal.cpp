@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <cwchar>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "screen/cp437.h"
 #include "screen/key_input.h"
 #include "screen/terminal_colours.h"
+#include "screen/terminal_type.h"
 #include "shell/interrupt.h"
 
 #define NCURSES_NOMACROS 1
@@ -95,6 +97,10 @@ void CursesTerminal::State::open_terminal(const char* term) {
   if (!out || !in) {
     close_files();
     throw TerminalUnavailable("no terminal to show the screens on");
+  }
+  if (std::optional<std::string> problem = terminal_type_problem(term, fd)) {
+    close_files();
+    throw TerminalUnavailable(*problem);
   }
   // ncurses reads the terminal description without complaining when it is unknown.
   screen = newterm(term, out, in);

@@ -4,9 +4,10 @@
 // character type from the environment (LC_ALL, LC_CTYPE, LANG), opens the controlling terminal
 // (/dev/tty, or standard input and output when they are terminals) and takes the terminal
 // type from TERM. It refuses with TerminalUnavailable, without changing the terminal, when there
-// is no terminal, TERM is unset or unknown, or the terminal is smaller than 80 x 25. Once
-// started: the alternate screen where the terminal has one, keys one at a time without echo,
-// Ctrl-C still raising SIGINT, function keys decoded, ESC answered after 25 ms.
+// is no terminal, TERM is unset, unknown or names a terminal that cannot place the cursor
+// ("dumb"), or the terminal is smaller than 80 x 25. Once started: the alternate screen where
+// the terminal has one, keys one at a time without echo, Ctrl-C still raising SIGINT, function
+// keys decoded, ESC answered after 25 ms.
 //
 // show() draws only the cells that changed since the last one, code page 437 as Unicode glyphs
 // in a UTF-8 locale and as line-drawing or ASCII look-alikes otherwise.

@@ -32,6 +32,7 @@ struct App {
   int window_attribute = 7;  // the attribute the current screen's windows open with
   int pick_list_mode = 0;    // 0 plain list, 1 main menu, 2 export layout list
   screen::Window main_window;  // the full-screen window, open from the menu's start on
+  screen::Window menu_help;    // the main menu's item help, open while its list waits
 };
 
 }  // namespace ventax::shell

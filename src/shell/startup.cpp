@@ -36,7 +36,8 @@ int finish(App& app, const ProgramExit& exit) {
 int run_program(int argc, char** argv) {
   install_signal_handlers();
   screen::Display display(std::make_unique<screen::CursesTerminal>());
-  App app{.console = std::cout, .display = display, .options = {}, .settings = {}, .colours = {}, .main_window = {}};
+  App app{.console = std::cout, .display = display, .options = {}, .settings = {},
+          .colours = {}, .main_window = {}, .menu_help = {}};
   try {
     apply_color_set(app.colours, app.settings, 4);
     load_settings(app.settings, app.display, app.console);

@@ -1,0 +1,341 @@
+// The built program's screens in a pseudo-terminal read by a terminal emulator: the main menu
+// and the date-format list of -df, typed at with real key sequences, every way out, and what
+// happens without a usable terminal.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+#include "support/run_binary.h"
+#include "support/scratch_dir.h"
+#include "terminal/pty_session.h"
+
+namespace ventax::terminal {
+namespace {
+
+using testing::RunOptions;
+using testing::ScratchDir;
+using testing::run_ventax;
+
+// Keys as an xterm sends them (cursor keys in application mode, as the program asks).
+const std::string down = "\x1bOB", up = "\x1bOA", f1 = "\x1bOP", page_down = "\x1b[6~";
+
+// A settings record with main colours yellow on blue (brown 6, intensity 8, blue 1) and every
+// other byte distinct from its neighbours.
+std::string settings_bytes() {
+  std::string bytes(724, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) % 251);
+  const std::pair<std::size_t, int> words[] = {{0, 6}, {2, 1}, {4, 8}, {36, 0x5A5A}, {38, 0x5A5A}};
+  for (auto [offset, value] : words) {
+    bytes[offset] = static_cast<char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<char>(value >> 8);
+  }
+  return bytes;
+}
+
+std::string with_dates(std::string bytes, int date_order, int month_style) {
+  bytes[36] = static_cast<char>(date_order);
+  bytes[37] = 0;
+  bytes[38] = static_cast<char>(month_style);
+  bytes[39] = 0;
+  return bytes;
+}
+
+struct Scratch : ScratchDir {
+  Scratch() { write("VENTREL.INI", settings_bytes()); }
+};
+
+// The program started from a shell that first writes a line, so that the user's screen has
+// something to come back to.
+std::unique_ptr<PtySession> start(const ScratchDir& dir, const std::string& arguments = "",
+                                  SessionOptions options = {}) {
+  options.cwd = dir.path();
+  return PtySession::run_program(
+      {"/bin/sh", "-c", "echo BEFORE-VENTAX; exec \"$0\" " + arguments, VENTAX_BINARY},
+      options);
+}
+
+// The whole first picture: the list, then the opening picture's last row.
+std::unique_ptr<PtySession> start_menu(const ScratchDir& dir) {
+  auto session = start(dir);
+  EXPECT_TRUE(session->wait_for_text("Leave             ║")) << session->screen_text();
+  EXPECT_TRUE(session->wait_until([&] {
+    return session->row_text(20).find("▓▓▒▒▒░░░░░") != std::string::npos;
+  })) << session->screen_text();
+  return session;
+}
+
+// The terminal's modes as a program that never touches them leaves them.
+termios untouched_modes() {
+  auto session = PtySession::run_program({"/bin/true"});
+  session->wait_exit();
+  return session->modes();
+}
+
+void expect_terminal_given_back(const PtySession& session) {
+  static const termios before = untouched_modes();
+  termios after = session.modes();
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
+  EXPECT_FALSE(session.alternate_screen());
+  EXPECT_TRUE(session.cursor().visible);
+  EXPECT_EQ(session.find_row("BEFORE-VENTAX"), 0) << session.screen_text();
+  EXPECT_FALSE(session.shows("Leave")) << session.screen_text();
+}
+
+// The menu entry (0-5) in the highlight colours: light blue on brown.
+int lit_entry(const PtySession& session) {
+  int found = -1;
+  for (int entry = 0; entry < 6; ++entry) {
+    CellView cell = session.cell(3 + entry, 59);
+    if (cell.fg == 12 && cell.bg == 3) found = found < 0 ? entry : -2;
+  }
+  return found;
+}
+
+bool entry_lit(PtySession& session, int entry) {
+  return session.wait_until([&] { return lit_entry(session) == entry; }, std::chrono::seconds(5));
+}
+
+TEST(MainMenuTerminal, ShowsTheMenuInTheSettingsColours) {
+  Scratch dir;
+  auto session = start_menu(dir);
+  EXPECT_TRUE(session->alternate_screen());
+  EXPECT_NE(session->row_text(0).find("═[ VENTRELLO-SHOWKIT Companion ]═"), std::string::npos);
+  EXPECT_EQ(session->row_text(2),
+            "║ ╔════════════════════[ Compress ]════════════════════╗  ╔══════════════════╗ ║");
+  EXPECT_NE(session->row_text(3).find("║  ║File Compression  ║ ║"), std::string::npos);
+  EXPECT_NE(session->row_text(4).find("Compresses an ascii file created in a word processor"),
+            std::string::npos);
+  EXPECT_NE(session->row_text(13).find("░░░░░▒▒▒▓▓█       VENTRELLO-SHOWKIT COMPANION        █▓▓▒▒▒░░░░░"),
+            std::string::npos);
+  EXPECT_NE(session->row_text(19).find("The Tool To Help You Make Catalogs"), std::string::npos);
+  // Yellow on blue for the window, light blue on brown for the highlight.
+  for (auto [row, col] : {std::pair{0, 0}, {11, 30}, {4, 59}, {2, 2}}) {
+    CellView cell = session->cell(row, col);
+    EXPECT_EQ(cell.fg, 11) << row << "," << col;
+    EXPECT_EQ(cell.bg, 4) << row << "," << col;
+  }
+  EXPECT_EQ(session->cell(11, 30).text, "█");
+  EXPECT_EQ(lit_entry(*session), 0);
+  session->send("\x1b");
+  EXPECT_EQ(session->wait_exit(), 0);
+}
+
+TEST(MainMenuTerminal, KeysMoveTheHighlightAndPagingKeysBringTheMenuBack) {
+  Scratch dir;
+  auto session = start_menu(dir);
+  struct Step { std::string keys; int lit; const char* help; };
+  const Step steps[] = {
+      {down, 1, "[ Export a file ]"},
+      {up, 0, "[ Compress ]"},
+      {up, 5, "[ Leave ]"},
+      {down, 0, "[ Compress ]"},
+      {"i", 2, "[ Import a file ]"},
+      {"S", 4, "[ Colors ]"},
+      {f1, 0, "[ Compress ]"},
+      {"c", 3, "[ Convert ]"},
+      {page_down, 0, "[ Compress ]"},
+      {"\x1b[3~", 5, "[ Leave ]"},  // Del
+      {" ", 0, "[ Compress ]"},
+  };
+  for (const Step& step : steps) {
+    session->send(step.keys);
+    EXPECT_TRUE(entry_lit(*session, step.lit)) << step.help << "\n" << session->screen_text();
+    EXPECT_TRUE(session->wait_for_text(step.help)) << session->screen_text();
+  }
+  session->send("l\r");
+  EXPECT_EQ(session->wait_exit(), 0);
+  expect_terminal_given_back(*session);
+}
+
+TEST(MainMenuTerminal, EveryWayOutGivesTheTerminalBack) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    int signal_number;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Leave", "l\r", 0, 0, nullptr},
+      {"Up twice and Enter", up + up + "\r", 0, 0, nullptr},
+      {"Esc", "\x1b", 0, 0, nullptr},
+      {"Alt-X", "\x1bx", 0, 0, nullptr},
+      {"Ctrl-C", "\x03", 0, 2, "Error during code expansion"},
+      {"SIGTERM", "", SIGTERM, 128 + SIGTERM, nullptr},
+      {"SIGHUP", "", SIGHUP, 128 + SIGHUP, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch dir;
+    auto session = start_menu(dir);
+    session->send(down);
+    ASSERT_TRUE(entry_lit(*session, 1));
+    if (c.signal_number != 0) {
+      session->send_signal(c.signal_number);
+    } else {
+      session->send(c.keys);
+    }
+    EXPECT_EQ(session->wait_exit(), c.status);
+    expect_terminal_given_back(*session);
+    const std::string& output = session->output();
+    std::size_t left_screen = output.rfind("\x1b[?1049l");
+    ASSERT_NE(left_screen, std::string::npos);
+    std::string after = output.substr(left_screen + 8);
+    if (c.message) {
+      EXPECT_EQ(session->find_row(c.message), 1) << session->screen_text();
+      EXPECT_NE(after.find(std::string(c.message) + "\r\n"), std::string::npos);
+    }
+    EXPECT_EQ(dir.read("VENTREL.INI"), settings_bytes());
+  }
+}
+
+TEST(MainMenuTerminal, DateFormatFlagStoresThePickedFormat) {
+  struct Case { std::string keys; int date_order; int month_style; };
+  const Case cases[] = {
+      {"3\r", 2, 1},
+      {down + "\r", 1, 2},
+      {"\x1b", 0x5A, 0x5A},  // Esc: the file is written all the same, unchanged
+  };
+  for (const Case& c : cases) {
+    Scratch dir;
+    ::link(dir.file("VENTREL.INI").c_str(), dir.file("OLD.INI").c_str());
+    auto session = start(dir, "-df");
+    ASSERT_TRUE(session->wait_for_text("4 15-January-1992")) << session->screen_text();
+    EXPECT_EQ(session->row_text(1), std::string(30, ' ') + "╔════════════════════╗" +
+                                        std::string(28, ' '));
+    EXPECT_EQ(session->row_text(2), std::string(30, ' ') + "║1 1-15-1992         ║" +
+                                        std::string(28, ' '));
+    CellView lit = session->cell(2, 31);
+    EXPECT_EQ(lit.fg, 0);
+    EXPECT_EQ(lit.bg, 7);
+    CellView plain = session->cell(3, 31);
+    EXPECT_NE(plain.bg, 7);
+    session->send(c.keys);
+    EXPECT_EQ(session->wait_exit(), 0);
+    expect_terminal_given_back(*session);
+    std::string expected = settings_bytes();
+    if (c.date_order != 0x5A) expected = with_dates(expected, c.date_order, c.month_style);
+    EXPECT_EQ(dir.read("VENTREL.INI"), expected);
+    struct stat status {};
+    ::stat(dir.file("VENTREL.INI").c_str(), &status);
+    EXPECT_EQ(status.st_nlink, 1u) << "not written anew";
+    EXPECT_EQ(session->output().substr(0, 15), "BEFORE-VENTAX\r\n");
+  }
+}
+
+TEST(MainMenuTerminal, WithoutAUsableTerminalTheScreensEndWithOneLine) {
+  struct Case { const char* what; SessionOptions options; const char* line; };
+  const Case cases[] = {
+      {"TERM unset", {.term = ""}, "VENTAX: TERM is not set; the screens need a terminal\r\n"},
+      {"unknown TERM", {.term = "no-such-terminal"},
+       "VENTAX: unknown terminal type 'no-such-terminal' in TERM\r\n"},
+      {"no cursor addressing", {.term = "dumb"},
+       "VENTAX: terminal type 'dumb' cannot place the cursor; the screens need a full-screen "
+       "terminal\r\n"},
+      {"too small", {.rows = 24, .cols = 80},
+       "VENTAX: the terminal is 80 x 24; the screens need at least 80 x 25\r\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* arguments : {"", "-df"}) {
+      Scratch dir;
+      auto session = start(dir, arguments, c.options);
+      EXPECT_EQ(session->wait_exit(), 1) << c.what << " " << arguments;
+      EXPECT_EQ(session->output(), std::string("BEFORE-VENTAX\r\n") + c.line)
+          << c.what << " " << arguments;
+      EXPECT_EQ(dir.read("VENTREL.INI"), settings_bytes());
+    }
+  }
+}
+
+TEST(MainMenuTerminal, WithoutATerminalTheMenuFailsAndCommandsStillRun) {
+  Scratch dir;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"-df"}, {"-t4"}}) {
+    for (bool keep_term : {true, false}) {
+      auto result =
+          run_ventax(arguments, RunOptions{.directory = dir.path(), .keep_term = keep_term});
+      std::string label = ::testing::PrintToString(arguments) + (keep_term ? " TERM" : "");
+      EXPECT_EQ(result.status, 1) << label;
+      EXPECT_EQ(result.out, "") << label;
+      EXPECT_EQ(result.err, keep_term ? "VENTAX: no terminal to show the screens on\n"
+                                      : "VENTAX: TERM is not set; the screens need a terminal\n")
+          << label;
+    }
+  }
+  EXPECT_EQ(dir.read("VENTREL.INI"), settings_bytes());
+
+  auto flag = run_ventax({"-nu"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(flag.status, 0);
+  EXPECT_EQ(flag.out, "Set for US Style Address\n");
+  EXPECT_EQ(flag.err, "");
+
+  dir.write("LAMPS.TXT", "Lamps\r\n~A-100 Brass lamp 49.95\r\nShiny\r\n");
+  auto compressed = run_ventax({"-c", "LAMPS.TXT"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(compressed.status, 0) << compressed.out << compressed.err;
+  EXPECT_EQ(compressed.err, "");
+  EXPECT_TRUE(dir.exists("LAMPS.vx"));
+  EXPECT_EQ(compressed.out.find('\x1b'), std::string::npos);
+}
+
+TEST(MainMenuTerminal, CommandsWithoutWindowsLeaveTheTerminalAlone) {
+  Scratch dir;
+  dir.write("LAMPS.TXT", "Lamps\r\n~A-100 Brass lamp 49.95\r\nShiny\r\n");
+  auto flag = start(dir, "-nu");
+  EXPECT_EQ(flag->wait_exit(), 0);
+  EXPECT_EQ(flag->output(), "BEFORE-VENTAX\r\nSet for US Style Address\r\n");
+
+  auto compress = start(dir, "-c LAMPS.TXT");
+  EXPECT_EQ(compress->wait_exit(), 0);
+  EXPECT_EQ(compress->output().find('\x1b'), std::string::npos) << compress->output();
+  EXPECT_TRUE(compress->shows("Compressed File:"));
+  EXPECT_TRUE(dir.exists("LAMPS.vx"));
+  expect_terminal_given_back(*compress);
+}
+
+// Bytes written and the time until the emulator shows the change, for Down and Up in the menu.
+TEST(MainMenuTerminal, ADownKeySendsOnlyWhatChanged) {
+  Scratch dir;
+  auto session = start_menu(dir);
+  std::size_t most = 0, total = 0;
+  std::chrono::microseconds slowest{0}, latency_total{0};
+  const int moves = 24;
+  for (int k = 1; k <= moves; ++k) {
+    int target = k % 6;
+    std::size_t before = session->output().size();
+    auto sent = std::chrono::steady_clock::now();
+    session->send(down);
+    ASSERT_TRUE(session->wait_until([&] { return lit_entry(*session) == target; }))
+        << k << ": " << lit_entry(*session) << "\n" << session->screen_text();
+    auto latency = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - sent);
+    session->wait_until([] { return false; }, std::chrono::milliseconds(30));  // the rest, if split
+    std::size_t bytes = session->output().size() - before;
+    most = std::max(most, bytes);
+    total += bytes;
+    slowest = std::max(slowest, latency);
+    latency_total += latency;
+  }
+  session->send("\x1b");
+  EXPECT_EQ(session->wait_exit(), 0);
+  std::cout << "[ figures  ] Down in the main menu: " << total / moves << " bytes on average, "
+            << most << " at most; key to screen " << (latency_total / moves).count()
+            << " us on average, " << slowest.count() << " us at most\n";
+  RecordProperty("down_key_bytes_average", static_cast<int>(total / moves));
+  RecordProperty("down_key_bytes_most", static_cast<int>(most));
+  RecordProperty("down_key_to_screen_us", static_cast<int>((latency_total / moves).count()));
+  // Two list rows and the help window's title and lines; nowhere near a repainted screen.
+  EXPECT_LT(most, 700u);
+}
+
+}  // namespace
+}  // namespace ventax::terminal
