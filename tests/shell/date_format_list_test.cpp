@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/scripted_app.h"
+#include "shell/test_app.h"
 
 namespace ventax::shell {
 namespace {
@@ -29,7 +29,7 @@ TEST(DateFormatList, ShowsTheFourFormatsInLightGrey) {
   EXPECT_TRUE(cells_are(shown, 5, 31, "4 15-January-1992", 0x07));
   EXPECT_TRUE(cells_are(shown, 6, 31, std::string(20, ' '), 0x07));
   EXPECT_TRUE(cells_are(shown, 7, 30, "╚════════════════════╝", 0x07));
-  EXPECT_EQ(s.terminal.display.open_windows(), 0);
+  EXPECT_EQ(s.d.display.open_windows(), 0);
 }
 
 TEST(DateFormatList, TheChoiceSetsDateOrderAndMonthStyle) {

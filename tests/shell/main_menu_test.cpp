@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shell/main_window.h"
-#include "shell/scripted_app.h"
+#include "shell/test_app.h"
 
 namespace ventax::shell {
 namespace {
@@ -178,7 +178,7 @@ TEST(MainMenu, KeysMoveTheHighlightAndTheHelpFollows) {
 
 TEST(MainMenu, ItemHelpReplacesTitleAndLinesWhole) {
   ScriptedApp s;
-  auto help = s.terminal.display.open_window(
+  auto help = s.d.display.open_window(
       {.row = 2, .col = 2, .width = 52, .height = 6, .text_attr = main_attr, .border_attr = main_attr});
   s.app.menu_help = std::move(*help);
   struct Case { int item; const char* title; std::vector<std::string> lines; };
@@ -261,10 +261,10 @@ TEST(MainWindow, SetupTakesTheMainColoursAndOpensTheWindowOnce) {
   ScriptedApp s;
   setup_main_window(s.app);
   EXPECT_EQ(s.app.window_attribute, main_attr);
-  EXPECT_EQ(s.terminal.display.open_windows(), 1);
+  EXPECT_EQ(s.d.display.open_windows(), 1);
   s.app.main_window.set_title("[ Other ]");
   setup_main_window(s.app);
-  EXPECT_EQ(s.terminal.display.open_windows(), 1);
+  EXPECT_EQ(s.d.display.open_windows(), 1);
   EXPECT_TRUE(text_is(s.screen(), 0, 35, "[ Other ]"));
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/scripted_app.h"
+#include "shell/test_app.h"
 
 namespace ventax::shell {
 namespace {
@@ -86,14 +86,14 @@ TEST(PickList, KeysMoveTheHighlightAndEndTheList) {
     EXPECT_EQ(highlighted_row(s.last_wait(), 0x1E, 0x69), c.lit) << c.what;
     EXPECT_EQ(list.active, c.stays_open) << c.what;
     EXPECT_EQ(list.window.is_open(), c.stays_open) << c.what;
-    EXPECT_EQ(s.terminal.display.open_windows(), c.stays_open ? 1 : 0) << c.what;
+    EXPECT_EQ(s.d.display.open_windows(), c.stays_open ? 1 : 0) << c.what;
     EXPECT_EQ(s.keys().keys_left(), 0u) << c.what;
   }
 }
 
 TEST(PickList, DrawsItsItemsAndPutsBackWhatItCoveredWhenItCloses) {
   ScriptedApp s({keys::down, keys::down, keys::enter});
-  auto below = s.terminal.display.open_window(
+  auto below = s.d.display.open_window(
       {.row = 0, .col = 0, .width = 78, .height = 23, .text_attr = 0x17, .border_attr = 0x17});
   for (int row = 0; row < 23; ++row) below->write(row, 0, std::string(78, 'a' + row % 26));
   const screen::Screen before = s.screen();
@@ -121,7 +121,7 @@ TEST(PickList, AfterAPagingKeyTheNextCallGoesOnInTheOpenWindowOnTheFirstItem) {
   ScriptedApp s({keys::down, keys::down, keys::page_down, keys::down, keys::f1});
   PickListDefinition list = make_pick_list(menu_texts);
   EXPECT_EQ(run_menu_list(s, list), 0x5100);
-  EXPECT_EQ(s.terminal.display.open_windows(), 1);
+  EXPECT_EQ(s.d.display.open_windows(), 1);
   EXPECT_EQ(highlighted_row(s.screen(), 0x1E, 0x69), 2);  // as it was left
   list.window.set_bottom_text("MARK");
 
@@ -130,7 +130,7 @@ TEST(PickList, AfterAPagingKeyTheNextCallGoesOnInTheOpenWindowOnTheFirstItem) {
   EXPECT_EQ(highlighted_row(s.keys().waits()[3], 0x1E, 0x69), 0);
   EXPECT_EQ(list.current, 1);
   EXPECT_FALSE(list.active);
-  EXPECT_EQ(s.terminal.display.open_windows(), 0);
+  EXPECT_EQ(s.d.display.open_windows(), 0);
 }
 
 TEST(PickList, WithoutTheCloseFlagEnterLeavesTheWindowOpen) {
@@ -142,7 +142,7 @@ TEST(PickList, WithoutTheCloseFlagEnterLeavesTheWindowOpen) {
   // Alt-P closes it whatever the flag.
   EXPECT_EQ(pick_list(s.app, pick_style_bordered, 2, 58, 18, 6, 0x1E, 0x1E, list, 0), 6400);
   EXPECT_FALSE(list.active);
-  EXPECT_EQ(s.terminal.display.open_windows(), 0);
+  EXPECT_EQ(s.d.display.open_windows(), 0);
 }
 
 TEST(PickList, AltXEndsTheProgramThroughTheErrorExit) {

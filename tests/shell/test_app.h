@@ -4,28 +4,65 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "screen/screen_test_support.h"
 #include "shell/app.h"
+#include "shell/error_exit.h"
 #include "support/scratch_dir.h"
 
 namespace ventax::shell::testing {
 
 struct TestApp {
-  explicit TestApp(std::initializer_list<screen::Key> script = {}) : d(script) {}
+  explicit TestApp(std::initializer_list<screen::Key> script = {}, SettingsRecord settings = {})
+      : d(script) {
+    app.settings = settings;
+  }
 
   screen::testing::ScriptedDisplay d;
   std::ostringstream console;
   App app{.console = console, .display = d.display, .options = {}, .settings = {}, .colours = {},
-          .main_window = {}};
+          .main_window = {}, .menu_help = {}};
 
+  screen::ScriptedTerminal& keys() { return d.keys; }
   const screen::Screen& screen() const { return d.screen(); }
   // The screen as it stood while the n-th key (from 0) was awaited.
   const screen::Screen& at_key(std::size_t n) const { return d.keys.waits().at(n); }
+  // The screen while the last key was awaited.
+  const screen::Screen& last_wait() const { return d.keys.waits().back(); }
 };
+
+// Main colours yellow on blue (brown, intensity 8, on blue): attribute 0x1E, highlight 0x69.
+// The date words start as 0x5A5A so that a stray change shows.
+inline SettingsRecord yellow_on_blue_settings() {
+  SettingsRecord record;
+  record.set(Setting::main_foreground, 6);
+  record.set(Setting::main_background, 1);
+  record.set(Setting::main_intensity, 8);
+  record.set(Setting::date_order, 0x5A5A);
+  record.set(Setting::month_style, 0x5A5A);
+  return record;
+}
+
+// A TestApp whose main colours are yellow on blue.
+struct ScriptedApp : TestApp {
+  explicit ScriptedApp(std::initializer_list<screen::Key> script = {})
+      : TestApp(script, yellow_on_blue_settings()) {}
+};
+
+// Runs a body that ends the program; the end it took, or nothing when it returned.
+inline std::optional<ProgramExit> ending_of(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const ProgramExit& exit) {
+    return exit;
+  }
+  return std::nullopt;
+}
 
 class InScratchDir {
  public:
