@@ -416,15 +416,22 @@ Key Display::read_key() {
   shell::check_interrupt();
   screen_.cursor.visible = false;
   flush();
-  return terminal_->read_key();
+  return answered(terminal_->read_key());
 }
 
 Key Display::read_key_with_cursor(int row, int col) {
   shell::check_interrupt();
   screen_.cursor = Cursor{row, col, true};
   flush();
-  Key key = terminal_->read_key();
+  Key key = answered(terminal_->read_key());
   screen_.cursor.visible = false;
+  return key;
+}
+
+Key Display::answered(Key key) {
+  // What a key changes is drawn right after it: send it as one update, at the next key wait or
+  // when the interval has passed, not piece by piece from the first change on.
+  last_flush_ = std::chrono::steady_clock::now();
   return key;
 }
 

@@ -188,6 +188,7 @@ class Display final : public TextLayer {
   void raise(WindowData& window);
   void changed();
   void flush();
+  Key answered(Key key);
 
   std::unique_ptr<Terminal> terminal_;
   Screen base_;    // what lies under every window
