@@ -23,6 +23,9 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t character);
 // "░▒▓█" in source). A character the code page lacks, or a malformed sequence, becomes '?'.
 std::string to_cp437(std::string_view utf8);
 
+// Appends one character to a UTF-8 text.
+void append_utf8(std::string& out, char32_t character);
+
 // Turns code page 437 bytes into UTF-8 (screen dumps, test messages). Byte 0 becomes a blank.
 std::string to_utf8(std::string_view cp437);
 

@@ -1,5 +1,7 @@
 #include "terminal/pty_session.h"
 
+#include "screen/cp437.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -42,23 +44,6 @@ namespace {
 const VTermScreenCallbacks screen_callbacks = {
     nullptr, nullptr, nullptr, &VtermHooks::settermprop, nullptr, nullptr, nullptr, nullptr};
 
-void append_utf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 int colour_index(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
@@ -295,7 +280,7 @@ CellView PtySession::cell(int row, int col) const {
   CellView view;
   if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &raw)) return view;
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
-    append_utf8(view.text, raw.chars[i]);
+    screen::append_utf8(view.text, static_cast<char32_t>(raw.chars[i]));
   }
   if (view.text.empty()) view.text = " ";
   view.fg = colour_index(raw.fg, true);
