@@ -40,6 +40,38 @@ void settings_flag(App& app, const char* message) {
   save_settings(app.settings);
 }
 
+// A settings flag whose third letter picks one of two values of a word: -sa/-so, -nu/-ne,
+// -mb/-mo. Any other third letter changes nothing, but the file is written all the same.
+struct ChoiceFlag {
+  char letter;
+  Setting field;
+  struct Choice {
+    char third;
+    std::int16_t value;
+    const char* message;
+  } choices[2];
+};
+
+constexpr ChoiceFlag choice_flags[] = {
+    {'s', Setting::tax_all_states,
+     {{'a', 1, "Set to tax ALL states\n"}, {'o', 0, "Set to tax ONE state\n"}}},
+    {'n', Setting::address_style,
+     {{'u', 1, "Set for US Style Address\n"}, {'e', 2, "Set for European/Canadian Style Address\n"}}},
+    {'m', Setting::tax_shipping,
+     {{'b', 1, "Set to tax Merchandise AND S&H.\n"}, {'o', 0, "Set to tax Merchandise ONLY.\n"}}},
+};
+
+void choice_flag(App& app, const ChoiceFlag& flag, char third) {
+  const char* message = nullptr;
+  for (const ChoiceFlag::Choice& choice : flag.choices) {
+    if (third != choice.third) continue;
+    app.settings.set(flag.field, choice.value);
+    app.options.quit_after_flags = 1;
+    message = choice.message;
+  }
+  settings_flag(app, message);
+}
+
 void read_flag(App& app, CommandLine& line, const std::string& argument) {
   RunOptions& options = app.options;
   SettingsRecord& settings = app.settings;
@@ -52,14 +84,6 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
     case 'p': options.bare_prices = 1; break;
     case 'q': options.bare_empty_fields = 1; break;
     case 'a': options.one_description_field = 1; break;
-    case 's':
-      if (third == 'a') settings.set(Setting::tax_all_states, 1);
-      if (third == 'o') settings.set(Setting::tax_all_states, 0);
-      if (third == 'a' || third == 'o') options.quit_after_flags = 1;
-      settings_flag(app, third == 'a'   ? "Set to tax ALL states\n"
-                         : third == 'o' ? "Set to tax ONE state\n"
-                                        : nullptr);
-      break;
     case 'd':
       if (third == 'f') {
         date_format_list(app);
@@ -74,31 +98,23 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
     case '*': {
       std::string message;
       if (third == 'a' || third == 's') {
-        std::int16_t code = third == 'a' ? static_cast<std::int16_t>(text::leading_integer(std::string_view(argument).substr(3)))
-                                         : signed_byte(at(argument, 3));
+        std::string_view after_flag = std::string_view(argument).substr(3);
+        std::int16_t code = third == 'a'
+                                ? static_cast<std::int16_t>(text::leading_integer(after_flag))
+                                : signed_byte(at(argument, 3));
         settings.set(Setting::currency_char, code);
         message = std::string("Currency Character is: ") + static_cast<char>(code & 0xFF) + "\n";
         options.quit_after_flags = 1;
       }
-      print(app, message);
-      settings_flag(app, nullptr);
+      settings_flag(app, message.empty() ? nullptr : message.c_str());
       break;
     }
+    case 's':
     case 'n':
-      if (third == 'u') settings.set(Setting::address_style, 1);
-      if (third == 'e') settings.set(Setting::address_style, 2);
-      if (third == 'u' || third == 'e') options.quit_after_flags = 1;
-      settings_flag(app, third == 'u'   ? "Set for US Style Address\n"
-                         : third == 'e' ? "Set for European/Canadian Style Address\n"
-                                        : nullptr);
-      break;
     case 'm':
-      if (third == 'b') settings.set(Setting::tax_shipping, 1);
-      if (third == 'o') settings.set(Setting::tax_shipping, 0);
-      if (third == 'b' || third == 'o') options.quit_after_flags = 1;
-      settings_flag(app, third == 'b'   ? "Set to tax Merchandise AND S&H.\n"
-                         : third == 'o' ? "Set to tax Merchandise ONLY.\n"
-                                        : nullptr);
+      for (const ChoiceFlag& flag : choice_flags) {
+        if (flag.letter == lower(at(argument, 1))) choice_flag(app, flag, third);
+      }
       break;
     case 't': {
       int width = text::number_or_none(std::string_view(argument).substr(2));
