@@ -26,6 +26,7 @@ void install_signal_handlers() {
   catch_signal(SIGINT, true);
   catch_signal(SIGTERM, false);
   catch_signal(SIGHUP, false);
+  catch_signal(SIGQUIT, false);
   // A file-size limit or a closed output pipe makes the write fail instead of killing the
   // program, so that temporary files are removed and the user's files stay whole.
   std::signal(SIGXFSZ, SIG_IGN);

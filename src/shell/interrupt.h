@@ -5,7 +5,8 @@
 
 namespace ventax::shell {
 
-// SIGINT (Ctrl-C) is caught once and then reset to the default; SIGTERM and SIGHUP are caught;
+// SIGINT (Ctrl-C) is caught once and then reset to the default; SIGTERM, SIGHUP and SIGQUIT
+// (Ctrl-\) are caught;
 // SIGXFSZ and SIGPIPE are ignored so that failing writes are reported as errors.
 void install_signal_handlers();
 
@@ -13,7 +14,7 @@ void install_signal_handlers();
 int pending_signal();
 
 // If a signal arrived: Ctrl-C takes the error exit with code 2 ("Error during code expansion");
-// SIGTERM and SIGHUP take it with 128 + the signal's number (no message, screen restored).
+// the others take it with 128 + the signal's number (no message, screen restored).
 void check_interrupt();
 
 // Forgets a recorded signal (tests).

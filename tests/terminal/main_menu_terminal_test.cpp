@@ -173,6 +173,7 @@ TEST(MainMenuTerminal, EveryWayOutGivesTheTerminalBack) {
       {"Ctrl-C", "\x03", 0, 2, "Error during code expansion"},
       {"SIGTERM", "", SIGTERM, 128 + SIGTERM, nullptr},
       {"SIGHUP", "", SIGHUP, 128 + SIGHUP, nullptr},
+      {"Ctrl-\\", "\x1c", 0, 128 + SIGQUIT, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
