@@ -155,5 +155,16 @@ TEST(CommandLine, CompressFlagWithoutFileNamePrintsUsageAndGoesOn) {
   EXPECT_EQ(result.out.substr(0, usage_text.size()), usage_text);
 }
 
+TEST(CommandLine, ExportAndImportWithoutFileNamePrintUsageAndGoOnToTheMenu) {
+  for (const char* flag : {"-e", "/I"}) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", sample_settings());
+    auto result = run_ventax({flag}, RunOptions{.directory = dir.path()});
+    EXPECT_EQ(result.out, usage_text) << flag;
+    EXPECT_EQ(result.status, 1) << flag << ": the menu needs a terminal";
+    EXPECT_EQ(result.err, "VENTAX: TERM is not set; the screens need a terminal\n") << flag;
+  }
+}
+
 }  // namespace
 }  // namespace ventax::shell
