@@ -82,15 +82,18 @@ void expand_tabs(files::FileSource& source, files::AtomicFile& copy, const std::
       if (c == '\n') column = 0;
     }
     copy.write(output);
+    console.flush();  // the dots show as the work goes on
   }
   if (source.error() != 0) fail(console, "\n" + read_failure(source_name, source.error()));
 }
 
-// Yields the title line with its password shifted, then the rest of the file unchanged.
+// Yields the title line with its password shifted, then the rest of the file unchanged. The
+// encoder reads it in large chunks; the console is flushed at each, so that its dots show as
+// the work goes on.
 class ShiftedTitleSource final : public files::ByteSource {
  public:
-  ShiftedTitleSource(std::vector<std::uint8_t> title, files::ByteSource& rest)
-      : title_(std::move(title)), rest_(rest) {}
+  ShiftedTitleSource(std::vector<std::uint8_t> title, files::ByteSource& rest, std::ostream& console)
+      : title_(std::move(title)), rest_(rest), console_(console) {}
 
   std::size_t read(std::span<std::uint8_t> buffer) override {
     if (position_ < title_.size()) {
@@ -99,6 +102,7 @@ class ShiftedTitleSource final : public files::ByteSource {
       position_ += count;
       return count;
     }
+    console_.flush();
     return rest_.read(buffer);
   }
 
@@ -106,6 +110,7 @@ class ShiftedTitleSource final : public files::ByteSource {
   std::vector<std::uint8_t> title_;
   std::size_t position_ = 0;
   files::ByteSource& rest_;
+  std::ostream& console_;
 };
 
 // Reads the title line: up to 79 bytes, ending after the first LF if one comes sooner.
@@ -153,7 +158,7 @@ void compress_catalog(const std::string& source_name, int tab_width, screen::Tex
       files::existing_name_ignore_case(names.output_name).value_or(names.output_name);
   files::AtomicFile output;
   if (!output.open(output_path)) fail(console, "??? " + source_name + "\n");
-  ShiftedTitleSource input(std::move(title), source);
+  ShiftedTitleSource input(std::move(title), source, console);
   encode(input, output, console);
   if (source.error() != 0) fail(console, read_failure(source_name, source.error()));
   if (!output.commit()) fail(console, write_failure(names.output_name, output.error()));

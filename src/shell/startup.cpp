@@ -1,7 +1,5 @@
 #include "shell/startup.h"
 
-#include <unistd.h>
-
 #include <exception>
 #include <iostream>
 #include <new>
@@ -37,8 +35,6 @@ int finish(App& app, const ProgramExit& exit) {
 
 int run_program(int argc, char** argv) {
   install_signal_handlers();
-  // Progress dots show as they come on a terminal; into a pipe or file they stay buffered.
-  if (::isatty(STDOUT_FILENO)) std::cout.setf(std::ios::unitbuf);
   screen::Display display(std::make_unique<screen::CursesTerminal>());
   App app{.console = std::cout, .display = display, .options = {}, .settings = {},
           .colours = {}, .main_window = {}, .menu_help = {}};
