@@ -54,6 +54,12 @@ std::string command_title(const char* command) {
 
 enum Entry { compress = 1, export_file, import_file, convert, colors, leave };
 
+// Shows the command's title on the main window and asks for its file; true with a name.
+bool pick_for(App& app, const char* command, transfer::PickCommand pick, std::string& name) {
+  app.main_window.set_title(command_title(command));
+  return transfer::pick_file(app, name, pick) == 1;
+}
+
 }  // namespace
 
 void show_item_help(App& app, int item) {
@@ -88,28 +94,24 @@ void main_menu(App& app, int tab_width) {
     name.clear();
     switch (result) {
       case compress:
-        app.main_window.set_title(command_title("Compress"));
-        if (transfer::pick_file(app, name, transfer::PickCommand::compress) == 1) {
+        if (pick_for(app, "Compress", transfer::PickCommand::compress, name)) {
           compress::compress_catalog(name, tab_width, app.display, app.console);
         }
         break;
       case export_file:
-        app.main_window.set_title(command_title("Export"));
-        if (transfer::pick_file(app, name, transfer::PickCommand::export_catalog) == 1) {
+        if (pick_for(app, "Export", transfer::PickCommand::export_catalog, name)) {
           app.main_window.close();
           export_catalog(app, name);
         }
         break;
       case import_file:
-        app.main_window.set_title(command_title("Import"));
-        if (transfer::pick_file(app, name, transfer::PickCommand::import) == 1) {
+        if (pick_for(app, "Import", transfer::PickCommand::import, name)) {
           app.main_window.clear();
           run_import(app, name);
         }
         break;
       case convert:
-        app.main_window.set_title(command_title("Convert"));
-        if (transfer::pick_file(app, name, transfer::PickCommand::convert) == 1) {
+        if (pick_for(app, "Convert", transfer::PickCommand::convert, name)) {
           app.main_window.clear();
           transfer::convert_v1_text(name);
         }

@@ -39,13 +39,10 @@ TEST(Decode, StopsCleanlyWhereverTheInputEnds) {
 TEST(Decode, EveryPrefixOfAStreamGivesAPrefixOfTheText) {
   std::mt19937 rng(11);
   const Bytes text = samples::text_like(rng, 6000);
-  files::MemorySource source(text);
-  files::VectorSink sink;
-  std::ostringstream console;
-  encode(source, sink, console);
+  const Bytes packed = samples::encode_bytes(text).bytes;
   std::size_t previous = 0;
-  for (std::size_t cut = 0; cut <= sink.data.size(); ++cut) {
-    const Bytes part = decode_bytes(std::span(sink.data).first(cut));
+  for (std::size_t cut = 0; cut <= packed.size(); ++cut) {
+    const Bytes part = decode_bytes(std::span(packed).first(cut));
     ASSERT_LE(part.size(), text.size());
     ASSERT_TRUE(std::equal(part.begin(), part.end(), text.begin())) << "cut at " << cut;
     ASSERT_GE(part.size(), previous) << "cut at " << cut;
@@ -57,12 +54,8 @@ TEST(Decode, EveryPrefixOfAStreamGivesAPrefixOfTheText) {
 TEST(Decode, EmitsTheSameBytesInOrderFromAChunkedSource) {
   std::mt19937 rng(3);
   const Bytes text = samples::runs(rng, 20000);
-  files::MemorySource source(text);
-  files::VectorSink sink;
-  std::ostringstream console;
-  encode(source, sink, console);
-
-  samples::ChunkedSource chunked(sink.data);
+  const Bytes packed = samples::encode_bytes(text).bytes;
+  samples::ChunkedSource chunked(packed);
   Bytes emitted;
   decode(chunked, [&emitted](std::uint8_t c) { emitted.push_back(c); });
   EXPECT_EQ(emitted, text);

@@ -14,20 +14,8 @@ namespace ventax::compress {
 namespace {
 
 using samples::Bytes;
-
-struct Encoded {
-  Bytes bytes;
-  std::string console;
-  EncodeTotals totals;
-};
-
-Encoded encode_bytes(std::span<const std::uint8_t> input) {
-  files::MemorySource source(input);
-  files::VectorSink sink;
-  std::ostringstream console;
-  const EncodeTotals totals = encode(source, sink, console);
-  return {std::move(sink.data), console.str(), totals};
-}
+using samples::Encoded;
+using samples::encode_bytes;
 
 std::string totals_text(std::size_t read, std::size_t written) {
   return "\nOriginal File: " + std::to_string(read) + " bytes\nCompressed File: " + std::to_string(written) +

@@ -3,14 +3,34 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "compress/encoder.h"
+#include "files/byte_stream.h"
 
 namespace ventax::compress::samples {
 
 using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// What the encoder made of an input held in memory.
+struct Encoded {
+  Bytes bytes;
+  std::string console;
+  EncodeTotals totals;
+};
+
+inline Encoded encode_bytes(std::span<const std::uint8_t> input) {
+  files::MemorySource source(input);
+  files::VectorSink sink;
+  std::ostringstream console;
+  const EncodeTotals totals = encode(source, sink, console);
+  return {std::move(sink.data), console.str(), totals};
+}
 
 // Uniform bytes drawn from the first `alphabet` values starting at `first`; a small alphabet
 // makes long matches and deep trees, 256 values from 0 make almost none.
