@@ -26,7 +26,7 @@ class Terminal {
   virtual void show(const Screen& screen) = 0;
 
   // Waits for one key and returns its code. Starts the terminal like show(). While waiting the
-  // real terminal checks for Ctrl-C and other signals (shell::check_interrupt), which end the
+  // real terminal checks for Ctrl-C and other signals (program::check_interrupt), which end the
   // program by throwing.
   virtual Key read_key() = 0;
 
