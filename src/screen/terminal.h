@@ -1,5 +1,5 @@
 // Where the screen is shown and keys come from. The real terminal (curses_terminal.h) draws on
-// the user's terminal; the scripted one (scripted_terminal.h) serves tests.
+// the user's terminal; tests put a scripted one in its place.
 #pragma once
 
 #include <stdexcept>

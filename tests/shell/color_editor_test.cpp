@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/test_app.h"
+#include "support/sample_settings.h"
 
 namespace ventax::shell {
 namespace {
@@ -25,9 +26,8 @@ constexpr screen::Attr main_attr = 0x17;
 // blue (bright), help bright red on black, highlight black on cyan.
 SettingsRecord sample_record() {
   SettingsRecord record;
-  for (std::size_t i = 0; i < settings_size; ++i) {
-    record.bytes[i] = static_cast<std::uint8_t>((i * 7 + 3) % 251);
-  }
+  const std::string pattern = ventax::testing::patterned_settings();
+  std::copy(pattern.begin(), pattern.end(), record.bytes.begin());
   const std::map<Setting, int> colours = {
       {Setting::main_foreground, 7},      {Setting::main_background, 1},
       {Setting::main_intensity, 8},       {Setting::help_foreground, 4},
