@@ -142,9 +142,31 @@ bool is_flag(const std::string& argument) {
   return ::stat(argument.c_str(), &status) != 0;
 }
 
+bool answer_information_option(const std::vector<std::string>& arguments,
+                               program::Console& console) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help") {
+      print_usage(console);
+      console << "\nLong options:\n"
+                 "  --help       print this text and end\n"
+                 "  --version    print the version and end\n"
+                 "\nThe manual page (man ventax) tells the whole story.\n";
+      return true;
+    }
+    if (argument == "--version") {
+      console << "ventax " << VENTAX_VERSION << "\n";
+      return true;
+    }
+  }
+  return false;
+}
+
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) {
   CommandLine line;
   for (const std::string& argument : arguments) {
+    if (argument.starts_with("--")) {
+      throw UsageError("unrecognized option '" + argument + "'");
+    }
     if (is_flag(argument)) {
       read_flag(app, line, argument);
     } else {
