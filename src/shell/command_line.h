@@ -22,10 +22,11 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// --help and --version, answered before anything else happens (no settings file is read, no
-// screen starts): the text on the console, and true. False when neither is among the arguments.
-bool answer_information_option(const std::vector<std::string>& arguments,
-                               program::Console& console);
+// The long options that stand alone and are answered before anything else happens (no settings
+// file is read, no screen starts): --help and --version print their text; --check checks the
+// file names among the arguments (with the tab width of -t) and prints only its problems.
+// Returns the exit status, or nothing when none of them is among the arguments.
+std::optional<int> answer_standalone_option(App& app, const std::vector<std::string>& arguments);
 
 // True when the argument is a flag: it starts with '-', or with '/' when it is not a path
 // (no further '/' and no file or directory of that name), so that absolute paths stay names.

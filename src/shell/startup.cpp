@@ -47,7 +47,9 @@ int run_program(int argc, char** argv) {
   App app(console, display, disk);
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
-    if (answer_information_option(arguments, console)) program::end_program(0);
+    if (std::optional<int> status = answer_standalone_option(app, arguments)) {
+      program::end_program(*status);
+    }
     apply_color_set(app.colours, app.settings, ColorSet::plain);
     app.settings_load = load_settings(app.file_system, app.settings, app.console);
     dispatch(app, read_arguments(app, arguments));
