@@ -159,7 +159,12 @@ void compress_catalog(const std::string& source_name, int tab_width, screen::Tex
   files::AtomicFile output;
   if (!output.open(output_path)) fail(console, "??? " + source_name + "\n");
   ShiftedTitleSource input(std::move(title), source, console);
-  encode(input, output, console);
+  console << "\nCompressing: .";
+  const EncodeTotals totals = encode(input, output, [&console](std::uint64_t) { console << '.'; });
+  if (totals.bytes_read > 0) {
+    console << "\nOriginal File: " << std::to_string(totals.bytes_read) << " bytes\n"
+            << "Compressed File: " << std::to_string(totals.bytes_written) << " bytes\n";
+  }
   if (source.error() != 0) fail(console, read_failure(source_name, source.error()));
   if (!output.commit()) fail(console, write_failure(names.output_name, output.error()));
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <span>
-#include <string>
 
 #include "compress/lzss_format.h"
 #include "files/byte_reader.h"
@@ -177,8 +176,7 @@ struct EncoderState {
 
 }  // namespace
 
-EncodeTotals encode(files::ByteSource& input, files::ByteSink& output, std::ostream& console) {
-  console << "\nCompressing: .";
+EncodeTotals encode(files::ByteSource& input, files::ByteSink& output, const EncodeProgress& progress) {
   auto state = std::make_unique<EncoderState>();
   EncoderState& st = *state;
 
@@ -243,7 +241,7 @@ EncodeTotals encode(files::ByteSource& input, files::ByteSink& output, std::ostr
     }
     totals.bytes_read += i;
     if (totals.bytes_read > progress_mark) {
-      console << '.';
+      if (progress) progress(totals.bytes_read);
       progress_mark += 1024;
     }
     for (; i < last; ++i) {
@@ -256,9 +254,6 @@ EncodeTotals encode(files::ByteSource& input, files::ByteSink& output, std::ostr
 
   if (code_length > 1) put_group();
   if (st.output_length > 0) output.write(std::span(st.output.data(), st.output_length));
-
-  console << "\nOriginal File: " << std::to_string(totals.bytes_read) << " bytes\n"
-          << "Compressed File: " << std::to_string(totals.bytes_written) << " bytes\n";
   return totals;
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
 #include <string>
 
 #include "compress/chunked_source.h"
@@ -70,6 +70,13 @@ TEST(Encode, PrintsOneDotAsSoonAsAnythingIsReadAndOneMorePerFurtherKilobyte) {
     EXPECT_EQ(encoded.console, "\nCompressing: ." + std::string(c.dots, '.') +
                                    totals_text(c.size, encoded.bytes.size()))
         << c.size << " bytes";
+    // Call k ends the item that takes the count past 1024 k; an item is at most 18 bytes and
+    // the first one follows the 18 bytes read ahead.
+    for (std::size_t k = 0; k < encoded.progress.size(); ++k) {
+      const std::size_t latest = k == 0 ? 36 : 1024 * k + 18;
+      EXPECT_GT(encoded.progress[k], 1024 * k) << c.size << " bytes, call " << k;
+      EXPECT_LE(encoded.progress[k], std::min(latest, c.size)) << c.size << " bytes, call " << k;
+    }
   }
 }
 
@@ -121,12 +128,10 @@ TEST(Encode, OutputDoesNotDependOnHowTheInputArrives) {
   std::mt19937 rng(5);
   const Bytes input = samples::text_like(rng, 30000);
   samples::ChunkedSource source(input);
-  files::VectorSink sink;
-  std::ostringstream console;
-  encode(source, sink, console);
+  const Encoded chunked = encode_bytes(input, &source);
   const Encoded whole = encode_bytes(input);
-  EXPECT_EQ(sink.data, whole.bytes);
-  EXPECT_EQ(console.str(), whole.console);
+  EXPECT_EQ(chunked.bytes, whole.bytes);
+  EXPECT_EQ(chunked.console, whole.console);
 }
 
 }  // namespace
