@@ -110,6 +110,29 @@ TEST(Encode, GivesTheSameBytesAsThePlainTreeAlgorithm) {
   }
 }
 
+// The encoder skips most walks down the trees: an insertion that follows a full match, or whose
+// neighbours follow from those of the string before, changes the tree without one. Faults in
+// those shortcuts show on short inputs over two or three values, where equal and nearly equal
+// strings abound, and where the ring wraps (sizes near 4096 and 8192), not on long text.
+TEST(Encode, GivesTheSameBytesAsThePlainTreeAlgorithmOnSmallAlphabets) {
+  std::mt19937 rng(31337);
+  std::uniform_int_distribution<std::size_t> short_size(1, 300);
+  std::vector<Bytes> inputs;
+  for (int round = 0; round < 3000; ++round) {
+    const unsigned alphabet = 2 + round % 2;
+    const unsigned first = round % 3 == 0 ? ' ' - 1 : 'a';  // with the blank: matches into the starting ring
+    inputs.push_back(samples::random_bytes(rng, short_size(rng), alphabet, first));
+  }
+  for (const std::size_t size : {4077u, 4078u, 4095u, 4096u, 4097u, 4113u, 4114u, 4115u, 8191u, 8192u, 8193u, 8210u}) {
+    for (const unsigned alphabet : {2u, 3u}) inputs.push_back(samples::random_bytes(rng, size, alphabet, 'a'));
+    inputs.push_back(samples::periodic(rng, size, 5, 40));
+  }
+  for (const Bytes& input : inputs) {
+    ASSERT_EQ(encode_bytes(input).bytes, reference::encode(input).bytes)
+        << input.size() << " bytes: " << std::string(input.begin(), input.begin() + std::min<std::size_t>(input.size(), 60));
+  }
+}
+
 TEST(Encode, DecodingGivesBackEveryInput) {
   std::mt19937 rng(99);
   for (const std::size_t size : {1u, 2u, 3u, 17u, 18u, 19u, 255u, 4078u, 4096u, 4097u, 70000u, 140001u}) {
