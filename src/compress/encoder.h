@@ -14,7 +14,7 @@
 // The output is fully determined by the input: for each position the longest match is the
 // first one met on the search path from the tree's root, the older position wins a tie of
 // full length, and the ring starts as spaces (positions from 4078 on start as zero bytes).
-// Memory is a fixed ~160 KB allocated once per call, whatever the size of the input.
+// Memory is a fixed ~180 KB allocated once per call, whatever the size of the input.
 #pragma once
 
 #include <cstdint>
