@@ -117,6 +117,8 @@ TEST(CompressCommand, TabsExpandToTheNextStop) {
       {{"-t0"}, "a\tb", "a       b"},
       {{"-tx"}, "a\tb", "a       b"},
       {{"-t2"}, "ab\r\n\tc", "ab\r\n  c"},
+      {{}, "abcdefghij\tb", "abcdefghij      b"},
+      {{"-t3"}, "a\tbcde\t\tf~g\th", "a  bcde     f~g   h"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
