@@ -48,10 +48,11 @@ int run_program(int argc, char** argv) {
   try {
     apply_color_set(app.colours, app.settings, ColorSet::plain);
     app.settings_load = load_settings(app.file_system, app.settings, app.console);
+    app.settings_as_read = app.settings;
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     dispatch(app, read_arguments(app, arguments));
   } catch (const program::ProgramExit& exit) {
-    return finish(app, exit);
+    return finish(app, program::with_pending_signal(exit));
   } catch (const screen::TerminalUnavailable& failure) {
     finish(app, program::ProgramExit{1, false});
     std::cerr << "VENTAX: " << failure.what() << "\n";
