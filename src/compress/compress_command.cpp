@@ -149,6 +149,9 @@ std::vector<std::uint8_t> read_title_line(files::InputFile& source) {
 
 void compress_catalog(files::FileSystem& file_system, program::Console& console,
                       const std::string& source_name, int tab_width) {
+  if (auto reason = reason_not_to_compress(source_name)) {
+    fail(console, "Can't compress " + source_name + ": " + *reason + "\n");
+  }
   const CatalogNames names = catalog_names(source_name);
   if (tab_width == 0) tab_width = default_tab_width;
   // A name with a line break would write its menu entry across two lines.

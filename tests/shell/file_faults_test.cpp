@@ -107,7 +107,7 @@ TEST(FileFaults, AnUnreadableSettingsFileIsNeverOverwritten) {
     scratch.dir.write("VENTREL.INI", settings);
     FaultyFileSystem file_system({faults[k]});
     testing::TestApp t;
-    App app{.console = t.console, .display = t.d.display, .file_system = file_system};
+    App app(t.console, t.d.display, file_system);
     app.settings_load = load_settings(file_system, app.settings, app.console);
     EXPECT_EQ(app.settings_load, SettingsLoad::unreadable);
     EXPECT_EQ(t.out.str(), messages[k]);
