@@ -21,8 +21,8 @@ class DirectoryLock {
 
   // Locks `directory` ("" for the current one), waiting while another run holds it: `waiting`
   // is called once when the lock is not free at once; a pending interrupt ends the program
-  // meanwhile. False when another run still holds it after `bound`. A directory that can't be
-  // opened is not locked and counts as locked (there is nothing to serialise on).
+  // meanwhile. False when another run still holds it after `bound`. True without a lock when
+  // the directory can't be opened or its file system has no locks: the run goes on as before.
   bool acquire(const std::string& directory,
                std::chrono::milliseconds bound = default_lock_wait,
                const std::function<void()>& waiting = {});
