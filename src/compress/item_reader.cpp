@@ -4,6 +4,36 @@
 
 namespace ventax::compress {
 
+namespace {
+
+bool becomes_blank(char c) { return c == '\r' || c == '\n' || c == '\f'; }
+
+// The text clean-up (text::clean_text) of `line`, written into `out` without first copying the
+// parts that it drops: the line ends at its first control byte other than CR, LF and form feed,
+// those three become blanks, and outer blanks go.
+void assign_cleaned(std::string& out, std::string_view line) {
+  std::size_t end = 0;
+  std::size_t first_to_blank = std::string_view::npos;
+  for (; end < line.size(); ++end) {
+    const auto byte = static_cast<unsigned char>(line[end]);
+    if (byte < 32 || byte == 127) {
+      if (!becomes_blank(line[end])) break;
+      if (first_to_blank == std::string_view::npos) first_to_blank = end;
+    }
+  }
+  std::size_t start = 0;
+  while (start < end && (line[start] == text::blank || becomes_blank(line[start]))) ++start;
+  while (end > start && (line[end - 1] == text::blank || becomes_blank(line[end - 1]))) --end;
+  out.assign(line.data() + start, end - start);
+  if (first_to_blank < end) {
+    for (char& c : out) {
+      if (becomes_blank(c)) c = text::blank;
+    }
+  }
+}
+
+}  // namespace
+
 void ItemReader::line(std::string_view text, bool complete) {
   const std::uint64_t number = line_number_++;
   if (number == 0) {
@@ -26,9 +56,7 @@ void ItemReader::line(std::string_view text, bool complete) {
   }
   ++item_.description_count;
   if (item_.kept_count < kept_description_lines) {
-    std::string& kept = item_.kept_lines[static_cast<std::size_t>(item_.kept_count++)];
-    kept.assign(text);
-    text::clean_text(kept);
+    assign_cleaned(item_.kept_lines[static_cast<std::size_t>(item_.kept_count++)], text);
   }
 }
 

@@ -136,6 +136,21 @@ TEST(ExpandLines, TruncatedInputGivesTheLinesDecodedSoFar) {
   EXPECT_EQ(expand(Bytes{0x03, 'A', '\n', 0x01}).lines, std::vector<std::string>{"A\n"});
 }
 
+// Any bytes at all decode as the plain decoder decodes them, including matches that reach
+// into the starting ring (spaces, and zero bytes from position 4078 on).
+TEST(ExpandLines, ArbitraryInputGivesWhatTheDecoderGives) {
+  std::mt19937 rng(13);
+  for (int round = 0; round < 300; ++round) {
+    const Bytes noise = samples::random_bytes(rng, 1 + static_cast<std::size_t>(round) * 37);
+    const Bytes decoded = decode_bytes(noise);
+    samples::ChunkedSource chunked(noise);
+    Recorder r;
+    expand_lines(chunked, r);
+    ASSERT_EQ(r.joined(), std::string(decoded.begin(), decoded.end())) << "round " << round;
+  }
+  EXPECT_EQ(expand(Bytes{0x00, 0xED, 0xF0, 0xF1, 0xF0}).lines, std::vector<std::string>{std::string("   \0\0\0", 6)});
+}
+
 // Lines of every length, including ones far longer than the expander's buffers and line ends
 // that fall on a buffer boundary, come back exactly.
 TEST(ExpandLines, GivesBackTheEncodedTextLineByLine) {
