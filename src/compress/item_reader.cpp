@@ -1,5 +1,7 @@
 #include "compress/item_reader.h"
 
+#include <limits>
+
 #include "text/text.h"
 
 namespace ventax::compress {
@@ -54,7 +56,7 @@ void ItemReader::line(std::string_view text, bool complete) {
     item_open_ = true;
     return;
   }
-  ++item_.description_count;
+  if (item_.description_count < std::numeric_limits<int>::max()) ++item_.description_count;
   if (item_.kept_count < kept_description_lines) {
     assign_cleaned(item_.kept_lines[static_cast<std::size_t>(item_.kept_count++)], text);
   }

@@ -26,7 +26,7 @@ inline constexpr int kept_description_lines = 12;
 struct CatalogItem {
   // The heading line split by split_heading; the price has had the text clean-up.
   HeadingParts heading;
-  // All description lines of the item, kept or not.
+  // All description lines of the item, kept or not (held at the largest int).
   int description_count = 0;
   // The first 12 description lines (fewer when the item has fewer), each after the text clean-up
   // and without its line end.
