@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text/text.h"
+
 namespace ventax::files {
 
 namespace {
@@ -36,12 +38,6 @@ mode_t current_umask() {
 
 }  // namespace
 
-std::string directory_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 AtomicFile::~AtomicFile() { discard(); }
 
 bool AtomicFile::open(const std::string& target) {
@@ -52,7 +48,8 @@ bool AtomicFile::open(const std::string& target) {
       ::realpath(target.c_str(), resolved) != nullptr) {
     target_ = resolved;
   }
-  std::string pattern = directory_of(target_) + "/.ventax-XXXXXX";
+  std::string directory = text::split_path(target_).directory;
+  std::string pattern = (directory.empty() ? "./" : directory) + ".ventax-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -73,10 +70,6 @@ void AtomicFile::write(std::span<const std::uint8_t> bytes) {
     return;
   }
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-}
-
-void AtomicFile::write(std::string_view text) {
-  write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 bool AtomicFile::flush() {
