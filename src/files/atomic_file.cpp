@@ -81,9 +81,11 @@ bool AtomicFile::flush() {
   return true;
 }
 
-bool AtomicFile::commit() {
+bool AtomicFile::finish() {
+  if (finished_) return error_ == 0;
   if (descriptor_ < 0) {
     if (error_ == 0) error_ = EBADF;
+    discard();
     return false;
   }
   if (error_ == 0) flush();
@@ -94,7 +96,17 @@ bool AtomicFile::commit() {
   if (error_ == 0 && ::fsync(descriptor_) != 0 && errno != EINVAL) error_ = errno;
   if (::close(descriptor_) != 0 && error_ == 0) error_ = errno;
   descriptor_ = -1;
-  if (error_ == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  finished_ = true;
+  if (error_ != 0) {
+    discard();
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFile::commit() {
+  if (!finish()) return false;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     error_ = errno;
     rename_failed_ = true;
   }

@@ -30,6 +30,7 @@ class AtomicFile final : public OutputFile {
   // Writes out the buffer, syncs the file to disk, closes it and renames it over the target,
   // keeping the target's permissions. False on any failure (error() tells); the new file is
   // then removed and the target is untouched.
+  bool finish() override;
   bool commit() override;
 
   // Removes the new file if it is still there.
@@ -48,6 +49,7 @@ class AtomicFile final : public OutputFile {
   int descriptor_ = -1;
   int error_ = 0;
   bool rename_failed_ = false;
+  bool finished_ = false;
   std::vector<std::uint8_t> buffer_;
 };
 

@@ -26,6 +26,11 @@ class InputFile : public ByteSource {
 // Until then the old file stays whole; destroying an uncommitted one removes the new file.
 class OutputFile : public ByteSink {
  public:
+  // Writes out what is buffered, syncs and closes the new file, ready to be put in place; false
+  // on any failure (error() tells), and the new file is then removed. Lets a command that
+  // replaces two files make both complete before either is renamed. commit() calls it when
+  // it was not called.
+  virtual bool finish() = 0;
   // Writes out what is buffered, syncs, and renames the new file over the target. False on any
   // failure (error() tells); the new file is then removed and the target is untouched.
   virtual bool commit() = 0;

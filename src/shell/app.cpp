@@ -11,7 +11,9 @@ void store_settings(App& app) {
 }
 
 screen::PickOptions list_options(App& app) {
-  return {.on_settings_key = [&app] { show_settings_panel(app); }};
+  screen::PickOptions options;
+  options.on_settings_key = [&app] { show_settings_panel(app); };
+  return options;
 }
 
 }  // namespace ventax::shell

@@ -25,6 +25,9 @@ struct RunOptions {
 };
 
 struct App {
+  App(program::Console& console, screen::Display& display, files::FileSystem& file_system)
+      : console(console), display(display), file_system(file_system) {}
+
   program::Console& console;  // shuts the screen down before its first line
   screen::Display& display;
   files::FileSystem& file_system;

@@ -34,14 +34,14 @@ void SettingsRecord::set_help_bar_text(std::string_view text) {
 SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& record,
                            program::Console& console) {
   const std::string name =
-      files::existing_name_ignore_case(settings_display_name).value_or(settings_display_name);
+      files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
   if (whole.fault.missing()) {
     console << "\nCan't find VENTREL files.  \nMake sure you have set the VENTREL environment variable.\n";
     return SettingsLoad::missing;
   }
   if (whole.fault.failed()) {
-    console << "Can't read " << settings_display_name << ": " << whole.fault.reason() << "\n";
+    console << "Can't read " << name << ": " << whole.fault.reason() << "\n";
     return SettingsLoad::unreadable;
   }
   std::copy(whole.bytes.begin(), whole.bytes.end(), record.bytes.begin());

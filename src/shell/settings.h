@@ -52,10 +52,8 @@ struct SettingsRecord {
   void set_help_bar_text(std::string_view text);
 };
 
-// The name the writer uses for a new settings file; an existing file is found in any case.
+// The settings file's name: an existing file is found in any case, a new one gets this name.
 inline constexpr const char* settings_file_name = "ventrel.ini";
-// The name messages give it.
-inline constexpr const char* settings_display_name = "VENTREL.INI";
 
 enum class SettingsLoad {
   loaded,      // the file's bytes are in the record
@@ -65,8 +63,8 @@ enum class SettingsLoad {
 
 // Reads the settings file of the current directory (its name in any case) into the record:
 // up to 724 bytes at the start, the rest left as it was. A missing file prints the "Can't find
-// VENTREL files" message; one that exists but can't be read prints "Can't read VENTREL.INI:
-// reason". Neither ends the program.
+// VENTREL files" message; one that exists but can't be read prints "Can't read NAME: reason"
+// with its name as found. Neither ends the program.
 SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& record,
                            program::Console& console);
 

@@ -44,7 +44,7 @@ int run_program(int argc, char** argv) {
   program::Console console(std::cout);
   console.set_before_output([&display] { display.shut_down(); });
   files::DiskFileSystem disk;
-  App app{.console = console, .display = display, .file_system = disk};
+  App app(console, display, disk);
   try {
     apply_color_set(app.colours, app.settings, ColorSet::plain);
     app.settings_load = load_settings(app.file_system, app.settings, app.console);

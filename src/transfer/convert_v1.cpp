@@ -75,10 +75,13 @@ ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string&
   backup_file.file->write_text(old_file.bytes);
   new_file.file->write_text(convert_v1_bytes(old_file.bytes));
   program::check_interrupt();
-  if (!backup_file.file->commit()) {
-    return {false, cant_write + std::strerror(backup_file.file->error())};
+  // Both new files are complete before either takes its place.
+  for (files::OutputFile* file : {backup_file.file.get(), new_file.file.get()}) {
+    if (!file->finish()) return {false, cant_write + std::strerror(file->error())};
   }
-  if (!new_file.file->commit()) return {false, cant_write + std::strerror(new_file.file->error())};
+  for (files::OutputFile* file : {backup_file.file.get(), new_file.file.get()}) {
+    if (!file->commit()) return {false, cant_write + std::strerror(file->error())};
+  }
   return {true, {}};
 }
 

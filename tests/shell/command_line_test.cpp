@@ -114,6 +114,22 @@ TEST(CommandLine, MissingSettingsFileIsReportedAndTheRunGoesOnWithZeros) {
   EXPECT_EQ(dir.read("ventrel.ini"), with_words(std::string(724, '\0'), {{30, 1}}));
 }
 
+// A settings file that exists but can't be read (mode 000, run as an unprivileged user) is
+// reported as such and is never overwritten by a settings flag.
+TEST(CommandLine, AnUnreadableSettingsFileIsReportedAndNeverOverwritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  ScratchDir dir;
+  dir.write("VENTREL.INI", sample_settings());
+  ::chmod(dir.file("VENTREL.INI").c_str(), 0);
+  ::chmod(dir.path().c_str(), 0777);
+  auto result = run_ventax({"-nu"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
+  EXPECT_EQ(result.out, "Can't read VENTREL.INI: Permission denied\nSet for US Style Address\n"
+                        "\nCan't open .ini file");
+  EXPECT_EQ(result.status, 4);
+  EXPECT_EQ(dir.read("VENTREL.INI"), sample_settings());
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"VENTREL.INI"});
+}
+
 TEST(CommandLine, SettingsFileIsFoundInAnyCaseAndLongFilesAreCutTo724Bytes) {
   ScratchDir dir;
   dir.write("ventrel.ini", sample_settings() + "tail");

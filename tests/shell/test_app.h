@@ -29,7 +29,7 @@ struct TestApp {
   std::ostringstream out;
   program::Console console{out};
   files::DiskFileSystem disk;
-  App app{.console = console, .display = d.display, .file_system = disk};
+  App app{console, d.display, disk};
 
   screen::ScriptedTerminal& keys() { return d.keys; }
   const screen::Screen& screen() const { return d.screen(); }
