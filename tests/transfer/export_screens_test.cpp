@@ -13,6 +13,7 @@
 #include "program/console.h"
 #include "program/program_exit.h"
 #include "screen/screen_test_support.h"
+#include "support/faulty_file_system.h"
 #include "support/scratch_dir.h"
 #include "../compress/sample_data.h"
 #include "transfer/export_command.h"
@@ -49,7 +50,8 @@ struct ScreensRun {
   ~ScreensRun() { std::filesystem::current_path(previous); }
 
   std::optional<program::ProgramExit> run(const std::string& name, LayoutSwitches switches = {}) {
-    ExportScreens screens{.display = &d.display, .progress_attr = progress_attr, .list_attr = list_attr};
+    ExportScreens screens{.display = &d.display, .progress_attr = progress_attr, .list_attr = list_attr,
+                          .list_options = {}};
     screens.list_options.on_settings_key = [this] { ++settings_keys; };
     std::istringstream no_input;
     try {
@@ -193,6 +195,52 @@ TEST(ExportScreens, EndsOfTheListAndOfThePassword) {
         << c.name;
     EXPECT_EQ(run.dir.names(), (std::vector<std::string>{"LAMPS.asc", "LAMPS.vx"})) << c.name;
     EXPECT_EQ(run.d.keys.keys_left(), 0u) << c.name;
+  }
+}
+
+// Every file fault, with and without screens: the earlier export stays byte for byte and
+// nothing else is left; the end says what went wrong.
+TEST(ExportFaults, EachFaultLeavesTheEarlierExportWhole) {
+  using testing::Fault;
+  using testing::FaultAt;
+  struct Case {
+    Fault fault;
+    int status;
+    std::string out;
+  };
+  std::string big = "Lamps\r\n";
+  for (int k = 0; k < 3000; ++k) big += "~" + std::to_string(k) + " Lamp 9.95\r\nBrass\r\n";
+  const Case cases[] = {
+      {{"LAMPS.vx", FaultAt::open, 0, EACCES}, 2, "Can't read LAMPS.vx: Permission denied\n"},
+      {{"LAMPS.vx", FaultAt::read, 1000, EIO}, 2, "Can't read LAMPS.vx: Input/output error\n"},
+      {{"LAMPS.asc", FaultAt::create, 0, ENOSPC}, 1, "Can't open LAMPS.asc.\n"},
+      {{"LAMPS.asc", FaultAt::write, 5000, ENOSPC}, 6, "Can't write LAMPS.asc: No space left on device\n"},
+      {{"LAMPS.asc", FaultAt::commit, 0, EIO}, 6, "Can't write LAMPS.asc: Input/output error\n"},
+  };
+  for (bool screens : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string label = c.fault.name + " " + std::to_string(static_cast<int>(c.fault.at)) +
+                                (screens ? " with screens" : "");
+      ScreensRun run;
+      run.d.keys.push(screen::keys::esc);
+      write_catalog(run.dir, "LAMPS.vx", big);
+      run.dir.write("LAMPS.asc", "earlier export");
+      testing::FaultyFileSystem faulty({c.fault});
+      ExportScreens export_screens{.display = screens ? &run.d.display : nullptr, .progress_attr = 7,
+                                   .list_attr = 7, .list_options = {}};
+      std::istringstream no_input;
+      std::optional<program::ProgramExit> exit;
+      try {
+        export_catalog(faulty, run.console, "LAMPS", {}, export_screens, no_input);
+      } catch (const program::ProgramExit& end) {
+        exit = end;
+      }
+      ASSERT_TRUE(exit) << label;
+      EXPECT_EQ(exit->status, c.status) << label;
+      EXPECT_EQ(run.out.str(), c.out) << label;
+      EXPECT_EQ(run.dir.read("LAMPS.asc"), "earlier export") << label;
+      EXPECT_EQ(run.dir.names(), (std::vector<std::string>{"LAMPS.asc", "LAMPS.vx"})) << label;
+    }
   }
 }
 
