@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <ostream>
+#include <algorithm>
+#include <iostream>
 
+#include "compress/check_command.h"
 #include "compress/compress_command.h"
 #include "screen/display.h"
 #include "screen/terminal_check.h"
@@ -25,6 +27,12 @@ constexpr int largest_tab_width = 255;
 // The argument's character at `index`, or NUL past its end.
 char at(const std::string& argument, std::size_t index) {
   return index < argument.size() ? argument[index] : '\0';
+}
+
+// The tab width a -t flag gives: 1 to 255, or 0 (the default of 8) for anything else.
+int tab_width_of(const std::string& argument) {
+  int width = text::number_or_none(std::string_view(argument).substr(2));
+  return (width >= 1 && width <= largest_tab_width) ? width : 0;
 }
 
 // A character taken by -ds and -*s: a signed byte widened to 16 bits.
@@ -111,11 +119,9 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
         if (flag.letter == text::to_lower_ascii(at(argument, 1))) choice_flag(app, flag, third);
       }
       break;
-    case 't': {
-      int width = text::number_or_none(std::string_view(argument).substr(2));
-      line.tab_width = (width >= 1 && width <= largest_tab_width) ? width : 0;
+    case 't':
+      line.tab_width = tab_width_of(argument);
       break;
-    }
     case 'h':
     case '?':
       options.quit_after_flags = 1;
@@ -144,9 +150,46 @@ bool is_flag(const std::string& argument) {
   return ::stat(argument.c_str(), &status) != 0;
 }
 
+std::optional<int> answer_standalone_option(App& app, const std::vector<std::string>& arguments) {
+  program::Console& console = app.console;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help") {
+      print_usage(console);
+      console << "\nLong options:\n"
+                 "  --check FILE...  list every problem of catalog texts (FILE:LINE:COLUMN: ...)\n"
+                 "  --help           print this text and end\n"
+                 "  --version        print the version and end\n"
+                 "\nThe manual page (man ventax) tells the whole story.\n";
+      return 0;
+    }
+    if (argument == "--version") {
+      console << "ventax " << VENTAX_VERSION << "\n";
+      return 0;
+    }
+  }
+  if (std::find(arguments.begin(), arguments.end(), "--check") == arguments.end()) {
+    return std::nullopt;
+  }
+  std::vector<std::string> files;
+  int tab_width = 0;
+  for (const std::string& argument : arguments) {
+    if (argument.starts_with("--")) {
+      if (argument != "--check") throw UsageError("unrecognized option '" + argument + "'");
+    } else if (!is_flag(argument)) {
+      files.push_back(argument);
+    } else if (text::to_lower_ascii(at(argument, 1)) == 't') {
+      tab_width = tab_width_of(argument);
+    }
+  }
+  return compress::check_catalogs(app.file_system, console, std::cerr, files, tab_width);
+}
+
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) {
   CommandLine line;
   for (const std::string& argument : arguments) {
+    if (argument.starts_with("--")) {
+      throw UsageError("unrecognized option '" + argument + "'");
+    }
     if (is_flag(argument)) {
       read_flag(app, line, argument);
     } else {

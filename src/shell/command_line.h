@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,25 @@ struct CommandLine {
   int tab_width = 0;                     // 0: the default of 8
 };
 
+// A command line the program can't follow (an unknown long option); start-up prints it on
+// standard error with a pointer to --help and ends with status 1.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The long options that stand alone and are answered before anything else happens (no settings
+// file is read, no screen starts): --help and --version print their text; --check checks the
+// file names among the arguments (with the tab width of -t) and prints only its problems.
+// Returns the exit status, or nothing when none of them is among the arguments.
+std::optional<int> answer_standalone_option(App& app, const std::vector<std::string>& arguments);
+
 // True when the argument is a flag: it starts with '-', or with '/' when it is not a path
 // (no further '/' and no file or directory of that name), so that absolute paths stay names.
 bool is_flag(const std::string& argument);
 
 // Reads the arguments (without the program's name) into app.options and the returned command
-// line, applying settings flags as they come.
+// line, applying settings flags as they come. Arguments starting with "--" are long options,
+// which the flag table never sees; an unknown one throws UsageError.
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
 
 // Prints the usage text of -h and -?.
