@@ -15,6 +15,7 @@
 
 #include "screen/cp437.h"
 #include "screen/key_input.h"
+#include "screen/terminal_check.h"
 #include "screen/terminal_colours.h"
 #include "screen/terminal_type.h"
 #include "program/interrupt.h"
@@ -94,25 +95,10 @@ struct CursesTerminal::State {
 };
 
 void CursesTerminal::State::open_terminal(const char* term) {
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  int in_fd = -1;
-  if (fd >= 0) {
-    in_fd = ::dup(fd);
-  } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    fd = ::dup(STDOUT_FILENO);
-    in_fd = ::dup(STDIN_FILENO);
-  } else {
-    throw TerminalUnavailable("no terminal to show the screens on");
-  }
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
-      (size.ws_row < Screen::rows || size.ws_col < Screen::cols)) {
-    ::close(fd);
-    ::close(in_fd);
-    throw TerminalUnavailable("the terminal is " + std::to_string(size.ws_col) + " x " +
-                              std::to_string(size.ws_row) +
-                              "; the screens need at least 80 x 25");
-  }
+  UserTerminal user = open_user_terminal();
+  if (user.problem) throw TerminalUnavailable(*user.problem);
+  const int fd = user.out;
+  const int in_fd = user.in;
   out = fdopen(fd, "w");
   in = fdopen(in_fd, "r");
   if (!out || !in) {
@@ -158,9 +144,7 @@ void CursesTerminal::State::start() {
     return;
   }
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') {
-    throw TerminalUnavailable("TERM is not set; the screens need a terminal");
-  }
+  if (auto problem = term_variable_problem(term)) throw TerminalUnavailable(*problem);
   std::setlocale(LC_CTYPE, "");
   open_terminal(term);
 

@@ -6,11 +6,6 @@
 
 namespace ventax::shell {
 
-void export_catalog(App& app, const std::string&) {
-  app.console << "Export is not available yet.\n";
-  program::end_program(1);
-}
-
 void run_import(App& app, const std::string&) {
   app.console << "Import is not available yet.\n";
   program::end_program(1);
