@@ -13,7 +13,6 @@ namespace ventax::compress {
 namespace {
 
 constexpr std::size_t line_width_limit = 79;
-constexpr std::size_t password_field_width = 20;
 constexpr std::size_t field_limit = 77;       // what the import's reader keeps in one field
 constexpr int exported_description_lines = 12;
 // Only so much of one line is kept for the checks of its contents; its length and line end are
@@ -108,7 +107,7 @@ class Checker {
     const std::string_view line = kept_;
     if (line_ == 1) {
       const TitleParts title = split_title_line(line);
-      if (title.password.size() > password_field_width) {
+      if (title.password.size() > typed_password_limit) {
         problem(line.find(title.password) + 1,
                 "password is longer than 20 characters and can never be typed at export");
       }

@@ -18,7 +18,6 @@ namespace ventax::compress {
 namespace {
 
 constexpr std::size_t chunk_size = 1 << 16;
-constexpr std::size_t title_capacity = 79;
 
 [[noreturn]] void fail(program::Console& console, const std::string& message) {
   console << message;
@@ -155,7 +154,7 @@ class ShiftedTitleSource final : public files::ByteSource {
 std::vector<std::uint8_t> read_title_line(files::InputFile& source) {
   std::vector<std::uint8_t> title;
   std::uint8_t byte;
-  while (title.size() < title_capacity && source.read(std::span(&byte, 1)) == 1) {
+  while (title.size() < shifted_title_bytes && source.read(std::span(&byte, 1)) == 1) {
     title.push_back(byte);
     if (byte == '\n') break;
   }

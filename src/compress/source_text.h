@@ -17,6 +17,13 @@ inline constexpr std::uint8_t password_shift = 0xF0;
 
 enum class ShiftDirection { apply, remove };
 
+// A compressed catalog stores the password shifted only within the first 79 bytes of its title
+// line; bytes after them are stored as written.
+inline constexpr std::size_t shifted_title_bytes = 79;
+
+// The longest password anyone can type where a catalog asks for one (its field has 20 cells).
+inline constexpr std::size_t typed_password_limit = 20;
+
 // Shifts, in place, every byte after the first '|' up to (not including) the first CR or LF.
 // Returns whether the line holds a '|' at all.
 bool shift_password(std::span<std::uint8_t> line, ShiftDirection direction);

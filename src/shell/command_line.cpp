@@ -7,16 +7,17 @@
 
 #include "compress/check_command.h"
 #include "compress/compress_command.h"
+#include "program/program_exit.h"
 #include "screen/display.h"
 #include "screen/terminal_check.h"
 #include "shell/date_format_list.h"
 #include "shell/export_entry.h"
-#include "program/program_exit.h"
 #include "shell/help_bar.h"
 #include "shell/main_menu.h"
 #include "shell/pending_commands.h"
 #include "shell/settings.h"
 #include "text/text.h"
+#include "transfer/expand_command.h"
 
 namespace ventax::shell {
 
@@ -150,26 +151,14 @@ bool is_flag(const std::string& argument) {
   return ::stat(argument.c_str(), &status) != 0;
 }
 
-std::optional<int> answer_standalone_option(App& app, const std::vector<std::string>& arguments) {
-  program::Console& console = app.console;
-  for (const std::string& argument : arguments) {
-    if (argument == "--help") {
-      print_usage(console);
-      console << "\nLong options:\n"
-                 "  --check FILE...  list every problem of catalog texts (FILE:LINE:COLUMN: ...)\n"
-                 "  --help           print this text and end\n"
-                 "  --version        print the version and end\n"
-                 "\nThe manual page (man ventax) tells the whole story.\n";
-      return 0;
-    }
-    if (argument == "--version") {
-      console << "ventax " << VENTAX_VERSION << "\n";
-      return 0;
-    }
-  }
-  if (std::find(arguments.begin(), arguments.end(), "--check") == arguments.end()) {
-    return std::nullopt;
-  }
+namespace {
+
+bool has_argument(const std::vector<std::string>& arguments, std::string_view wanted) {
+  return std::find(arguments.begin(), arguments.end(), wanted) != arguments.end();
+}
+
+// --check FILE... [-tN]: the files are every argument that is no flag.
+int run_check(App& app, const std::vector<std::string>& arguments) {
   std::vector<std::string> files;
   int tab_width = 0;
   for (const std::string& argument : arguments) {
@@ -181,7 +170,53 @@ std::optional<int> answer_standalone_option(App& app, const std::vector<std::str
       tab_width = tab_width_of(argument);
     }
   }
-  return compress::check_catalogs(app.file_system, console, std::cerr, files, tab_width);
+  return compress::check_catalogs(app.file_system, app.console, std::cerr, files, tab_width);
+}
+
+// --expand NAME [--output=FILE]: the name is the last argument that is no flag.
+[[noreturn]] void run_expand(App& app, const std::vector<std::string>& arguments) {
+  std::optional<std::string> name;
+  std::optional<std::string> output;
+  for (const std::string& argument : arguments) {
+    if (argument.starts_with("--output=")) {
+      output = argument.substr(9);
+    } else if (argument.starts_with("--")) {
+      if (argument != "--expand") throw UsageError("unrecognized option '" + argument + "'");
+    } else if (!is_flag(argument)) {
+      name = argument;
+    }
+  }
+  if (!name) throw UsageError("--expand needs the name of a compressed catalog");
+  if (output && output->empty()) throw UsageError("--output needs a file name");
+  screen::Display* display = screen::screens_unavailable() ? nullptr : &app.display;
+  transfer::expand_catalog(app.file_system, app.console, *name, output, display, std::cin);
+}
+
+}  // namespace
+
+std::optional<int> answer_standalone_option(App& app, const std::vector<std::string>& arguments) {
+  program::Console& console = app.console;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help") {
+      print_usage(console);
+      console << "\nLong options:\n"
+                 "  --check FILE...       list every problem of catalog texts\n"
+                 "                        (FILE:LINE:COLUMN: message); -t sets the tab width\n"
+                 "  --expand NAME         write the text of NAME.vx on standard output\n"
+                 "  --output=FILE         with --expand: write it to FILE instead\n"
+                 "  --help                print this text and end\n"
+                 "  --version             print the version and end\n"
+                 "\nThe manual page (man ventax) tells the whole story.\n";
+      return 0;
+    }
+    if (argument == "--version") {
+      console << "ventax " << VENTAX_VERSION << "\n";
+      return 0;
+    }
+  }
+  if (has_argument(arguments, "--check")) return run_check(app, arguments);
+  if (has_argument(arguments, "--expand")) run_expand(app, arguments);
+  return std::nullopt;
 }
 
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) {

@@ -13,7 +13,7 @@
 #include "files/find_file.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
-#include "screen/fields.h"
+#include "transfer/password_prompt.h"
 #include "text/text.h"
 
 namespace ventax::transfer {
@@ -22,8 +22,6 @@ namespace {
 
 // Status of an export whose delimited file could not be written out.
 constexpr int write_failure_status = 6;
-// Status of a wrong password.
-constexpr int password_failure_status = 3;
 
 bool any_switch(const LayoutSwitches& s) {
   return s.bare_order_numbers || s.bare_prices || s.bare_empty_fields || s.one_description_field;
@@ -135,37 +133,7 @@ class Export final : public compress::ItemHandler {
   }
 
   void check_password(std::string_view stored_title) {
-    std::string line(stored_title);
-    if (!compress::shift_password(line, compress::ShiftDirection::remove)) return;
-    const std::string password = compress::split_title_line(line).password;
-    std::string answer = screens_.display != nullptr ? ask_password() : read_password();
-    text::trim_blanks(answer, text::trim_both);
-    if (!text::equals_ignore_case(answer, password)) {
-      console_ << "\nPassword Failure\n";
-      program::end_program(password_failure_status);
-    }
-  }
-
-  std::string ask_password() {
-    std::optional<screen::Window> window = screens_.display->open_window(
-        {.row = 7, .col = 30, .width = 24, .height = 1, .text_attr = 7, .border_attr = 7});
-    if (!window) program::end_program(1);
-    window->set_title("Password, Please:");
-    screen::TextField field{.row = 0, .col = 0, .width = password_field_width, .masked = true};
-    screen::edit_field(*window, field);
-    window->close();
-    return field.text;
-  }
-
-  // The first line of the input, without its line end; as the field, at most 20 characters.
-  std::string read_password() {
-    std::string answer;
-    if (!std::getline(password_input_, answer)) return {};
-    if (!answer.empty() && answer.back() == '\r') answer.pop_back();
-    if (answer.size() > static_cast<std::size_t>(password_field_width)) {
-      answer.resize(static_cast<std::size_t>(password_field_width));
-    }
-    return answer;
+    check_catalog_password(stored_title, screens_.display, password_input_, console_);
   }
 
   void start_output() {

@@ -41,8 +41,6 @@ struct ExportScreens {
   screen::PickOptions list_options;    // Alt-R and the like; the bottom text is set here
 };
 
-// The password window and the password field: 20 cells.
-inline constexpr int password_field_width = 20;
 inline constexpr const char* layout_list_bottom_text = "[ Pick An Ascii Database Format ]";
 
 // `name` with or without an extension: it is cut at its first '.', then ".vx" and ".asc" are
