@@ -19,6 +19,7 @@
 #include "screen/terminal_colours.h"
 #include "screen/terminal_type.h"
 #include "program/interrupt.h"
+#include "program/locale.h"
 
 #define NCURSES_NOMACROS 1
 #define NCURSES_WIDECHAR 1
@@ -145,7 +146,7 @@ void CursesTerminal::State::start() {
   }
   const char* term = std::getenv("TERM");
   if (auto problem = term_variable_problem(term)) throw TerminalUnavailable(*problem);
-  std::setlocale(LC_CTYPE, "");
+  program::adopt_user_locale();
   open_terminal(term);
 
   cbreak();  // keys at once, Ctrl-C still raises SIGINT
@@ -165,8 +166,7 @@ void CursesTerminal::State::start() {
               static_cast<short>(pairs.background(pair)));
   }
 
-  const char* codeset = nl_langinfo(CODESET);
-  utf8 = codeset != nullptr && std::string(codeset) == "UTF-8";
+  utf8 = program::utf8_locale();
   for (int byte = 0; byte < 256; ++byte) {
     wchar_t glyph = static_cast<wchar_t>(cp437_to_unicode(static_cast<std::uint8_t>(byte)));
     glyphs[byte] = wcwidth(glyph) == 1 ? glyph : L'?';

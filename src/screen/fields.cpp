@@ -152,8 +152,10 @@ Key edit_cells(Window& window, const Field& field, CellEditor& editor, Accept ac
       continue;
     }
     if (apply_editing_key(editor, key)) continue;
+    // Printable ASCII, and the letters and symbols of code page 437 that a UTF-8 terminal
+    // types (they come with scan code 0).
     std::uint8_t c = char_code(key);
-    if (c >= 32 && c < 127) accept(static_cast<char>(c));
+    if (c >= 32 && c != 127) accept(static_cast<char>(c));
   }
 }
 

@@ -4,7 +4,8 @@
 // A field is a prompt written at an inside position in the window's text attribute, followed
 // by an input area of `width` cells in the field's attribute, where cells with nothing typed
 // show the fill character. The cursor moves over the cells:
-//   printable characters 32-126   typed over the cell at the cursor, which moves on (typing
+//   printable characters 32-126 and the code page 437 letters and symbols 128-255
+//                                 typed over the cell at the cursor, which moves on (typing
 //                                 stops once the last cell is typed)
 //   Left / Right, Home / End      move (End goes past the last typed cell)
 //   Backspace                     moves back one cell and empties it

@@ -25,7 +25,7 @@ Key wn_ctext(Window& window, std::string& buffer, int mode, int row, int col,
     }
     if (first && pending == 0) continue;
     if (key == keys::f2) return keys::f2;
-    std::uint8_t c = char_code(key) & 127;
+    std::uint8_t c = char_code(key);
     if (key == keys::del) c = 127;
     if (c == 0) continue;
     if (c == chars::enter || c == chars::esc) {
@@ -37,7 +37,7 @@ Key wn_ctext(Window& window, std::string& buffer, int mode, int row, int col,
       if (!buffer.empty()) erase_last();
     } else if (c == 24 || c == 21 || c == 3) {
       while (!buffer.empty()) erase_last();
-    } else if (c >= 32 && buffer.size() < max_length) {
+    } else if (c >= 32 && c != 127 && buffer.size() < max_length) {
       buffer += static_cast<char>(c);
       if (mode == 1 && col + static_cast<int>(shown) < window.width()) {
         window.write(row, col + static_cast<int>(shown), std::string(1, static_cast<char>(c)));

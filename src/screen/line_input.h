@@ -13,7 +13,7 @@ namespace ventax::screen {
 // 0 or an empty buffer handles nothing); the buffer is emptied first and every further
 // character comes from the keyboard.
 //
-// Each key counts as its character code AND 127; Del counts as 127. Then:
+// Each key counts as its character code; Del counts as 127. Then:
 //   F2 (tested first)       returns keys::f2, the buffer keeps what was typed
 //   0 (other special keys)  ignored
 //   Enter or Esc            moves the window's cursor to a new line, returns keys::enter or
@@ -21,7 +21,7 @@ namespace ventax::screen {
 //   Backspace or 127        removes the last character, erasing it on screen if shown
 //   Ctrl-X, Ctrl-U, Ctrl-C  removes every character
 //   other below 32          ignored
-//   32-126                  appended (up to max_length characters); in mode 1 shown at the
+//   32-126 and 128-255      appended (up to max_length characters); in mode 1 shown at the
 //                           cursor while the cursor is inside the window's width, in any
 //                           other mode not shown
 Key wn_ctext(Window& window, std::string& buffer, int mode, int row, int col,

@@ -1,13 +1,16 @@
 #include "shell/command_line.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
 
 #include "compress/check_command.h"
 #include "compress/compress_command.h"
+#include "program/locale.h"
 #include "program/program_exit.h"
+#include "screen/cp437.h"
 #include "screen/display.h"
 #include "screen/terminal_check.h"
 #include "shell/date_format_list.h"
@@ -17,6 +20,7 @@
 #include "shell/pending_commands.h"
 #include "shell/settings.h"
 #include "text/text.h"
+#include "text/utf8.h"
 #include "transfer/expand_command.h"
 
 namespace ventax::shell {
@@ -38,6 +42,30 @@ int tab_width_of(const std::string& argument) {
 
 // A character taken by -ds and -*s: a signed byte widened to 16 bits.
 std::int16_t signed_byte(char c) { return static_cast<std::int16_t>(static_cast<signed char>(c)); }
+
+// The character a flag gives from `index` on: in a UTF-8 locale a UTF-8 character is taken as
+// its code page 437 byte ('?' when the code page has none); any other byte is taken as it is.
+char flag_character(const std::string& argument, std::size_t index) {
+  if (index >= argument.size()) return '\0';
+  if (program::utf8_locale()) {
+    if (auto decoded = text::decode_utf8(std::string_view(argument).substr(index));
+        decoded && decoded->length > 1) {
+      return static_cast<char>(screen::unicode_to_cp437(decoded->character).value_or('?'));
+    }
+  }
+  return argument[index];
+}
+
+// A stored character in a console line: its UTF-8 form when standard output is a terminal in
+// a UTF-8 locale, else the byte itself.
+std::string shown_character(std::uint8_t byte) {
+  if (!program::utf8_locale() || ::isatty(STDOUT_FILENO) == 0) {
+    return std::string(1, static_cast<char>(byte));
+  }
+  std::string shown;
+  screen::append_utf8(shown, screen::cp437_to_unicode(byte));
+  return shown;
+}
 
 void settings_flag(App& app, const char* message) {
   if (message != nullptr) app.console << message;
@@ -92,7 +120,7 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
       if (third == 'f') {
         date_format_list(app);
       } else if (third == 's') {
-        settings.set(Setting::date_separator, signed_byte(at(argument, 3)));
+        settings.set(Setting::date_separator, signed_byte(flag_character(argument, 3)));
       } else {
         break;
       }
@@ -105,9 +133,9 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
         std::string_view after_flag = std::string_view(argument).substr(3);
         std::int16_t code = third == 'a'
                                 ? static_cast<std::int16_t>(text::leading_integer(after_flag))
-                                : signed_byte(at(argument, 3));
+                                : signed_byte(flag_character(argument, 3));
         settings.set(Setting::currency_char, code);
-        message = std::string("Currency Character is: ") + static_cast<char>(code & 0xFF) + "\n";
+        message = "Currency Character is: " + shown_character(code & 0xFF) + "\n";
         options.quit_after_flags = 1;
       }
       settings_flag(app, message.empty() ? nullptr : message.c_str());

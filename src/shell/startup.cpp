@@ -7,6 +7,7 @@
 #include "files/file_system.h"
 #include "program/console.h"
 #include "program/interrupt.h"
+#include "program/locale.h"
 #include "program/program_exit.h"
 #include "screen/curses_terminal.h"
 #include "screen/display.h"
@@ -40,6 +41,7 @@ int finish(App& app, const program::ProgramExit& exit) {
 
 int run_program(int argc, char** argv) {
   program::install_signal_handlers();
+  program::adopt_user_locale();
   screen::Display display(std::make_unique<screen::CursesTerminal>());
   program::Console console(std::cout);
   console.set_before_output([&display] { display.shut_down(); });

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "program/locale.h"
+#include "screen/cp437.h"
 #include "screen/fields.h"
 #include "screen/line_input.h"
 #include "program/program_exit.h"
@@ -28,6 +30,16 @@ constexpr const char* search_help[] = {
 };
 constexpr const char* file_prompt =
     "[  Press Enter to Accept, Esc To End Search, Any Other Key For Next ]";
+
+// In a UTF-8 locale file names are UTF-8, while the screen and typed text are code page 437:
+// a typed name becomes the UTF-8 name it stands for, and a name is shown as its characters
+// ('?' for those the code page lacks). Elsewhere both are the same bytes.
+std::string typed_to_name(const std::string& typed) {
+  return program::utf8_locale() ? screen::to_utf8(typed) : typed;
+}
+std::string name_to_cells(const std::string& name) {
+  return program::utf8_locale() ? screen::to_cp437(name) : name;
+}
 
 bool is_enter(Key key) { return screen::char_code(key) == screen::chars::enter; }
 bool is_esc(Key key) { return screen::char_code(key) == screen::chars::esc; }
@@ -86,6 +98,7 @@ class Picker {
       return State::no_file;
     }
     text::trim_blanks(name_, text::trim_both);
+    name_ = typed_to_name(name_);
     return State::picked;
   }
 
@@ -114,7 +127,7 @@ class Picker {
 
     show_name_borders();
     window_.clear_line(0, name_col);
-    found_ = find_matching_files(mask_);
+    found_ = find_matching_files(typed_to_name(mask_));
     current_ = 0;
     if (found_.empty()) return State::name;
     return is_offered(found_[0], command_) ? State::show : State::next;
@@ -122,7 +135,7 @@ class Picker {
 
   State show() {
     const std::string& file = found_[current_];
-    window_.write(0, name_col, file);
+    window_.write(0, name_col, name_to_cells(file));
     std::optional<Window> prompt = display_.open_window(
         {.row = 23, .col = 1, .width = 78, .height = 1, .text_attr = attr_, .border_attr = attr_,
          .border = screen::Border::none});

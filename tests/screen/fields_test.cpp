@@ -59,7 +59,10 @@ TEST(TextField, EditingKeysGiveExactlyTheWidthOfText) {
       {"Right past the text leaves a blank", "ab", 5, std::vector<Key>{end, right} +
        typed("x") + std::vector<Key>{enter}, "ab x "},
       {"Backspace when full", "abc", 3, {end, backspace, enter}, "ab "},
-      {"other keys ignored", "ab", 3, {f2, alt_x, page_up, 0x00B0, 0x2D18, enter}, "ab "},
+      {"other keys ignored", "ab", 3, {f2, alt_x, page_up, 0x2D18, enter}, "ab "},
+      // A UTF-8 terminal types "é£" as their code page 437 bytes, with scan code 0.
+      {"code page 437 letters and symbols are typed", "", 4, {0x0082, 0x009C, enter},
+       "\x82\x9c  "},
       {"start text cut to the width", "abcdefgh", 4, {enter}, "abcd"},
       {"start text ends at a NUL", std::string("ab\0cd", 5), 4, {enter}, "ab  "},
       {"blanks typed stay blanks", "", 4, typed(" a ") + std::vector<Key>{enter}, " a  "},

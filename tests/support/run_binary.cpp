@@ -34,6 +34,7 @@ RunResult run_ventax(const std::vector<std::string>& arguments, const RunOptions
     ::setsid();  // no controlling terminal
     if (::chdir(options.directory.c_str()) != 0) ::_exit(126);
     if (!options.keep_term) ::unsetenv("TERM");
+    ::setenv("LC_ALL", options.locale.c_str(), 1);
     if (options.file_size_limit >= 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(options.file_size_limit),
