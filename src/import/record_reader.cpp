@@ -30,6 +30,11 @@ RecordReader::RecordReader(SeekableSource& source, const InputEncoding& encoding
       encoding_(encoding),
       utf8_(encoding.utf8),
       buffer_(std::max(buffer_size, smallest_buffer)) {
+  for (int byte = 0; byte < 256; ++byte) {
+    bool special = byte == '"' || byte == '\n' || (utf8_ && byte >= 0x80);
+    ends_quoted_run_[byte] = special;
+    ends_bare_run_[byte] = special || byte == ',';
+  }
   sixteenth_field_.reserve(FieldTable::max_field_length + 1);
   carried_word_.reserve(FieldTable::max_field_length + 1);
   rewind();
@@ -181,6 +186,23 @@ ReadResult RecordReader::read(FieldTable& table) {
 
   bool at_end = false;
   for (;;) {
+    if (field_open && next_ < end_ && slot->size() < FieldTable::max_field_length) {
+      // A run of bytes that are plain text in the open field is stored at once: the same as
+      // storing them one by one below.
+      const std::array<bool, 256>& ends_run = bare_field ? ends_bare_run_ : ends_quoted_run_;
+      const std::uint8_t* run = &buffer_[next_];
+      std::size_t most = std::min(end_ - next_, FieldTable::max_field_length - slot->size());
+      std::size_t length = 0;
+      while (length < most && !ends_run[run[length]]) ++length;
+      if (length > 0) {
+        const void* blank = ::memrchr(run, ' ', length);
+        pending = blank ? static_cast<std::size_t>(run + length - static_cast<const std::uint8_t*>(blank) - 1)
+                        : pending + length;
+        slot->append(reinterpret_cast<const char*>(run), length);
+        next_ += length;
+        continue;
+      }
+    }
     int b = next_byte();
     if (b == '\n') {
       ++line_;

@@ -14,6 +14,7 @@
 // grow with the input or the length of its lines.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -89,6 +90,9 @@ class RecordReader {
   bool hold_lost_ = false;
   std::uint64_t hold_ = 0;
   std::uint64_t line_ = 1;
+  // Bytes that end a run of plain text in a bare and in a quoted field.
+  std::array<bool, 256> ends_bare_run_{};
+  std::array<bool, 256> ends_quoted_run_{};
   std::string sixteenth_field_;
   std::string carried_word_;
 };
