@@ -31,9 +31,9 @@ RecordReader::RecordReader(SeekableSource& source, const InputEncoding& encoding
       utf8_(encoding.utf8),
       buffer_(std::max(buffer_size, smallest_buffer)) {
   for (int byte = 0; byte < 256; ++byte) {
-    bool special = byte == '"' || byte == '\n' || (utf8_ && byte >= 0x80);
-    ends_quoted_run_[byte] = special;
-    ends_bare_run_[byte] = special || byte == ',';
+    bool stops = byte == '"' || byte == '\n' || (utf8_ && byte >= 0x80);
+    ends_quoted_run_[byte] = stops;
+    ends_bare_run_[byte] = stops || byte == ',';
   }
   sixteenth_field_.reserve(FieldTable::max_field_length + 1);
   carried_word_.reserve(FieldTable::max_field_length + 1);
