@@ -8,12 +8,15 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp "$here"/LAMPS.TXT "$here"/ORDER.FRM "$here"/VENTREL.INI "$scratch"/
 cd "$scratch"
-echo "\$ ventax -c LAMPS.TXT"
-"$ventax" -c LAMPS.TXT
-echo "(exit status $?)"
-echo "\$ ventax -c ORDER.FRM -t4"
-"$ventax" -c ORDER.FRM -t4
-echo "(exit status $?)"
+# Runs one command and shows its exit status; a failing command does not stop the script.
+run() {
+  echo "\$ ventax $*"
+  local status=0
+  "$ventax" "$@" || status=$?
+  echo "(exit status $status)"
+}
+run -c LAMPS.TXT
+run -c ORDER.FRM -t4
 echo
 echo "Files written:"
 ls -l

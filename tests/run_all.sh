@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds VENTAX with its tests and runs the whole suite. Installs libvterm-dev (the terminal
+# Builds VENTAX with its tests and runs the whole suite; fails when no test is found. Installs libvterm-dev (the terminal
 # emulator the end-to-end tests drive) when it is missing. Extra arguments go to cmake, and
 # BUILD_DIR names the build directory (default: build).
 set -euo pipefail
@@ -10,6 +10,6 @@ if [ ! -f /usr/include/vterm.h ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq libvterm-dev >/dev/null
 fi
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" "$@" >/dev/null
+cmake -S . -B "$build" -DVENTAX_TESTS=ON "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)" --timeout 300

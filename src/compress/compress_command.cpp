@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <ostream>
 #include <vector>
 
 #include "compress/catalog_names.h"
 #include "compress/encoder.h"
 #include "compress/menu_file.h"
 #include "compress/source_text.h"
-#include "files/atomic_file.h"
-#include "files/file_source.h"
 #include "files/find_file.h"
-#include "screen/text_layer.h"
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 
 namespace ventax::compress {
 
@@ -23,23 +19,37 @@ namespace {
 constexpr std::size_t chunk_size = 1 << 16;
 constexpr std::size_t title_capacity = 79;
 
-[[noreturn]] void fail(std::ostream& console, const std::string& message) {
+[[noreturn]] void fail(program::Console& console, const std::string& message) {
   console << message;
-  shell::end_program(1);
+  program::end_program(1);
 }
 
 std::string write_failure(const std::string& name, int error) {
   return "Can't write " + name + ": " + std::strerror(error) + "\n";
 }
 
+std::string read_failure(const std::string& name, const files::FileFault& fault) {
+  return "Can't read " + name + ": " + fault.reason() + "\n";
+}
+
 std::string read_failure(const std::string& name, int error) {
-  return "Can't read " + name + ": " + std::strerror(error) + "\n";
+  return read_failure(name, files::FileFault{.error = error});
+}
+
+// Opens the source for reading; a missing source and an unreadable one end the command.
+std::unique_ptr<files::InputFile> open_source(files::FileSystem& file_system,
+                                              program::Console& console, const std::string& path,
+                                              const std::string& source_name) {
+  files::OpenedFile opened = file_system.open_for_reading(path);
+  if (opened.file) return std::move(opened.file);
+  if (opened.fault.missing()) fail(console, "Can't find " + source_name + "\n");
+  fail(console, read_failure(source_name, opened.fault));
 }
 
 // Copies the source into `copy`, expanding tabs and enforcing the line limits. Ends the
 // program on a limit or a read error; `copy` is then discarded by its destructor.
-void expand_tabs(files::FileSource& source, files::AtomicFile& copy, const std::string& source_name,
-                 int tab_width, const CatalogNames& names, std::ostream& console) {
+void expand_tabs(files::InputFile& source, files::OutputFile& copy, const std::string& source_name,
+                 int tab_width, const CatalogNames& names, program::Console& console) {
   const bool limit_items = !names.reserved && !names.order_form;
   int column = 0;
   int item_lines = 0;
@@ -92,7 +102,7 @@ void expand_tabs(files::FileSource& source, files::AtomicFile& copy, const std::
 // the work goes on.
 class ShiftedTitleSource final : public files::ByteSource {
  public:
-  ShiftedTitleSource(std::vector<std::uint8_t> title, files::ByteSource& rest, std::ostream& console)
+  ShiftedTitleSource(std::vector<std::uint8_t> title, files::ByteSource& rest, program::Console& console)
       : title_(std::move(title)), rest_(rest), console_(console) {}
 
   std::size_t read(std::span<std::uint8_t> buffer) override {
@@ -110,11 +120,11 @@ class ShiftedTitleSource final : public files::ByteSource {
   std::vector<std::uint8_t> title_;
   std::size_t position_ = 0;
   files::ByteSource& rest_;
-  std::ostream& console_;
+  program::Console& console_;
 };
 
 // Reads the title line: up to 79 bytes, ending after the first LF if one comes sooner.
-std::vector<std::uint8_t> read_title_line(files::FileSource& source) {
+std::vector<std::uint8_t> read_title_line(files::InputFile& source) {
   std::vector<std::uint8_t> title;
   std::uint8_t byte;
   while (title.size() < title_capacity && source.read(std::span(&byte, 1)) == 1) {
@@ -126,45 +136,46 @@ std::vector<std::uint8_t> read_title_line(files::FileSource& source) {
 
 }  // namespace
 
-void compress_catalog(const std::string& source_name, int tab_width, screen::TextLayer& text_layer,
-                      std::ostream& console) {
-  text_layer.shut_down();
+void compress_catalog(files::FileSystem& file_system, program::Console& console,
+                      const std::string& source_name, int tab_width) {
   const CatalogNames names = catalog_names(source_name);
   if (tab_width == 0) tab_width = default_tab_width;
   const std::string source_path =
       files::existing_name_ignore_case(source_name).value_or(source_name);
+  // A menu file that can't be read must stop the command before the source changes.
+  check_menu_file(file_system, console, source_name);
 
   {
-    files::FileSource source;
-    if (!source.open(source_path)) fail(console, "Can't find " + source_name + "\n");
-    files::AtomicFile copy;
-    if (!copy.open(source_path)) fail(console, "Can't open temporary file.\n");
+    std::unique_ptr<files::InputFile> source =
+        open_source(file_system, console, source_path, source_name);
+    files::StartedFile copy = file_system.start_replacing(source_path);
+    if (!copy.file) fail(console, "Can't open temporary file.\n");
     console << "Checking file and expanding tabs.";
-    expand_tabs(source, copy, source_name, tab_width, names, console);
+    expand_tabs(*source, *copy.file, source_name, tab_width, names, console);
     console << "\n";
-    if (!copy.commit()) {
-      if (!copy.rename_failed()) fail(console, write_failure(source_name, copy.error()));
+    if (!copy.file->commit()) {
+      if (!copy.file->rename_failed()) fail(console, write_failure(source_name, copy.file->error()));
       console << "Can't rename file.\n";
     }
   }
 
-  files::FileSource source;
-  if (!source.open(source_path)) fail(console, "??? " + source_name + "\n");
+  std::unique_ptr<files::InputFile> source =
+      open_source(file_system, console, source_path, source_name);
   console << "Looking for security code.\n";
-  std::vector<std::uint8_t> title = read_title_line(source);
+  std::vector<std::uint8_t> title = read_title_line(*source);
   if (shift_password(title, ShiftDirection::apply)) console << "Encrypting security code.\n";
 
   const std::string output_path =
       files::existing_name_ignore_case(names.output_name).value_or(names.output_name);
-  files::AtomicFile output;
-  if (!output.open(output_path)) fail(console, "??? " + source_name + "\n");
-  ShiftedTitleSource input(std::move(title), source, console);
-  encode(input, output, console);
-  if (source.error() != 0) fail(console, read_failure(source_name, source.error()));
-  if (!output.commit()) fail(console, write_failure(names.output_name, output.error()));
+  files::StartedFile output = file_system.start_replacing(output_path);
+  if (!output.file) fail(console, "??? " + source_name + "\n");
+  ShiftedTitleSource input(std::move(title), *source, console);
+  encode(input, *output.file, console.stream());
+  if (source->error() != 0) fail(console, read_failure(source_name, source->error()));
+  if (!output.file->commit()) fail(console, write_failure(names.output_name, output.file->error()));
 
-  update_menu_file(source_name, console);
-  shell::end_program(0);
+  update_menu_file(file_system, console, source_name);
+  program::end_program(0);
 }
 
 }  // namespace ventax::compress

@@ -3,12 +3,10 @@
 // program's menu file. Console lines only; it always ends the program.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 
-namespace ventax::screen {
-class TextLayer;
-}
+#include "files/file_system.h"
+#include "program/console.h"
 
 namespace ventax::compress {
 
@@ -17,12 +15,12 @@ inline constexpr int default_tab_width = 8;
 inline constexpr int item_line_limit = 13;
 inline constexpr int catalog_line_limit = 796;
 
-// Shuts the text-window layer down, then compresses `source_name`. Ends the program with
-// status 0 when the compressed catalog and the menu file are written, 1 on failure. The source
-// and the compressed catalog are each replaced in one step: on any failure the user's files
-// stay as they were (the source may already hold its tab-expanded text when a later step
-// fails).
-[[noreturn]] void compress_catalog(const std::string& source_name, int tab_width,
-                                   screen::TextLayer& text_layer, std::ostream& console);
+// Compresses `source_name`. Ends the program with status 0 when the compressed catalog and the
+// menu file are written, 1 on failure. A source or menu file that exists but can't be read
+// stops the command before anything is written ("Can't read NAME: reason"). The source and the
+// compressed catalog are each replaced in one step: on any failure the user's files stay as
+// they were (the source may already hold its tab-expanded text when a later step fails).
+[[noreturn]] void compress_catalog(files::FileSystem& file_system, program::Console& console,
+                                   const std::string& source_name, int tab_width);
 
 }  // namespace ventax::compress

@@ -1,35 +1,31 @@
 #include "compress/menu_file.h"
 
-#include <fstream>
-#include <iterator>
-#include <ostream>
 #include <utility>
 
 #include "compress/catalog_names.h"
 #include "compress/source_text.h"
-#include "files/atomic_file.h"
 #include "files/find_file.h"
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 #include "text/text.h"
 
 namespace ventax::compress {
 
 namespace {
 
-std::string read_title(const std::string& source_path) {
-  std::ifstream source(source_path, std::ios::binary);
-  std::string title;
-  char byte;
-  while (title.size() < menu_title_capacity && source.get(byte) && byte != '|' && byte != '\r' &&
-         byte != '\n') {
-    title += byte;
-  }
-  return title;
+// A menu file of 99 entries is a few kilobytes; anything near this size is not one.
+constexpr std::size_t menu_file_size_limit = 4 << 20;
+
+const char* menu_file_name(const CatalogNames& names) {
+  return names.order_form ? "ventrel.fm" : "ventrel.tl";
 }
 
-std::string read_whole_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+// The menu file's bytes; empty when it is missing. Ends the program when it can't be read.
+std::string read_menu_file(files::FileSystem& file_system, program::Console& console,
+                           const std::string& path, const char* menu_name) {
+  files::WholeFile whole = files::read_file(file_system, path, menu_file_size_limit);
+  if (!whole.fault.failed() || whole.fault.missing()) return whole.bytes;
+  console << "Can't read " << menu_name << ": " << whole.fault.reason() << "\n";
+  program::end_program(1);
 }
 
 }  // namespace
@@ -67,21 +63,35 @@ std::string format_menu_file(const std::vector<MenuEntry>& entries) {
   return contents;
 }
 
-void update_menu_file(const std::string& source_name, std::ostream& console) {
-  CatalogNames names = catalog_names(source_name);
+void check_menu_file(files::FileSystem& file_system, program::Console& console,
+                     const std::string& source_name) {
+  const CatalogNames names = catalog_names(source_name);
   if (names.reserved) return;
-  const char* menu_name = names.order_form ? "ventrel.fm" : "ventrel.tl";
-  std::string menu_path = files::existing_name_ignore_case(menu_name).value_or(menu_name);
+  const char* menu_name = menu_file_name(names);
+  read_menu_file(file_system, console,
+                 files::existing_name_ignore_case(menu_name).value_or(menu_name), menu_name);
+}
 
-  std::string source_path = files::existing_name_ignore_case(source_name).value_or(source_name);
-  if (!files::is_regular_file(source_path)) {
+void update_menu_file(files::FileSystem& file_system, program::Console& console,
+                      const std::string& source_name) {
+  const CatalogNames names = catalog_names(source_name);
+  if (names.reserved) return;
+  const char* menu_name = menu_file_name(names);
+  const std::string menu_path = files::existing_name_ignore_case(menu_name).value_or(menu_name);
+
+  const std::string source_path =
+      files::existing_name_ignore_case(source_name).value_or(source_name);
+  files::WholeFile source = files::read_file(file_system, source_path, menu_title_capacity);
+  if (source.fault.failed()) {
     console << "\nCan't open " << source_name;
-    shell::error_exit(1);
+    program::error_exit(1);
   }
-  MenuEntry new_entry{read_title(source_path), names.output_name};
+  const std::string& head = source.bytes;
+  MenuEntry new_entry{head.substr(0, head.find_first_of("|\r\n")), names.output_name};
 
   std::vector<MenuEntry> kept;
-  for (MenuEntry& entry : parse_menu_file(read_whole_file(menu_path))) {
+  for (MenuEntry& entry :
+       parse_menu_file(read_menu_file(file_system, console, menu_path, menu_name))) {
     if (text::equals_ignore_case(entry.file_name, new_entry.file_name)) continue;
     if (files::regular_file_exists_ignore_case(entry.file_name)) {
       kept.push_back(std::move(entry));
@@ -92,18 +102,18 @@ void update_menu_file(const std::string& source_name, std::ostream& console) {
   }
   if (kept.size() + 1 > static_cast<std::size_t>(menu_capacity)) {
     console << "Too many categories.  Maximum = " << menu_capacity << "\n";
-    shell::end_program(0);
+    program::end_program(0);
   }
   kept.push_back(std::move(new_entry));
   sort_menu_entries(kept);
 
-  files::AtomicFile menu;
-  if (menu.open(menu_path)) {
-    menu.write(format_menu_file(kept));
-    if (menu.commit()) return;
+  files::StartedFile menu = file_system.start_replacing(menu_path);
+  if (menu.file) {
+    menu.file->write_text(format_menu_file(kept));
+    if (menu.file->commit()) return;
   }
   console << "\nCan't open " << menu_name;
-  shell::error_exit(1);
+  program::error_exit(1);
 }
 
 }  // namespace ventax::compress

@@ -2,10 +2,12 @@
 // line is a title, " | ", the compressed catalog's file name and CR LF, sorted by title.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/file_system.h"
+#include "program/console.h"
 
 namespace ventax::compress {
 
@@ -32,8 +34,16 @@ std::string format_menu_file(const std::vector<MenuEntry>& entries);
 // Enters the compressed catalog made from `source_name` in its menu file under the title read
 // from the source's first line, replacing its old entry and dropping entries whose file is
 // gone (with a "Removing" message each). Reserved texts change no menu file. Ends the program
-// when the source can't be read, the menu would hold more than 99 entries (status 0, menu
-// unchanged) or the menu file can't be written (error exit 1); the old menu file stays whole.
-void update_menu_file(const std::string& source_name, std::ostream& console);
+// when the source can't be read, the menu file exists but can't be read ("Can't read NAME:
+// reason", status 1), the menu would hold more than 99 entries (status 0, menu unchanged) or
+// the menu file can't be written (error exit 1); the old menu file stays whole in every case.
+void update_menu_file(files::FileSystem& file_system, program::Console& console,
+                      const std::string& source_name);
+
+// Ends the program as update_menu_file does when the menu file that `source_name` would be
+// entered in exists but can't be read; returns when it can be read or is missing. Lets a
+// command stop before it changes anything.
+void check_menu_file(files::FileSystem& file_system, program::Console& console,
+                     const std::string& source_name);
 
 }  // namespace ventax::compress

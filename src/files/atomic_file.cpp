@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text/text.h"
+
 namespace ventax::files {
 
 namespace {
@@ -36,12 +38,6 @@ mode_t current_umask() {
 
 }  // namespace
 
-std::string directory_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 AtomicFile::~AtomicFile() { discard(); }
 
 bool AtomicFile::open(const std::string& target) {
@@ -52,7 +48,8 @@ bool AtomicFile::open(const std::string& target) {
       ::realpath(target.c_str(), resolved) != nullptr) {
     target_ = resolved;
   }
-  std::string pattern = directory_of(target_) + "/.ventax-XXXXXX";
+  std::string directory = text::split_path(target_).directory;
+  std::string pattern = (directory.empty() ? "./" : directory) + ".ventax-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -75,10 +72,6 @@ void AtomicFile::write(std::span<const std::uint8_t> bytes) {
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
 }
 
-void AtomicFile::write(std::string_view text) {
-  write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
 bool AtomicFile::flush() {
   if (!buffer_.empty() && !write_all(descriptor_, buffer_.data(), buffer_.size())) {
     error_ = errno;
@@ -88,9 +81,11 @@ bool AtomicFile::flush() {
   return true;
 }
 
-bool AtomicFile::commit() {
+bool AtomicFile::finish() {
+  if (finished_) return error_ == 0;
   if (descriptor_ < 0) {
     if (error_ == 0) error_ = EBADF;
+    discard();
     return false;
   }
   if (error_ == 0) flush();
@@ -101,7 +96,17 @@ bool AtomicFile::commit() {
   if (error_ == 0 && ::fsync(descriptor_) != 0 && errno != EINVAL) error_ = errno;
   if (::close(descriptor_) != 0 && error_ == 0) error_ = errno;
   descriptor_ = -1;
-  if (error_ == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  finished_ = true;
+  if (error_ != 0) {
+    discard();
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFile::commit() {
+  if (!finish()) return false;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     error_ = errno;
     rename_failed_ = true;
   }

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "files/byte_stream.h"
+#include "files/file_system.h"
 
 namespace ventax::files {
 
-class AtomicFile final : public ByteSink {
+class AtomicFile final : public OutputFile {
  public:
   AtomicFile() = default;
   AtomicFile(const AtomicFile&) = delete;
@@ -26,20 +26,20 @@ class AtomicFile final : public ByteSink {
 
   // Buffered; the first failure is kept and reported by commit().
   void write(std::span<const std::uint8_t> bytes) override;
-  void write(std::string_view text);
 
   // Writes out the buffer, syncs the file to disk, closes it and renames it over the target,
   // keeping the target's permissions. False on any failure (error() tells); the new file is
   // then removed and the target is untouched.
-  bool commit();
+  bool finish() override;
+  bool commit() override;
 
   // Removes the new file if it is still there.
-  void discard();
+  void discard() override;
 
   // The errno of the first failure, 0 when none.
-  int error() const { return error_; }
+  int error() const override { return error_; }
   // True when everything was written and only the final rename failed.
-  bool rename_failed() const { return rename_failed_; }
+  bool rename_failed() const override { return rename_failed_; }
 
  private:
   bool flush();
@@ -49,10 +49,8 @@ class AtomicFile final : public ByteSink {
   int descriptor_ = -1;
   int error_ = 0;
   bool rename_failed_ = false;
+  bool finished_ = false;
   std::vector<std::uint8_t> buffer_;
 };
-
-// The directory part of a path ("." when it has none).
-std::string directory_of(const std::string& path);
 
 }  // namespace ventax::files

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace ventax::files {
@@ -24,6 +25,9 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
   virtual void write(std::span<const std::uint8_t> bytes) = 0;
+  void write_text(std::string_view text) {
+    write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  }
 };
 
 // Reads from a byte span that outlives it.

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "shell/interrupt.h"
+#include "program/interrupt.h"
 
 namespace ventax::files {
 
@@ -14,26 +14,34 @@ FileSource::~FileSource() {
   if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-bool FileSource::open(const std::string& path) {
-  descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor_ < 0) return false;
+FileFault FileSource::open(const std::string& path) {
+  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is cleared again below.
+  descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor_ < 0) return {.error = errno};
   struct stat status {};
-  if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+  FileFault fault;
+  if (::fstat(descriptor_, &status) != 0) {
+    fault.error = errno;
+  } else if (!S_ISREG(status.st_mode)) {
+    fault.not_regular = true;
+  } else if (::fcntl(descriptor_, F_SETFL, O_RDONLY) != 0) {
+    fault.error = errno;
+  }
+  if (fault.failed()) {
     ::close(descriptor_);
     descriptor_ = -1;
-    return false;
   }
-  return true;
+  return fault;
 }
 
 std::size_t FileSource::read(std::span<std::uint8_t> buffer) {
-  shell::check_interrupt();
+  program::check_interrupt();
   if (descriptor_ < 0 || error_ != 0) return 0;
   for (;;) {
     ssize_t count = ::read(descriptor_, buffer.data(), buffer.size());
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno == EINTR) {
-      shell::check_interrupt();
+      program::check_interrupt();
       continue;
     }
     error_ = errno;

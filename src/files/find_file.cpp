@@ -19,16 +19,14 @@ std::optional<std::string> existing_name_ignore_case(const std::string& path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) == 0) return path;
 
-  std::size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  std::string prefix = slash == std::string::npos ? "" : directory;
-  std::string wanted = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (wanted.empty()) return std::nullopt;
+  const text::PathParts parts = text::split_path(path);
+  if (parts.name.empty()) return std::nullopt;
 
-  std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(directory.c_str()), ::closedir);
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(
+      ::opendir(parts.directory.empty() ? "." : parts.directory.c_str()), ::closedir);
   if (!listing) return std::nullopt;
   while (const dirent* entry = ::readdir(listing.get())) {
-    if (text::equals_ignore_case(entry->d_name, wanted)) return prefix + entry->d_name;
+    if (text::equals_ignore_case(entry->d_name, parts.name)) return parts.directory + entry->d_name;
   }
   return std::nullopt;
 }

@@ -17,7 +17,7 @@
 #include "screen/key_input.h"
 #include "screen/terminal_colours.h"
 #include "screen/terminal_type.h"
-#include "shell/interrupt.h"
+#include "program/interrupt.h"
 
 #define NCURSES_NOMACROS 1
 #define NCURSES_WIDECHAR 1
@@ -282,7 +282,7 @@ Key CursesTerminal::read_key() {
       wint_t character = 0;
       int kind = wget_wch(stdscr, &character);
       if (kind == ERR) {
-        shell::check_interrupt();
+        program::check_interrupt();
         continue;
       }
       if (kind == KEY_CODE_YES && character == KEY_RESIZE) {

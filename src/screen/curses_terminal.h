@@ -12,7 +12,7 @@
 // show() draws only the cells that changed since the last one, code page 437 as Unicode glyphs
 // in a UTF-8 locale and as line-drawing or ASCII look-alikes otherwise.
 //
-// read_key() waits in steps of 50 ms and calls shell::check_interrupt() between them, so Ctrl-C,
+// read_key() waits in steps of 50 ms and calls program::check_interrupt() between them, so Ctrl-C,
 // SIGTERM and SIGHUP end the program while it waits.
 //
 // shut_down() gives back the user's screen and the terminal modes (on a terminal without an

@@ -6,7 +6,7 @@
 #include <exception>
 #include <new>
 
-#include "shell/interrupt.h"
+#include "program/interrupt.h"
 
 namespace ventax::screen {
 
@@ -348,9 +348,13 @@ void Display::compose(int row, int col, int rows, int cols) {
   pending_ = true;
 }
 
+std::vector<std::shared_ptr<WindowData>>::iterator Display::find_in_stack(const WindowData& window) {
+  return std::find_if(stack_.begin(), stack_.end(),
+                      [&](const auto& entry) { return entry.get() == &window; });
+}
+
 void Display::close(WindowData& window) {
-  auto it = std::find_if(stack_.begin(), stack_.end(),
-                         [&](const auto& entry) { return entry.get() == &window; });
+  auto it = find_in_stack(window);
   if (it == stack_.end()) return;
   std::shared_ptr<WindowData> keep = *it;
   stack_.erase(it);
@@ -360,8 +364,7 @@ void Display::close(WindowData& window) {
 }
 
 void Display::abandon(WindowData& window) {
-  auto it = std::find_if(stack_.begin(), stack_.end(),
-                         [&](const auto& entry) { return entry.get() == &window; });
+  auto it = find_in_stack(window);
   if (it == stack_.end()) return;
   std::shared_ptr<WindowData> keep = *it;
   // What shows of the window is painted into whatever lies below it, so the screen stays.
@@ -389,8 +392,7 @@ void Display::abandon(WindowData& window) {
 }
 
 void Display::raise(WindowData& window) {
-  auto it = std::find_if(stack_.begin(), stack_.end(),
-                         [&](const auto& entry) { return entry.get() == &window; });
+  auto it = find_in_stack(window);
   if (it == stack_.end()) return;
   std::rotate(it, it + 1, stack_.end());
   compose(window.row, window.col, window.frame_rows, window.frame_cols);
@@ -413,14 +415,14 @@ void Display::flush() {
 void Display::refresh() { flush(); }
 
 Key Display::read_key() {
-  shell::check_interrupt();
+  program::check_interrupt();
   screen_.cursor.visible = false;
   flush();
   return answered(terminal_->read_key());
 }
 
 Key Display::read_key_with_cursor(int row, int col) {
-  shell::check_interrupt();
+  program::check_interrupt();
   screen_.cursor = Cursor{row, col, true};
   flush();
   Key key = answered(terminal_->read_key());

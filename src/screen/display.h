@@ -1,8 +1,8 @@
 // The text-window layer: windows stacked on the 80 x 25 screen, key waits, and the terminal
 // behind them.
 //
-// A Display is made once per run and owns its Terminal; it is the TextLayer the program shell
-// shuts down or releases at the end. Windows open on top of each other. Each keeps its own
+// A Display is made once per run and owns its Terminal; the program shell shuts it down or
+// releases it at the end. Windows open on top of each other. Each keeps its own
 // cells, so writing into a window that another one covers changes only what shows of it, and
 // closing any window (usually the top one) puts back exactly what it covered.
 //
@@ -36,7 +36,6 @@
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/terminal.h"
-#include "screen/text_layer.h"
 
 namespace ventax::screen {
 
@@ -142,11 +141,11 @@ class Window {
   std::shared_ptr<WindowData> data_;
 };
 
-class Display final : public TextLayer {
+class Display final {
  public:
   explicit Display(std::unique_ptr<Terminal> terminal);
   // Shuts the terminal down. Windows still open become closed handles.
-  ~Display() override;
+  ~Display();
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
@@ -156,7 +155,7 @@ class Display final : public TextLayer {
   std::optional<Window> open_window(const WindowLayout& layout);
 
   // Waits for one key, after showing the screen with the terminal's cursor hidden. A pending
-  // Ctrl-C or termination signal ends the program (shell::check_interrupt) before and during
+  // Ctrl-C or termination signal ends the program (program::check_interrupt) before and during
   // the wait.
   Key read_key();
   // The same with the terminal's cursor shown at a screen position.
@@ -167,8 +166,13 @@ class Display final : public TextLayer {
   // Starts the terminal now (to learn early that it cannot): throws TerminalUnavailable.
   void start() { refresh(); }
 
-  void shut_down() override;
-  void release() override;
+  // Puts back the screen contents and cursor that were there before the terminal started and
+  // gives the terminal its modes back. Nothing happens when it never started or was already
+  // shut down.
+  void shut_down();
+  // Gives the terminal its modes back but leaves the last picture visible. Nothing happens
+  // when it never started or was already shut down.
+  void release();
 
   const Screen& screen() const { return screen_; }
   Terminal& terminal() { return *terminal_; }
@@ -183,6 +187,7 @@ class Display final : public TextLayer {
   void put(WindowData& window, int frame_row, int frame_col, Cell cell);
   // Recomputes which window shows in each cell of a screen rectangle, and the cells.
   void compose(int row, int col, int rows, int cols);
+  std::vector<std::shared_ptr<WindowData>>::iterator find_in_stack(const WindowData& window);
   void close(WindowData& window);
   void abandon(WindowData& window);
   void raise(WindowData& window);

@@ -90,7 +90,7 @@ class CellEditor {
 
 bool is_ending_key(Key key) {
   std::uint8_t c = char_code(key);
-  return c == 13 || c == 27 || c == 9 || key == keys::up || key == keys::down ||
+  return c == chars::enter || c == chars::esc || c == chars::tab || key == keys::up || key == keys::down ||
          key == keys::shift_tab;
 }
 
@@ -192,7 +192,7 @@ Key edit_field(Window& window, NumberField& field) {
   for (;;) {
     Key key = edit_cells(window, field, editor, accept);
     field.text = editor.result();
-    if (char_code(key) == 27) return key;
+    if (char_code(key) == chars::esc) return key;
     double number = field_number(field.text);
     if (number >= field.low && number <= field.high) {
       field.value = number;

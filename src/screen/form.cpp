@@ -10,7 +10,7 @@ Key run_form(Window& window, std::span<TextField> fields) {
     std::size_t index = 0;
     while (index < fields.size()) {
       Key key = edit_field(window, fields[index]);
-      if (char_code(key) == 27) return keys::esc;
+      if (char_code(key) == chars::esc) return keys::esc;
       if (key == keys::up || key == keys::shift_tab) {
         if (index > 0) --index;
       } else {
@@ -28,8 +28,8 @@ Key run_form(Window& window, std::span<TextField> fields) {
     if (confirm) confirm->write(0, 0, form_confirm_text);
     Key key = display->read_key();
     if (confirm) confirm->close();
-    if (char_code(key) == 13) return keys::enter;
-    if (char_code(key) == 27) return keys::esc;
+    if (char_code(key) == chars::enter) return keys::enter;
+    if (char_code(key) == chars::esc) return keys::esc;
   }
 }
 

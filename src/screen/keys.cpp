@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "text/text.h"
+
 namespace ventax::screen {
 
 namespace {
@@ -62,7 +64,7 @@ Key key_for_char(std::uint8_t character) {
 }
 
 Key alt_key(std::uint8_t character) {
-  if (character >= 'A' && character <= 'Z') character = static_cast<std::uint8_t>(character + 32);
+  character = static_cast<std::uint8_t>(text::to_lower_ascii(static_cast<char>(character)));
   if (character >= 'a' && character <= 'z') return with_scan(printable_scan[character - 32], 0);
   if (character >= '1' && character <= '9') return with_scan(0x78 + (character - '1'), 0);
   switch (character) {

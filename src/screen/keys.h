@@ -48,6 +48,14 @@ inline constexpr Key alt_x = 0x2D00;
 }  // namespace keys
 
 inline constexpr std::uint8_t char_code(Key key) { return key & 0xFF; }
+
+// Character codes that many places compare on their own, whatever the scan code.
+namespace chars {
+inline constexpr std::uint8_t backspace = 8;
+inline constexpr std::uint8_t tab = 9;
+inline constexpr std::uint8_t enter = 13;
+inline constexpr std::uint8_t esc = 27;
+}  // namespace chars
 inline constexpr std::uint8_t scan_code(Key key) { return key >> 8; }
 
 // The key that types a character: printable ASCII and the control characters a keyboard gives

@@ -28,10 +28,10 @@ Key wn_ctext(Window& window, std::string& buffer, int mode, int row, int col,
     std::uint8_t c = char_code(key) & 127;
     if (key == keys::del) c = 127;
     if (c == 0) continue;
-    if (c == 13 || c == 27) {
+    if (c == chars::enter || c == chars::esc) {
       window.move_cursor(row, col + static_cast<int>(shown));
       window.put_text("\n");
-      return c == 13 ? keys::enter : keys::esc;
+      return c == chars::enter ? keys::enter : keys::esc;
     }
     if (c == 8 || c == 127) {
       if (!buffer.empty()) erase_last();

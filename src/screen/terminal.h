@@ -1,5 +1,5 @@
 // Where the screen is shown and keys come from. The real terminal (curses_terminal.h) draws on
-// the user's terminal; the scripted one (scripted_terminal.h) serves tests.
+// the user's terminal; tests put a scripted one in its place.
 #pragma once
 
 #include <stdexcept>
@@ -26,7 +26,7 @@ class Terminal {
   virtual void show(const Screen& screen) = 0;
 
   // Waits for one key and returns its code. Starts the terminal like show(). While waiting the
-  // real terminal checks for Ctrl-C and other signals (shell::check_interrupt), which end the
+  // real terminal checks for Ctrl-C and other signals (program::check_interrupt), which end the
   // program by throwing.
   virtual Key read_key() = 0;
 

@@ -1,13 +1,14 @@
-// The state of one run, created once by the program's entry and passed by reference to
-// everything that needs it.
+// The state of one run, created once by start-up and passed by reference within the shell.
+// Nothing below the shell includes it: the commands and widgets take what they use.
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 
+#include "files/file_system.h"
+#include "program/console.h"
 #include "screen/display.h"
+#include "screen/pick_list.h"
 #include "shell/settings.h"
-
 
 namespace ventax::shell {
 
@@ -24,15 +25,26 @@ struct RunOptions {
 };
 
 struct App {
-  std::ostream& console;     // plain console lines; write only while no window shows
-  screen::Display& display;  // the text-window layer
+  App(program::Console& console, screen::Display& display, files::FileSystem& file_system)
+      : console(console), display(display), file_system(file_system) {}
+
+  program::Console& console;  // shuts the screen down before its first line
+  screen::Display& display;
+  files::FileSystem& file_system;
   RunOptions options;
   SettingsRecord settings;
+  SettingsLoad settings_load = SettingsLoad::missing;
   ScreenColours colours;
-  int window_attribute = 7;  // the attribute the current screen's windows open with
-  int pick_list_mode = 0;    // 0 plain list, 1 main menu, 2 export layout list
+  int window_attribute = 7;    // the attribute the current screen's windows open with
   screen::Window main_window;  // the full-screen window, open from the menu's start on
   screen::Window menu_help;    // the main menu's item help, open while its list waits
 };
+
+// Writes the settings record to the settings file; error exit 4 when it can't be written, or
+// when the file exists but could not be read at start-up (writing it would lose its contents).
+void store_settings(App& app);
+
+// The options every pick list of the program runs with: Alt-R shows the settings panel.
+screen::PickOptions list_options(App& app);
 
 }  // namespace ventax::shell

@@ -44,7 +44,7 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-int edit_color_entry(App& app, int row, Setting colour_word, bool foreground) {
+EntryEnd edit_color_entry(App& app, int row, Setting colour_word, bool foreground) {
   SettingsRecord& settings = app.settings;
   const int positions = foreground ? 16 : 8;
   // The position of the stored colour (0-7; any other word by its low three bits), moved to the
@@ -63,19 +63,16 @@ int edit_color_entry(App& app, int row, Setting colour_word, bool foreground) {
       continue;
     }
     switch (screen::char_code(key)) {
-      case 13:
+      case screen::chars::enter:
         settings.set(colour_word, static_cast<std::int16_t>(color_value(position)));
-        return entry_accepted;
-      case 27: {
+        return EntryEnd::accepted;
+      case screen::chars::esc:
         // Later windows take the record's main colours as they now stand.
-        app.window_attribute = (settings.get(Setting::main_background) << 4) |
-                               settings.get(Setting::main_intensity) |
-                               settings.get(Setting::main_foreground);
-        app.main_window.set_text_attr(static_cast<screen::Attr>(app.window_attribute & 0xFF));
-        return entry_abandoned;
-      }
+        app.window_attribute = main_attribute(settings);
+        app.main_window.set_text_attr(static_cast<screen::Attr>(app.window_attribute));
+        return EntryEnd::abandoned;
       case '^':
-        return entry_skipped;
+        return EntryEnd::skipped;
       default:
         break;  // every other key, extended ones included, does nothing
     }
@@ -92,13 +89,13 @@ void edit_colors(App& app) {
 
   for (const Entry& entry : entries) {
     window.write(entry.row, 1, entry.label);
-    if (edit_color_entry(app, entry.row, entry.colour_word, entry.foreground) == entry_abandoned) {
+    if (edit_color_entry(app, entry.row, entry.colour_word, entry.foreground) == EntryEnd::abandoned) {
       window.clear();
       return;
     }
   }
-  save_settings(app.settings);
-  apply_color_set(app.colours, app.settings, 1);
+  store_settings(app);
+  apply_color_set(app.colours, app.settings, ColorSet::main);
   window.set_text_attr(static_cast<screen::Attr>(screen_attribute(app.colours)));
 }
 

@@ -18,18 +18,19 @@ extern const std::array<std::string_view, 16> color_names;
 // clears the main window's inside and saves nothing.
 void edit_colors(App& app);
 
-// What edit_color_entry returns.
-inline constexpr int entry_abandoned = 0;
-inline constexpr int entry_accepted = 1;
-inline constexpr int entry_skipped = 94;  // the "^" key
+// How the edit of one colour entry ended.
+enum class EntryEnd {
+  abandoned,  // Esc
+  accepted,   // Enter
+  skipped,    // the "^" key
+};
 
 // Edits one colour word, showing its name at column 35 of the main window's row. Right and
 // Left turn through the names (a foreground through all 16, setting the intensity word of its
 // set at once: 8 for the bright ones, else 0; a background through the first 8). Enter stores
-// the colour (0-7) and returns entry_accepted; "^" returns entry_skipped without storing it;
-// Esc makes the record's main colours the window attribute and the main window's, and returns
-// entry_abandoned. Other keys are ignored. A colour word outside 0-7 starts on its low three
-// bits.
-int edit_color_entry(App& app, int row, Setting colour_word, bool foreground);
+// the colour (0-7) and returns accepted; "^" returns skipped without storing it; Esc makes the
+// record's main colours the window attribute and the main window's, and returns abandoned.
+// Other keys are ignored. A colour word outside 0-7 starts on its low three bits.
+EntryEnd edit_color_entry(App& app, int row, Setting colour_word, bool foreground);
 
 }  // namespace ventax::shell

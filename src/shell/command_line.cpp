@@ -7,10 +7,11 @@
 #include "compress/compress_command.h"
 #include "screen/display.h"
 #include "shell/date_format_list.h"
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 #include "shell/help_bar.h"
 #include "shell/main_menu.h"
 #include "shell/pending_commands.h"
+#include "shell/settings.h"
 #include "text/text.h"
 
 namespace ventax::shell {
@@ -18,8 +19,6 @@ namespace ventax::shell {
 namespace {
 
 constexpr int largest_tab_width = 255;
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The argument's character at `index`, or NUL past its end.
 char at(const std::string& argument, std::size_t index) {
@@ -29,15 +28,9 @@ char at(const std::string& argument, std::size_t index) {
 // A character taken by -ds and -*s: a signed byte widened to 16 bits.
 std::int16_t signed_byte(char c) { return static_cast<std::int16_t>(static_cast<signed char>(c)); }
 
-// Console lines are written with no window on the screen.
-void print(App& app, std::string_view text) {
-  app.display.shut_down();
-  app.console << text;
-}
-
 void settings_flag(App& app, const char* message) {
-  if (message != nullptr) print(app, message);
-  save_settings(app.settings);
+  if (message != nullptr) app.console << message;
+  store_settings(app);
 }
 
 // A settings flag whose third letter picks one of two values of a word: -sa/-so, -nu/-ne,
@@ -75,8 +68,8 @@ void choice_flag(App& app, const ChoiceFlag& flag, char third) {
 void read_flag(App& app, CommandLine& line, const std::string& argument) {
   RunOptions& options = app.options;
   SettingsRecord& settings = app.settings;
-  const char third = lower(at(argument, 2));
-  switch (lower(at(argument, 1))) {
+  const char third = text::to_lower_ascii(at(argument, 2));
+  switch (text::to_lower_ascii(at(argument, 1))) {
     case 'c': options.do_compress = 1; break;
     case 'e': options.do_export = 1; break;
     case 'i': options.do_import = 1; break;
@@ -113,7 +106,7 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
     case 'n':
     case 'm':
       for (const ChoiceFlag& flag : choice_flags) {
-        if (flag.letter == lower(at(argument, 1))) choice_flag(app, flag, third);
+        if (flag.letter == text::to_lower_ascii(at(argument, 1))) choice_flag(app, flag, third);
       }
       break;
     case 't': {
@@ -131,7 +124,6 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
         enter_help_bar_text(app);
         settings_flag(app, "Help Bar Set.\n");
       } else {
-        app.display.shut_down();
         print_usage(app.console);
       }
       break;
@@ -162,7 +154,7 @@ CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) 
   return line;
 }
 
-void print_usage(std::ostream& console) {
+void print_usage(program::Console& console) {
   console << "\n               VENTRELLO-SHOWKIT COMPANION HELP:\n"
              "\n             Useage:  VENTAX [-flag(s)] [filename]\n\n"
              "-c  Compress an ascii text file to be readable by VENTRELLO-SHOWKIT\n"
@@ -179,22 +171,19 @@ void print_usage(std::ostream& console) {
 }
 
 void dispatch(App& app, const CommandLine& line) {
-  if (app.options.quit_after_flags) end_program(0);
+  if (app.options.quit_after_flags) program::end_program(0);
   if (app.options.do_compress) {
     if (line.file_name) {
-      compress::compress_catalog(*line.file_name, line.tab_width, app.display, app.console);
+      compress::compress_catalog(app.file_system, app.console, *line.file_name, line.tab_width);
     }
-    print(app, "");
     print_usage(app.console);
   }
   if (app.options.do_export) {
     if (line.file_name) export_catalog(app, *line.file_name);
-    print(app, "");
     print_usage(app.console);
   }
   if (app.options.do_import) {
     if (line.file_name) run_import(app, *line.file_name);
-    print(app, "");
     print_usage(app.console);
   }
   main_menu(app, line.tab_width);

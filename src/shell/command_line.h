@@ -24,7 +24,7 @@ bool is_flag(const std::string& argument);
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
 
 // Prints the usage text of -h and -?.
-void print_usage(std::ostream& console);
+void print_usage(program::Console& console);
 
 // Runs what the arguments asked for, in order: end after settings flags, compress, export,
 // import, else the main menu. Never returns: every road ends the program.

@@ -1,7 +1,7 @@
 #include "shell/help_bar.h"
 
 #include "screen/fields.h"
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 #include "text/text.h"
 
 namespace ventax::shell {
@@ -14,7 +14,7 @@ void enter_help_bar_text(App& app) {
   std::optional<screen::Window> window = app.display.open_window(
       {.row = 7, .col = 0, .width = 78, .height = 1, .text_attr = help_bar_attr,
        .border_attr = help_bar_attr});
-  if (!window) end_program(1);  // no message, and the screen stays as it is
+  if (!window) program::end_program(1);  // no message, and the screen stays as it is
   window->set_title("[  Please Type Your Help Bar Information: ]");
 
   screen::TextField field{.row = 0,

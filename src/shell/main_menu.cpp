@@ -5,11 +5,11 @@
 
 #include "compress/compress_command.h"
 #include "screen/cp437.h"
+#include "screen/pick_list.h"
 #include "shell/color_editor.h"
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 #include "shell/main_window.h"
 #include "shell/pending_commands.h"
-#include "shell/pick_list.h"
 #include "transfer/convert_v1.h"
 #include "transfer/file_picker.h"
 
@@ -42,8 +42,8 @@ const ItemHelp item_help[] = {
 };
 
 // The entries, padded to the list's width so that the highlight fills the row.
-PickListDefinition menu_list() {
-  return make_pick_list({"File Compression  ", "Export a file     ", "Import a file     ",
+screen::PickListDefinition menu_list() {
+  return screen::make_pick_list({"File Compression  ", "Export a file     ", "Import a file     ",
                          "Convert v1 to v2  ", "Set Colors        ", "Leave             "});
 }
 
@@ -54,10 +54,20 @@ std::string command_title(const char* command) {
 
 enum Entry { compress = 1, export_file, import_file, convert, colors, leave };
 
-// Shows the command's title on the main window and asks for its file; true with a name.
-bool pick_for(App& app, const char* command, transfer::PickCommand pick, std::string& name) {
+// Shows the command's title on the main window and asks for its file.
+std::optional<std::string> pick_for(App& app, const char* command, transfer::PickCommand pick) {
   app.main_window.set_title(command_title(command));
-  return transfer::pick_file(app, name, pick) == 1;
+  return transfer::pick_file(app.display, static_cast<screen::Attr>(app.window_attribute & 0xFF),
+                             pick);
+}
+
+// Converts old text in place; a failure shows its reason on the main window's bottom border.
+void convert_file(App& app, const std::string& name) {
+  app.main_window.clear_bottom_texts();
+  const transfer::ConvertResult result = transfer::convert_v1_text(app.file_system, name);
+  if (!result.failure.empty()) {
+    app.main_window.set_bottom_text("[ " + result.failure + " ]");
+  }
 }
 
 }  // namespace
@@ -75,59 +85,58 @@ void show_item_help(App& app, int item) {
 void main_menu(App& app, int tab_width) {
   setup_main_window(app);
   show_splash(app);
-  PickListDefinition menu = menu_list();
-  std::string name;  // filled by the file picker
+  screen::PickListDefinition menu = menu_list();
+  screen::PickOptions options = list_options(app);
+  options.on_highlight = [&app](int item) { show_item_help(app, item + 1); };
   for (;;) {
     app.window_attribute = screen_attribute(app.colours);
     const auto attr = static_cast<screen::Attr>(app.window_attribute);
     std::optional<screen::Window> help = app.display.open_window(
         {.row = 2, .col = 2, .width = 52, .height = 6, .text_attr = attr, .border_attr = attr});
-    if (!help) end_program(1);
+    if (!help) program::end_program(1);
     app.menu_help = std::move(*help);
 
-    app.pick_list_mode = 1;
-    const int result = pick_list(app, pick_style_bordered, 2, 58, 18, 6, app.window_attribute,
-                                 app.window_attribute, menu, 1);
-    app.pick_list_mode = 0;
+    const screen::PickResult result = screen::pick_list(
+        app.display,
+        {.row = 2, .col = 58, .width = 18, .height = 6, .text_attr = attr, .border_attr = attr},
+        menu, options);
     app.menu_help.close();
 
-    name.clear();
-    switch (result) {
+    switch (result.chosen()) {
       case compress:
-        if (pick_for(app, "Compress", transfer::PickCommand::compress, name)) {
-          compress::compress_catalog(name, tab_width, app.display, app.console);
+        if (auto name = pick_for(app, "Compress", transfer::PickCommand::compress)) {
+          compress::compress_catalog(app.file_system, app.console, *name, tab_width);
         }
         break;
       case export_file:
-        if (pick_for(app, "Export", transfer::PickCommand::export_catalog, name)) {
+        if (auto name = pick_for(app, "Export", transfer::PickCommand::export_catalog)) {
           app.main_window.close();
-          export_catalog(app, name);
+          export_catalog(app, *name);
         }
         break;
       case import_file:
-        if (pick_for(app, "Import", transfer::PickCommand::import, name)) {
+        if (auto name = pick_for(app, "Import", transfer::PickCommand::import)) {
           app.main_window.clear();
-          run_import(app, name);
+          run_import(app, *name);
         }
         break;
       case convert:
-        if (pick_for(app, "Convert", transfer::PickCommand::convert, name)) {
+        if (auto name = pick_for(app, "Convert", transfer::PickCommand::convert)) {
           app.main_window.clear();
-          transfer::convert_v1_text(name);
+          convert_file(app, *name);
         }
         break;
       case colors:
         app.main_window.set_title(command_title("Colors"));
         edit_colors(app);
-        error_exit(0);
+        program::error_exit(0);
       case leave:
-        error_exit(0);
+        program::error_exit(0);
       default:
         break;
     }
-    name.clear();
     app.main_window.set_title(command_title("Companion"));
-    if (result == pick_escape) error_exit(0);
+    if (result.outcome == screen::PickOutcome::escape) program::error_exit(0);
   }
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "screen/cp437.h"
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 
 namespace ventax::shell {
 
@@ -18,14 +18,14 @@ std::string repeat(std::string_view piece, int times) {
 }  // namespace
 
 void setup_main_window(App& app) {
-  apply_color_set(app.colours, app.settings, 1);
+  apply_color_set(app.colours, app.settings, ColorSet::main);
   app.window_attribute = screen_attribute(app.colours);
   if (app.main_window.is_open()) return;
   const auto attr = static_cast<screen::Attr>(app.window_attribute);
   std::optional<screen::Window> window = app.display.open_window(
       {.row = 0, .col = 0, .width = 78, .height = 23, .text_attr = attr, .border_attr = attr});
   // It fits the screen exactly; only exhausted memory stops it.
-  if (!window) end_program(1);
+  if (!window) program::end_program(1);
   app.main_window = std::move(*window);
   app.main_window.set_title(main_window_title);
 }

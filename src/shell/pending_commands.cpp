@@ -2,20 +2,18 @@
 
 #include <ostream>
 
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 
 namespace ventax::shell {
 
 void export_catalog(App& app, const std::string&) {
-  app.display.shut_down();
   app.console << "Export is not available yet.\n";
-  end_program(1);
+  program::end_program(1);
 }
 
 void run_import(App& app, const std::string&) {
-  app.display.shut_down();
   app.console << "Import is not available yet.\n";
-  end_program(1);
+  program::end_program(1);
 }
 
 }  // namespace ventax::shell

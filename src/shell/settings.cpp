@@ -1,14 +1,9 @@
 #include "shell/settings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <ostream>
 
-#include "files/atomic_file.h"
 #include "files/find_file.h"
-#include "screen/text_layer.h"
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 
 namespace ventax::shell {
 
@@ -36,46 +31,55 @@ void SettingsRecord::set_help_bar_text(std::string_view text) {
   std::copy_n(text.begin(), std::min(text.size(), help_bar_capacity), start);
 }
 
-bool load_settings(SettingsRecord& record, screen::TextLayer& text_layer, std::ostream& console) {
-  std::string name = files::existing_name_ignore_case("VENTREL.INI").value_or("VENTREL.INI");
-  std::ifstream file(name, std::ios::binary);
-  if (!file || !files::is_regular_file(name)) {
-    text_layer.shut_down();
+SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& record,
+                           program::Console& console) {
+  const std::string name =
+      files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
+  files::WholeFile whole = files::read_file(file_system, name, settings_size);
+  if (whole.fault.missing()) {
     console << "\nCan't find VENTREL files.  \nMake sure you have set the VENTREL environment variable.\n";
-    return false;
+    return SettingsLoad::missing;
   }
-  file.read(reinterpret_cast<char*>(record.bytes.data()), settings_size);
-  return true;
+  if (whole.fault.failed()) {
+    console << "Can't read " << name << ": " << whole.fault.reason() << "\n";
+    return SettingsLoad::unreadable;
+  }
+  std::copy(whole.bytes.begin(), whole.bytes.end(), record.bytes.begin());
+  return SettingsLoad::loaded;
 }
 
-void save_settings(const SettingsRecord& record) {
+void save_settings(files::FileSystem& file_system, const SettingsRecord& record) {
   std::string name = files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
-  files::AtomicFile file;
-  if (!file.open(name)) error_exit(4);
-  file.write(record.bytes);
-  if (!file.commit()) error_exit(4);
+  files::StartedFile file = file_system.start_replacing(name);
+  if (!file.file) program::error_exit(4);
+  file.file->write(record.bytes);
+  if (!file.file->commit()) program::error_exit(4);
 }
 
-void apply_color_set(ScreenColours& colours, const SettingsRecord& record, int set) {
+void apply_color_set(ScreenColours& colours, const SettingsRecord& record, ColorSet set) {
   switch (set) {
-    case 1:
+    case ColorSet::main:
       colours = {record.get(Setting::main_foreground), record.get(Setting::main_background),
                  record.get(Setting::main_intensity)};
       break;
-    case 2:
+    case ColorSet::help:
       colours = {record.get(Setting::help_foreground), record.get(Setting::help_background),
                  record.get(Setting::help_intensity)};
       break;
-    case 3:
+    case ColorSet::highlight:
       colours = {record.get(Setting::highlight_foreground), record.get(Setting::highlight_background),
                  record.get(Setting::highlight_intensity)};
       break;
-    case 4:
+    case ColorSet::plain:
       colours = {7, 0, 0};
       break;
-    default:
-      break;
   }
+}
+
+int main_attribute(const SettingsRecord& record) {
+  ScreenColours colours;
+  apply_color_set(colours, record, ColorSet::main);
+  return screen_attribute(colours);
 }
 
 int screen_attribute(const ScreenColours& colours) {

@@ -7,13 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 
-namespace ventax::screen {
-class TextLayer;
-}
+#include "files/file_system.h"
+#include "program/console.h"
 
 namespace ventax::shell {
 
@@ -54,17 +52,25 @@ struct SettingsRecord {
   void set_help_bar_text(std::string_view text);
 };
 
-// The name the writer uses for a new settings file; an existing file is found in any case.
+// The settings file's name: an existing file is found in any case, a new one gets this name.
 inline constexpr const char* settings_file_name = "ventrel.ini";
 
+enum class SettingsLoad {
+  loaded,      // the file's bytes are in the record
+  missing,     // there is no settings file; the record is as it was
+  unreadable,  // the file exists but can't be read; the record is as it was
+};
+
 // Reads the settings file of the current directory (its name in any case) into the record:
-// up to 724 bytes at the start, the rest left as it was. When the file can't be read, shuts the
-// text-window layer down, prints the "Can't find VENTREL files" message and returns false.
-bool load_settings(SettingsRecord& record, screen::TextLayer& text_layer, std::ostream& console);
+// up to 724 bytes at the start, the rest left as it was. A missing file prints the "Can't find
+// VENTREL files" message; one that exists but can't be read prints "Can't read NAME: reason"
+// with its name as found. Neither ends the program.
+SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& record,
+                           program::Console& console);
 
 // Replaces the settings file with the record's 724 bytes (a new file written beside it, then
 // renamed over it). When it can't be written, takes the error exit with code 4.
-void save_settings(const SettingsRecord& record);
+void save_settings(files::FileSystem& file_system, const SettingsRecord& record);
 
 // The colours windows are drawn in. Set 4 (light grey on black) until a set is applied.
 struct ScreenColours {
@@ -73,8 +79,14 @@ struct ScreenColours {
   int intensity = 0;
 };
 
-// Set 1 main, 2 help, 3 highlighted (copied from the record), 4 plain light grey on black.
-void apply_color_set(ScreenColours& colours, const SettingsRecord& record, int set);
+enum class ColorSet { main = 1, help = 2, highlight = 3, plain = 4 };
+
+// Main, help and highlighted colours are copied from the record; plain is light grey on black.
+void apply_color_set(ScreenColours& colours, const SettingsRecord& record, ColorSet set);
+
+// The attribute of the record's main colours: background << 4 | foreground | intensity,
+// without the blink bit.
+int main_attribute(const SettingsRecord& record);
 
 // background << 4 | foreground | intensity, as an 8-bit attribute without the blink bit.
 int screen_attribute(const ScreenColours& colours);

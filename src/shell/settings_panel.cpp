@@ -3,7 +3,7 @@
 #include <string>
 
 #include "screen/cp437.h"
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 
 namespace ventax::shell {
 
@@ -79,7 +79,7 @@ void show_settings_panel(App& app) {
   };
   for (int row = 1; const std::string& text : rows) panel->write(row++, text_col, text);
 
-  if (app.display.read_key() == screen::keys::alt_x) error_exit(0);
+  if (app.display.read_key() == screen::keys::alt_x) program::error_exit(0);
   panel->close();
 }
 

@@ -4,28 +4,33 @@
 #include <iostream>
 #include <new>
 
+#include "files/file_system.h"
+#include "program/console.h"
+#include "program/interrupt.h"
+#include "program/program_exit.h"
 #include "screen/curses_terminal.h"
 #include "screen/display.h"
 #include "screen/terminal.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
-#include "shell/error_exit.h"
-#include "shell/interrupt.h"
 
 namespace ventax::shell {
 
+void give_screen_back(screen::Display& display, int status) {
+  if (program::screen_restored_at_end(status)) {
+    display.shut_down();
+  } else {
+    display.release();
+  }
+}
+
 namespace {
 
-// Gives the terminal back and prints the code's message: the user's screen is put back for
-// every status but 1, which leaves the last picture visible.
-int finish(App& app, const ProgramExit& exit) {
-  if (exit.status == 1) {
-    app.display.release();
-  } else {
-    app.display.shut_down();
-  }
+// Gives the terminal back by the one rule, then prints the code's message for an error exit.
+int finish(App& app, const program::ProgramExit& exit) {
+  give_screen_back(app.display, exit.status);
   if (exit.error_exit) {
-    if (const char* message = error_message(exit.status)) app.console << message;
+    if (const char* message = program::error_message(exit.status)) app.console << message;
   }
   app.console.flush();
   return exit.status;
@@ -34,25 +39,27 @@ int finish(App& app, const ProgramExit& exit) {
 }  // namespace
 
 int run_program(int argc, char** argv) {
-  install_signal_handlers();
+  program::install_signal_handlers();
   screen::Display display(std::make_unique<screen::CursesTerminal>());
-  App app{.console = std::cout, .display = display, .options = {}, .settings = {},
-          .colours = {}, .main_window = {}, .menu_help = {}};
+  program::Console console(std::cout);
+  console.set_before_output([&display] { display.shut_down(); });
+  files::DiskFileSystem disk;
+  App app(console, display, disk);
   try {
-    apply_color_set(app.colours, app.settings, 4);
-    load_settings(app.settings, app.display, app.console);
+    apply_color_set(app.colours, app.settings, ColorSet::plain);
+    app.settings_load = load_settings(app.file_system, app.settings, app.console);
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     dispatch(app, read_arguments(app, arguments));
-  } catch (const ProgramExit& exit) {
+  } catch (const program::ProgramExit& exit) {
     return finish(app, exit);
   } catch (const screen::TerminalUnavailable& failure) {
-    finish(app, ProgramExit{1, false});
+    finish(app, program::ProgramExit{1, false});
     std::cerr << "VENTAX: " << failure.what() << "\n";
     return 1;
   } catch (const std::bad_alloc&) {
-    return finish(app, ProgramExit{11, true});
+    return finish(app, program::ProgramExit{11, true});
   } catch (const std::exception& failure) {
-    finish(app, ProgramExit{1, false});
+    finish(app, program::ProgramExit{1, false});
     std::cerr << "VENTAX: " << failure.what() << "\n";
     return 1;
   }

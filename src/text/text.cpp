@@ -7,10 +7,7 @@ namespace ventax::text {
 
 namespace {
 
-unsigned char fold(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
+unsigned char fold(char c) { return static_cast<unsigned char>(to_lower_ascii(c)); }
 
 std::size_t last_component_start(std::string_view name) {
   std::size_t slash = name.rfind('/');
@@ -18,6 +15,11 @@ std::size_t last_component_start(std::string_view name) {
 }
 
 }  // namespace
+
+PathParts split_path(std::string_view path) {
+  const std::size_t start = last_component_start(path);
+  return {std::string(path.substr(0, start)), std::string(path.substr(start))};
+}
 
 void trim_blanks(std::string& text, int mode) {
   if (mode & trim_trailing) {

@@ -24,6 +24,18 @@ void trim_blanks(std::string& text, int mode);
 // Never lengthens the text.
 void clean_text(std::string& text);
 
+// The letters A to Z folded onto a to z, or a to z onto A to Z; every other byte unchanged.
+constexpr char to_lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char to_upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A path cut after its last '/': the directory part with that '/' (empty when there is none)
+// and the last component.
+struct PathParts {
+  std::string directory;
+  std::string name;
+};
+PathParts split_path(std::string_view path);
+
 // Compares bytes as unsigned values, folding only the letters A to Z onto a to z.
 // Negative, zero or positive like strcmp; a prefix sorts before the longer text.
 int compare_ignore_case(std::string_view a, std::string_view b);

@@ -2,12 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <limits>
 
-#include "files/atomic_file.h"
 #include "files/find_file.h"
-#include "shell/interrupt.h"
+#include "program/interrupt.h"
 #include "text/text.h"
 
 namespace ventax::transfer {
@@ -57,27 +56,33 @@ std::string backup_name(const std::string& name) {
   return backup + ".BAK";
 }
 
-bool convert_v1_text(const std::string& name) {
+ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string& name) {
   const std::string path = files::existing_name_ignore_case(name).value_or(name);
-  if (!files::is_regular_file(path)) return false;
-  std::ifstream old_file(path, std::ios::binary);
-  std::string old_text(std::istreambuf_iterator<char>(old_file), {});
-  if (old_file.bad()) return false;
-  shell::check_interrupt();
+  files::WholeFile old_file =
+      files::read_file(file_system, path, std::numeric_limits<std::size_t>::max());
+  if (old_file.fault.missing()) return {};
+  if (old_file.fault.failed()) return {false, "Can't read " + name + ": " + old_file.fault.reason()};
+  program::check_interrupt();
 
   const std::string backup =
       files::existing_name_ignore_case(backup_name(name)).value_or(backup_name(name));
-  if (same_file(path, backup)) return false;  // X.BAK would be its own backup
-  files::AtomicFile backup_file;
-  files::AtomicFile new_file;
-  if (!backup_file.open(backup) ||
-      !new_file.open(path)) {
-    return false;
+  if (same_file(path, backup)) return {};  // X.BAK would be its own backup
+  files::StartedFile backup_file = file_system.start_replacing(backup);
+  files::StartedFile new_file = file_system.start_replacing(path);
+  const std::string cant_write = "Can't write " + name + ": ";
+  if (!backup_file.file) return {false, cant_write + std::strerror(backup_file.error)};
+  if (!new_file.file) return {false, cant_write + std::strerror(new_file.error)};
+  backup_file.file->write_text(old_file.bytes);
+  new_file.file->write_text(convert_v1_bytes(old_file.bytes));
+  program::check_interrupt();
+  // Both new files are complete before either takes its place.
+  for (files::OutputFile* file : {backup_file.file.get(), new_file.file.get()}) {
+    if (!file->finish()) return {false, cant_write + std::strerror(file->error())};
   }
-  backup_file.write(old_text);
-  new_file.write(convert_v1_bytes(old_text));
-  shell::check_interrupt();
-  return backup_file.commit() && new_file.commit();
+  for (files::OutputFile* file : {backup_file.file.get(), new_file.file.get()}) {
+    if (!file->commit()) return {false, cant_write + std::strerror(file->error())};
+  }
+  return {true, {}};
 }
 
 }  // namespace ventax::transfer

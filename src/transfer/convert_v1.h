@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_system.h"
+
 namespace ventax::transfer {
 
 // The converted text of an old catalog: the title line as it stands, then per five-line item
@@ -15,10 +17,18 @@ std::string convert_v1_bytes(std::string_view old_text);
 // The backup name: the name cut at the first '.' of its last component, then ".BAK".
 std::string backup_name(const std::string& name);
 
+struct ConvertResult {
+  bool converted = false;
+  // Why nothing was converted, for the user ("Can't read X.TXT: Permission denied"); empty
+  // when the conversion was done, the file is missing, or it was left alone on purpose
+  // (X.BAK).
+  std::string failure;
+};
+
 // Converts the file in place and keeps the old text under the backup name, replacing an
-// earlier backup. Shows no message. When anything fails (reading, writing, a full disk), the
-// old text stays under its own name and an earlier backup stays as it was; returns false.
-// A file whose own name is its backup name (X.BAK) is left alone.
-bool convert_v1_text(const std::string& name);
+// earlier backup. When anything fails (reading, writing, a full disk), the old text stays
+// under its own name and an earlier backup stays as it was. A file whose own name is its
+// backup name (X.BAK) is left alone.
+ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string& name);
 
 }  // namespace ventax::transfer

@@ -5,7 +5,7 @@
 
 #include "screen/fields.h"
 #include "screen/line_input.h"
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 #include "text/text.h"
 
 namespace ventax::transfer {
@@ -29,19 +29,18 @@ constexpr const char* search_help[] = {
 constexpr const char* file_prompt =
     "[  Press Enter to Accept, Esc To End Search, Any Other Key For Next ]";
 
-bool is_enter(Key key) { return screen::char_code(key) == 13; }
-bool is_esc(Key key) { return screen::char_code(key) == 27; }
+bool is_enter(Key key) { return screen::char_code(key) == screen::chars::enter; }
+bool is_esc(Key key) { return screen::char_code(key) == screen::chars::esc; }
 
 class Picker {
  public:
-  Picker(shell::App& app, std::string& name, PickCommand command)
-      : app_(app), name_(name), command_(command),
-        attr_(static_cast<screen::Attr>(app.window_attribute & 0xFF)) {}
+  Picker(screen::Display& display, screen::Attr attr, PickCommand command)
+      : display_(display), command_(command), attr_(attr) {}
 
-  int run() {
-    std::optional<Window> window = app_.display.open_window(
+  std::optional<std::string> run() {
+    std::optional<Window> window = display_.open_window(
         {.row = 7, .col = 30, .width = 24, .height = 1, .text_attr = attr_, .border_attr = attr_});
-    if (!window) shell::end_program(1);
+    if (!window) program::end_program(1);
     window_ = std::move(*window);
     show_name_borders();
     name_.clear();
@@ -60,8 +59,8 @@ class Picker {
         case State::search: state = search(); break;
         case State::show: state = show(); break;
         case State::next: state = next(); break;
-        case State::picked: return 1;
-        case State::no_file: return 0;
+        case State::picked: return name_;
+        case State::no_file: return std::nullopt;
       }
     }
   }
@@ -96,7 +95,7 @@ class Picker {
     window_.clear_bottom_texts();
     window_.set_title("Enter Search Mask: ");
 
-    std::optional<Window> help = app_.display.open_window(
+    std::optional<Window> help = display_.open_window(
         {.row = 18, .col = 1, .width = 78, .height = 3, .text_attr = attr_, .border_attr = attr_,
          .border = screen::Border::none});
     if (help) {
@@ -124,11 +123,11 @@ class Picker {
   State show() {
     const std::string& file = found_[current_];
     window_.write(0, name_col, file);
-    std::optional<Window> prompt = app_.display.open_window(
+    std::optional<Window> prompt = display_.open_window(
         {.row = 23, .col = 1, .width = 78, .height = 1, .text_attr = attr_, .border_attr = attr_,
          .border = screen::Border::none});
     if (prompt) prompt->write(0, 5, file_prompt, screen::reversed(attr_));
-    Key key = app_.display.read_key();
+    Key key = display_.read_key();
     if (prompt) prompt->close();
     if (is_enter(key)) {
       name_ = file;
@@ -155,8 +154,8 @@ class Picker {
     return State::show;
   }
 
-  shell::App& app_;
-  std::string& name_;
+  screen::Display& display_;
+  std::string name_;
   PickCommand command_;
   screen::Attr attr_;
   Window window_;
@@ -167,8 +166,9 @@ class Picker {
 
 }  // namespace
 
-int pick_file(shell::App& app, std::string& name, PickCommand command) {
-  return Picker(app, name, command).run();
+std::optional<std::string> pick_file(screen::Display& display, screen::Attr attr,
+                                     PickCommand command) {
+  return Picker(display, attr, command).run();
 }
 
 }  // namespace ventax::transfer

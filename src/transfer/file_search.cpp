@@ -14,13 +14,11 @@ namespace ventax::transfer {
 
 namespace {
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool glob(std::string_view mask, std::string_view name) {
   // Iterative matching with one backtrack point for the last '*'.
   std::size_t m = 0, n = 0, star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || fold(mask[m]) == fold(name[n]))) {
+    if (m < mask.size() && (mask[m] == '?' || text::to_lower_ascii(mask[m]) == text::to_lower_ascii(name[n]))) {
       ++m;
       ++n;
     } else if (m < mask.size() && mask[m] == '*') {
@@ -47,9 +45,7 @@ bool mask_matches(std::string_view mask, std::string_view name) {
 }
 
 std::vector<std::string> find_matching_files(const std::string& mask) {
-  std::size_t slash = mask.rfind('/');
-  std::string prefix = slash == std::string::npos ? "" : mask.substr(0, slash + 1);
-  std::string pattern = mask.substr(prefix.size());
+  const auto [prefix, pattern] = text::split_path(mask);
   std::vector<std::string> found;
   std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(prefix.empty() ? "." : prefix.c_str()),
                                               ::closedir);
@@ -69,10 +65,8 @@ std::vector<std::string> find_matching_files(const std::string& mask) {
 bool is_offered(std::string_view name, PickCommand command) {
   std::string extension = text::get_extension(name);
   if (command == PickCommand::export_catalog) {
-    std::string base(name);
+    std::string base = text::split_path(name).name;
     text::strip_extension(base);
-    std::size_t slash = base.rfind('/');
-    if (slash != std::string::npos) base.erase(0, slash + 1);
     return text::equals_ignore_case(extension, "vx") && !compress::is_reserved_name(base);
   }
   static constexpr std::array<std::string_view, 5> excluded = {"EXE", "COM", "TL", "FM", "BAT"};

@@ -328,6 +328,30 @@ TEST(CompressCommand, UnwritableDirectoryChangesNothing) {
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"C.TXT", "VENTREL.INI"}));
 }
 
+// A menu file or source that exists but can't be read (mode 000, run as an unprivileged user)
+// stops the command before anything changes.
+TEST(CompressCommand, UnreadableFilesAreNeverTakenForMissing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  for (const char* unreadable : {"ventrel.tl", "C.TXT"}) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    dir.write("C.TXT", "T\tx\r\n");
+    dir.write("ventrel.tl", "A | A.vx\r\nB | B.vx\r\n");
+    dir.write("A.vx", "");
+    dir.write("B.vx", "");
+    ::chmod(dir.file(unreadable).c_str(), 0);
+    ::chmod(dir.path().c_str(), 0777);
+    RunResult result = run_ventax({"-c", "C.TXT"},
+                                  RunOptions{.directory = dir.path(), .drop_privileges = true});
+    EXPECT_EQ(result.out, std::string("Can't read ") + unreadable + ": Permission denied\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(dir.read("C.TXT"), "T\tx\r\n");
+    EXPECT_EQ(dir.read("ventrel.tl"), "A | A.vx\r\nB | B.vx\r\n");
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"A.vx", "B.vx", "C.TXT", "VENTREL.INI", "ventrel.tl"}));
+  }
+}
+
 TEST(CompressCommand, CtrlCEndsWithStatusTwoAndLeavesNoTrace) {
   ScratchDir dir;
   dir.write("VENTREL.INI", settings);

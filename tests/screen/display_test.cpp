@@ -9,8 +9,8 @@
 
 #include "screen/screen_test_support.h"
 #include "screen/shadow.h"
-#include "shell/error_exit.h"
-#include "shell/interrupt.h"
+#include "program/program_exit.h"
+#include "program/interrupt.h"
 
 namespace ventax::screen {
 namespace {
@@ -286,8 +286,8 @@ TEST(Window, DestroyedByAnEndingProgramItLeavesItsPicture) {
   try {
     auto w = d.display.open_window({.row = 3, .col = 3, .width = 10, .height = 2});
     w->write(0, 0, "last word");
-    throw shell::ProgramExit{1, true};
-  } catch (const shell::ProgramExit&) {
+    throw program::ProgramExit{1, true};
+  } catch (const program::ProgramExit&) {
   }
   EXPECT_EQ(d.display.open_windows(), 0);
   EXPECT_TRUE(text_is(d.screen(), 4, 3, "║last word ║"));
@@ -367,18 +367,18 @@ TEST(Display, APendingCtrlCEndsTheProgramAtTheKeyWait) {
   struct sigaction saved[3];
   const int signals[3] = {SIGINT, SIGTERM, SIGHUP};
   for (int i = 0; i < 3; ++i) sigaction(signals[i], nullptr, &saved[i]);
-  shell::install_signal_handlers();
+  program::install_signal_handlers();
   ScriptedDisplay d({keys::enter});
   std::raise(SIGINT);
   try {
     d.display.read_key();
     ADD_FAILURE() << "the key wait returned";
-  } catch (const shell::ProgramExit& exit) {
+  } catch (const program::ProgramExit& exit) {
     EXPECT_EQ(exit.status, 2);
     EXPECT_TRUE(exit.error_exit);
   }
   EXPECT_EQ(d.keys.keys_left(), 1u);
-  shell::clear_pending_signal();
+  program::clear_pending_signal();
   for (int i = 0; i < 3; ++i) sigaction(signals[i], &saved[i], nullptr);
 }
 

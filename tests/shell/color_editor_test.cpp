@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/test_app.h"
+#include "support/sample_settings.h"
 
 namespace ventax::shell {
 namespace {
@@ -25,9 +26,8 @@ constexpr screen::Attr main_attr = 0x17;
 // blue (bright), help bright red on black, highlight black on cyan.
 SettingsRecord sample_record() {
   SettingsRecord record;
-  for (std::size_t i = 0; i < settings_size; ++i) {
-    record.bytes[i] = static_cast<std::uint8_t>((i * 7 + 3) % 251);
-  }
+  const std::string pattern = ventax::testing::patterned_settings();
+  std::copy(pattern.begin(), pattern.end(), record.bytes.begin());
   const std::map<Setting, int> colours = {
       {Setting::main_foreground, 7},      {Setting::main_background, 1},
       {Setting::main_intensity, 8},       {Setting::help_foreground, 4},
@@ -59,7 +59,7 @@ struct EntryCase {
   std::vector<Key> keys;
   const char* first_name;  // shown when the first key is awaited
   const char* last_name;   // shown at the end
-  int result;
+  EntryEnd result;
   int stored_value;
   int stored_intensity;
 };
@@ -68,27 +68,27 @@ TEST(ColorEditor, EntryKeys) {
   const Key right = keys::right, left = keys::left, enter = keys::enter;
   const EntryCase cases[] = {
       {"right from bright white wraps to black", Setting::main_foreground, true, 7, 8,
-       {right, enter}, "Bright White ", "Black        ", 1, 0, 0},
+       {right, enter}, "Bright White ", "Black        ", EntryEnd::accepted, 0, 0},
       {"left from black goes to bright white", Setting::help_foreground, true, 0, 0,
-       {left, enter}, "Black        ", "Bright White ", 1, 7, 8},
+       {left, enter}, "Black        ", "Bright White ", EntryEnd::accepted, 7, 8},
       {"left on a background black gives white", Setting::main_background, false, 0, 0,
-       {left, enter}, "Black        ", "White        ", 1, 7, 0},
+       {left, enter}, "Black        ", "White        ", EntryEnd::accepted, 7, 0},
       {"right on a background white gives black", Setting::help_background, false, 7, 0,
-       {right, enter}, "White        ", "Black        ", 1, 0, 0},
+       {right, enter}, "White        ", "Black        ", EntryEnd::accepted, 0, 0},
       {"foreground 4 with intensity 8 starts bright", Setting::help_foreground, true, 4, 8,
-       {enter}, "Bright Red   ", "Bright Red   ", 1, 4, 8},
+       {enter}, "Bright Red   ", "Bright Red   ", EntryEnd::accepted, 4, 8},
       {"any other intensity starts plain", Setting::help_foreground, true, 4, 9,
-       {enter}, "Red          ", "Red          ", 1, 4, 9},
+       {enter}, "Red          ", "Red          ", EntryEnd::accepted, 4, 9},
       {"the arrows set the intensity at once; ^ skips the colour word", Setting::main_foreground,
-       true, 6, 0, {right, right, right, caret}, "Brown        ", "Light Blue   ", 94, 6, 8},
+       true, 6, 0, {right, right, right, caret}, "Brown        ", "Light Blue   ", EntryEnd::skipped, 6, 8},
       {"other keys do nothing", Setting::highlight_background, false, 3, 0,
        {keys::up, keys::down, keys::tab, keys::shift_tab, keys::f3, keys::home, keys::alt_x,
         screen::key_for_char('a'), screen::key_for_char(' '), enter},
-       "Cyan         ", "Cyan         ", 1, 3, 0},
+       "Cyan         ", "Cyan         ", EntryEnd::accepted, 3, 0},
       {"a word outside 0-7 starts on its low three bits", Setting::main_background, false, 0x5A5A,
-       0, {enter}, "Green        ", "Green        ", 1, 2, 0},
+       0, {enter}, "Green        ", "Green        ", EntryEnd::accepted, 2, 0},
       {"a negative foreground too", Setting::main_foreground, true, -3, 8,
-       {enter}, "Light Magenta", "Light Magenta", 1, 5, 8},
+       {enter}, "Light Magenta", "Light Magenta", EntryEnd::accepted, 5, 8},
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.what);

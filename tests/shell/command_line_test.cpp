@@ -6,6 +6,7 @@
 #include <map>
 
 #include "support/run_binary.h"
+#include "support/sample_settings.h"
 #include "support/scratch_dir.h"
 
 namespace ventax::shell {
@@ -36,17 +37,14 @@ const std::string missing_settings =
 // A settings file whose every byte is distinct from its neighbours, so that any stray write
 // shows; the words the flags change start as 0x5A5A.
 std::string sample_settings() {
-  std::string bytes(724, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) % 251);
-  for (std::size_t offset : {24, 26, 28, 30, 32, 36, 38, 40}) bytes[offset] = bytes[offset + 1] = 0x5A;
-  return bytes;
+  return ventax::testing::with_words(
+      ventax::testing::patterned_settings(),
+      {{24, 0x5A5A}, {26, 0x5A5A}, {28, 0x5A5A}, {30, 0x5A5A}, {32, 0x5A5A}, {36, 0x5A5A},
+       {38, 0x5A5A}, {40, 0x5A5A}});
 }
 
 std::string with_words(std::string bytes, const std::map<std::size_t, int>& words) {
-  for (auto [offset, value] : words) {
-    bytes[offset] = static_cast<char>(value & 0xFF);
-    bytes[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
-  }
+  for (auto [offset, value] : words) bytes = ventax::testing::with_words(bytes, {{offset, value}});
   return bytes;
 }
 
@@ -114,6 +112,22 @@ TEST(CommandLine, MissingSettingsFileIsReportedAndTheRunGoesOnWithZeros) {
   EXPECT_EQ(result.out, missing_settings + "Set to tax Merchandise AND S&H.\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(dir.read("ventrel.ini"), with_words(std::string(724, '\0'), {{30, 1}}));
+}
+
+// A settings file that exists but can't be read (mode 000, run as an unprivileged user) is
+// reported as such and is never overwritten by a settings flag.
+TEST(CommandLine, AnUnreadableSettingsFileIsReportedAndNeverOverwritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  ScratchDir dir;
+  dir.write("VENTREL.INI", sample_settings());
+  ::chmod(dir.file("VENTREL.INI").c_str(), 0);
+  ::chmod(dir.path().c_str(), 0777);
+  auto result = run_ventax({"-nu"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
+  EXPECT_EQ(result.out, "Can't read VENTREL.INI: Permission denied\nSet for US Style Address\n"
+                        "\nCan't open .ini file");
+  EXPECT_EQ(result.status, 4);
+  EXPECT_EQ(dir.read("VENTREL.INI"), sample_settings());
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"VENTREL.INI"});
 }
 
 TEST(CommandLine, SettingsFileIsFoundInAnyCaseAndLongFilesAreCutTo724Bytes) {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 #include "shell/test_app.h"
 
 namespace ventax::shell {
@@ -117,7 +117,7 @@ TEST(SettingsPanel, AltXEndsTheProgramWithStatusZero) {
   try {
     show_settings_panel(t.app);
     FAIL() << "the panel returned";
-  } catch (const ProgramExit& exit) {
+  } catch (const program::ProgramExit& exit) {
     EXPECT_EQ(exit.status, 0);
     EXPECT_TRUE(exit.error_exit);  // the error exit: the screen saved at start-up comes back
   }

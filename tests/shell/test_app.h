@@ -12,7 +12,9 @@
 
 #include "screen/screen_test_support.h"
 #include "shell/app.h"
-#include "shell/error_exit.h"
+#include "files/file_system.h"
+#include "program/console.h"
+#include "program/program_exit.h"
 #include "support/scratch_dir.h"
 
 namespace ventax::shell::testing {
@@ -24,9 +26,10 @@ struct TestApp {
   }
 
   screen::testing::ScriptedDisplay d;
-  std::ostringstream console;
-  App app{.console = console, .display = d.display, .options = {}, .settings = {}, .colours = {},
-          .main_window = {}, .menu_help = {}};
+  std::ostringstream out;
+  program::Console console{out};
+  files::DiskFileSystem disk;
+  App app{console, d.display, disk};
 
   screen::ScriptedTerminal& keys() { return d.keys; }
   const screen::Screen& screen() const { return d.screen(); }
@@ -55,10 +58,10 @@ struct ScriptedApp : TestApp {
 };
 
 // Runs a body that ends the program; the end it took, or nothing when it returned.
-inline std::optional<ProgramExit> ending_of(const std::function<void()>& body) {
+inline std::optional<program::ProgramExit> ending_of(const std::function<void()>& body) {
   try {
     body();
-  } catch (const ProgramExit& exit) {
+  } catch (const program::ProgramExit& exit) {
     return exit;
   }
   return std::nullopt;

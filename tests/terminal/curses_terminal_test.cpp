@@ -16,8 +16,9 @@
 
 #include "screen/display.h"
 #include "screen/fields.h"
-#include "shell/error_exit.h"
-#include "shell/interrupt.h"
+#include "program/program_exit.h"
+#include "program/interrupt.h"
+#include "shell/startup.h"
 #include "terminal/pty_session.h"
 
 namespace ventax::screen {
@@ -29,7 +30,7 @@ using terminal::SessionOptions;
 // What the program shell does around a run, in small: signals first, a line on the console
 // before any window, one Display, and the way out for every kind of end.
 int run_like_the_program(const std::function<void(Display&)>& body) {
-  shell::install_signal_handlers();
+  program::install_signal_handlers();
   std::printf("BEFORE-PROGRAM\n");
   std::fflush(stdout);
   Display display(std::make_unique<CursesTerminal>());
@@ -37,14 +38,10 @@ int run_like_the_program(const std::function<void(Display&)>& body) {
   try {
     body(display);
     display.shut_down();
-  } catch (const shell::ProgramExit& exit) {
-    if (exit.error_exit && exit.status == 1) {
-      display.release();
-    } else {
-      display.shut_down();
-    }
+  } catch (const program::ProgramExit& exit) {
+    shell::give_screen_back(display, exit.status);
     if (exit.error_exit) {
-      if (const char* message = shell::error_message(exit.status)) std::fputs(message, stdout);
+      if (const char* message = program::error_message(exit.status)) std::fputs(message, stdout);
     }
     status = exit.status;
   } catch (const TerminalUnavailable& unavailable) {
@@ -70,8 +67,8 @@ void echo_keys(Display& display) {
     window->write(1, 0, last);
     window->print("%04X ", key);
     if (key == keys::f10) return;
-    if (key == key_for_char('q')) shell::error_exit(1);
-    if (key == keys::alt_x) shell::error_exit(0);
+    if (key == key_for_char('q')) program::error_exit(1);
+    if (key == keys::alt_x) program::error_exit(0);
   }
 }
 
@@ -213,7 +210,7 @@ TEST(CursesTerminal, ReleaseLeavesOutPlainBlankRowsAtTheBottomOfThePicture) {
       auto window = display.open_window({.row = 0, .col = 0, .width = 20, .height = 2});
       window->write(1, 0, "SMALL");
       display.read_key();
-      shell::error_exit(1);
+      program::error_exit(1);
     });
   });
   ASSERT_TRUE(session->wait_for_text("SMALL"));

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "support/run_binary.h"
+#include "support/sample_settings.h"
 #include "support/scratch_dir.h"
 #include "terminal/pty_session.h"
 
@@ -28,22 +29,12 @@ const std::string down = "\x1bOB", up = "\x1bOA", f1 = "\x1bOP", page_down = "\x
 // A settings record with main colours yellow on blue (brown 6, intensity 8, blue 1) and every
 // other byte distinct from its neighbours.
 std::string settings_bytes() {
-  std::string bytes(724, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) % 251);
-  const std::pair<std::size_t, int> words[] = {{0, 6}, {2, 1}, {4, 8}, {36, 0x5A5A}, {38, 0x5A5A}};
-  for (auto [offset, value] : words) {
-    bytes[offset] = static_cast<char>(value & 0xFF);
-    bytes[offset + 1] = static_cast<char>(value >> 8);
-  }
-  return bytes;
+  return testing::with_words(testing::patterned_settings(),
+                             {{0, 6}, {2, 1}, {4, 8}, {36, 0x5A5A}, {38, 0x5A5A}});
 }
 
 std::string with_dates(std::string bytes, int date_order, int month_style) {
-  bytes[36] = static_cast<char>(date_order);
-  bytes[37] = 0;
-  bytes[38] = static_cast<char>(month_style);
-  bytes[39] = 0;
-  return bytes;
+  return testing::with_words(std::move(bytes), {{36, date_order}, {38, month_style}});
 }
 
 struct Scratch : ScratchDir {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/sample_settings.h"
 #include "support/scratch_dir.h"
 #include "terminal/pty_session.h"
 
@@ -13,11 +14,7 @@ using testing::ScratchDir;
 
 // A settings file whose every byte differs from its neighbours, with a help-bar text.
 std::string sample_settings(const std::string& help_bar) {
-  std::string bytes(724, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) % 251);
-  std::string field(75, '\0');
-  field.replace(0, help_bar.size(), help_bar);
-  return bytes.replace(564, 75, field);
+  return testing::with_help_bar(testing::patterned_settings(), help_bar);
 }
 
 TEST(SettingsScreens, HelpBarFlagEditsTheTextAndPrintsAfterTheScreenIsBack) {

@@ -44,7 +44,8 @@ TEST(ConvertV1, ConvertsInPlaceAndKeepsTheOldTextAsBackup) {
   dir.write("CAT.TXT", old_text);
   dir.write("CAT.BAK", "earlier backup");
   ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-  EXPECT_TRUE(convert_v1_text("CAT.TXT"));
+  files::DiskFileSystem disk;
+  EXPECT_TRUE(convert_v1_text(disk, "CAT.TXT").converted);
   EXPECT_EQ(dir.read("CAT.TXT"), new_text);
   EXPECT_EQ(dir.read("CAT.BAK"), old_text);
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"CAT.BAK", "CAT.TXT"}));
@@ -57,8 +58,9 @@ TEST(ConvertV1, FailuresLeaveTheOldTextAndTheEarlierBackup) {
   dir.write("CAT.BAK", "earlier backup");
   dir.write("X.BAK", old_text);
   ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-  EXPECT_FALSE(convert_v1_text("MISSING.TXT"));
-  EXPECT_FALSE(convert_v1_text("X.BAK"));
+  files::DiskFileSystem disk;
+  EXPECT_FALSE(convert_v1_text(disk, "MISSING.TXT").converted);
+  EXPECT_FALSE(convert_v1_text(disk, "X.BAK").converted);
 
   // A full disk: no file may grow beyond 10 bytes.
   rlimit saved{};
@@ -66,7 +68,7 @@ TEST(ConvertV1, FailuresLeaveTheOldTextAndTheEarlierBackup) {
   auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
   rlimit tiny{10, saved.rlim_max};
   ::setrlimit(RLIMIT_FSIZE, &tiny);
-  bool converted = convert_v1_text("CAT.TXT");
+  bool converted = convert_v1_text(disk, "CAT.TXT").converted;
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, old_handler);
 

@@ -30,19 +30,18 @@ const std::string plain_bottom = "╚══════════════�
 struct PickRun {
   explicit PickRun(std::vector<Key> script) {
     t.d.keys.push(script);
-    t.app.window_attribute = attr;
   }
-  int pick(PickCommand command = PickCommand::compress) {
-    int result = pick_file(t.app, name, command);
+  // The picked name, or nothing.
+  std::optional<std::string> pick(PickCommand command = PickCommand::compress) {
+    std::optional<std::string> picked = pick_file(t.d.display, attr, command);
     EXPECT_EQ(t.d.keys.keys_left(), 0u);
     EXPECT_EQ(t.d.display.open_windows(), 0);
-    return result;
+    return picked;
   }
   // The 19 cells of the name line while the n-th key was awaited.
   std::string line(std::size_t n) const { return t.at_key(n).text(8, 36, 19); }
 
   TestApp t;
-  std::string name = "left over";
 };
 
 std::vector<Key> typed(const std::string& text, std::vector<Key> then = {}) {
@@ -56,31 +55,27 @@ std::string padded(const std::string& text, std::size_t width = 19) {
 }
 
 TEST(FilePicker, ATypedNameIsCleanedUp) {
-  struct Case { std::vector<Key> keys; int result; const char* name; };
+  struct Case { std::vector<Key> keys; std::optional<std::string> name; };
   const Case cases[] = {
-      {{keys::enter}, 0, ""},
-      {{keys::esc}, 0, ""},
-      {typed("   ", {keys::enter}), 0, ""},
-      {typed(" lamps.txt  ", {keys::enter}), 1, "lamps.txt"},
-      {typed("a b", {keys::enter}), 1, "a b"},
-      {typed("abc", {keys::backspace, screen::key_for_char('d'), keys::enter}), 1, "abd"},
-      {{keys::f3, keys::enter}, 0, ""},  // a special key opens an empty line
-      {typed("lamps.txt", {keys::esc}), 0, ""},  // Esc on the name line cancels
-      {typed("x; rm -rf *", {keys::enter}), 1, "x; rm -rf *"},  // only ever a plain name
+      {{keys::enter}, std::nullopt},
+      {{keys::esc}, std::nullopt},
+      {typed("   ", {keys::enter}), std::nullopt},
+      {typed(" lamps.txt  ", {keys::enter}), "lamps.txt"},
+      {typed("a b", {keys::enter}), "a b"},
+      {typed("abc", {keys::backspace, screen::key_for_char('d'), keys::enter}), "abd"},
+      {{keys::f3, keys::enter}, std::nullopt},  // a special key opens an empty line
+      {typed("lamps.txt", {keys::esc}), std::nullopt},  // Esc on the name line cancels
+      {typed("x; rm -rf *", {keys::enter}), "x; rm -rf *"},  // only ever a plain name
   };
   for (const Case& c : cases) {
     PickRun run(c.keys);
-    EXPECT_EQ(run.pick(), c.result) << run.name;
-    if (c.result == 1) {
-      EXPECT_EQ(run.name, c.name);
-    }
+    EXPECT_EQ(run.pick(), c.name);
   }
 }
 
 TEST(FilePicker, NameWindowAndLongNames) {
   PickRun run(typed(std::string(300, 'n'), {keys::enter}));
-  EXPECT_EQ(run.pick(), 1);
-  EXPECT_EQ(run.name, std::string(typed_name_limit, 'n'));  // the rest is ignored
+  EXPECT_EQ(run.pick(), std::string(typed_name_limit, 'n'));  // the rest is ignored
 
   const screen::Screen& first = run.t.at_key(0);
   EXPECT_TRUE(cells_are(first, 7, 30, name_top, attr));
@@ -98,8 +93,7 @@ TEST(FilePicker, F2SearchesWithTheMaskAndStepsPastExcludedFiles) {
   }
   ::mkdir("g.txt", 0755);  // directories are never offered
   PickRun run({keys::f2, keys::enter, space, keys::tab, keys::enter});
-  EXPECT_EQ(run.pick(), 1);
-  EXPECT_EQ(run.name, "f.txt");
+  EXPECT_EQ(run.pick(), "f.txt");
 
   const screen::Screen& mask = run.t.at_key(1);
   EXPECT_TRUE(cells_are(mask, 7, 30, mask_top, attr));
@@ -140,7 +134,7 @@ TEST(FilePicker, MatchesRunningOutGiveNoFile) {
   PickRun run(typed("x", {keys::f2}));
   run.t.d.keys.type("*.txt");
   run.t.d.keys.push({keys::enter, space, space});
-  EXPECT_EQ(run.pick(), 0);
+  EXPECT_EQ(run.pick(), std::nullopt);
   EXPECT_EQ(run.line(8), padded("one.txt"));
   EXPECT_EQ(run.line(9), padded("two.TXT"));  // the mask ignores case
 }
@@ -150,8 +144,7 @@ TEST(FilePicker, EscAtThePromptBringsBackAnEmptyNameLine) {
   scratch.dir.write("cat.txt", "");
   PickRun run(
       typed("old", {keys::f2, keys::enter, keys::esc, screen::key_for_char('z'), keys::enter}));
-  EXPECT_EQ(run.pick(), 1);
-  EXPECT_EQ(run.name, "z");
+  EXPECT_EQ(run.pick(), "z");
   const screen::Screen& line = run.t.at_key(6);
   EXPECT_TRUE(cells_are(line, 7, 30, name_top, attr));
   EXPECT_TRUE(cells_are(line, 8, 30, "║                        ║", attr));
@@ -167,8 +160,7 @@ TEST(FilePicker, ASearchThatFindsNothingKeepsTheFirstCharacterAndTheMask) {
   run.t.d.keys.push({keys::enter, keys::f2, keys::esc});  // the second search: Esc searches too
   run.t.d.keys.type("x");
   run.t.d.keys.push(keys::enter);
-  EXPECT_EQ(run.pick(), 1);
-  EXPECT_EQ(run.name, "ax");
+  EXPECT_EQ(run.pick(), "ax");
   EXPECT_EQ(run.line(3), padded("abc"));
   EXPECT_EQ(run.line(4), padded(""));  // the mask field starts on a blank line
   EXPECT_TRUE(cells_are(run.t.at_key(11), 7, 30, name_top, attr));
@@ -185,7 +177,7 @@ TEST(FilePicker, ExportOffersOnlyCatalogsThatAreNotReservedNames) {
   PickRun run({keys::f2});
   run.t.d.keys.type("??");  // over "*.VX": "??VX" finds nothing
   run.t.d.keys.push({keys::enter, keys::f2, keys::enter, space, space});
-  EXPECT_EQ(run.pick(PickCommand::export_catalog), 0);
+  EXPECT_EQ(run.pick(PickCommand::export_catalog), std::nullopt);
   EXPECT_EQ(run.line(1), padded("*.VX"));
   EXPECT_EQ(run.line(5), padded("*.VX"));  // each search starts from *.VX again
   EXPECT_EQ(run.line(6), padded("cat.vx"));
@@ -199,8 +191,7 @@ TEST(FilePicker, AMaskWithADirectoryNamesTheFileFoundThere) {
   PickRun run({keys::f2});
   run.t.d.keys.type("sub/*.txt");
   run.t.d.keys.push({keys::enter, keys::enter});
-  EXPECT_EQ(run.pick(PickCommand::convert), 1);
-  EXPECT_EQ(run.name, "sub/LAMPS.TXT");
+  EXPECT_EQ(run.pick(PickCommand::convert), "sub/LAMPS.TXT");
 }
 
 }  // namespace

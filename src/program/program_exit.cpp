@@ -1,6 +1,6 @@
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 
-namespace ventax::shell {
+namespace ventax::program {
 
 void error_exit(int code) { throw ProgramExit{code, true}; }
 
@@ -21,4 +21,4 @@ const char* error_message(int code) {
   }
 }
 
-}  // namespace ventax::shell
+}  // namespace ventax::program

@@ -1,19 +1,14 @@
-#include "shell/pick_list.h"
+#include "screen/pick_list.h"
 
+#include "program/program_exit.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
-#include "shell/error_exit.h"
-#include "shell/main_menu.h"
-#include "shell/settings_panel.h"
+#include "text/text.h"
 
-namespace ventax::shell {
+namespace ventax::screen {
 
 namespace {
 
-using screen::Key;
-namespace keys = screen::keys;
-
-constexpr const char* layout_list_title = "[ Pick An Ascii Database Format ]";
 constexpr Key space = 0x3920;
 
 void close_list(PickListDefinition& definition) {
@@ -21,13 +16,13 @@ void close_list(PickListDefinition& definition) {
   definition.active = false;
 }
 
-bool open_list(App& app, int style, const screen::WindowLayout& layout, screen::Attr highlight,
+bool open_list(Display& display, const WindowLayout& layout, const PickOptions& options,
                PickListDefinition& definition) {
   definition.current = -1;
-  std::optional<screen::Window> window = app.display.open_window(layout);
+  std::optional<Window> window = display.open_window(layout);
   if (!window) return false;
-  if (app.pick_list_mode == 2 && style == pick_style_bordered) {
-    window->set_bottom_text(layout_list_title, screen::Align::centre, highlight);
+  if (!options.bottom_text.empty() && layout.border == Border::double_line) {
+    window->set_bottom_text(options.bottom_text, Align::centre, reversed(layout.text_attr));
   }
   definition.window = std::move(*window);
   definition.active = true;
@@ -40,11 +35,10 @@ bool open_list(App& app, int style, const screen::WindowLayout& layout, screen::
 // The first selectable item whose text starts with the key's character, a lower-case letter
 // taken as upper case; -1 for none.
 int item_for_letter(const PickListDefinition& definition, Key key) {
-  auto wanted = screen::char_code(key);
-  if (wanted >= 'a' && wanted <= 'z') wanted = static_cast<std::uint8_t>(wanted - 'a' + 'A');
+  const char wanted = text::to_upper_ascii(static_cast<char>(char_code(key)));
   for (int index = definition.first; index <= definition.last; ++index) {
     const std::string& text = definition.items[static_cast<std::size_t>(index)].text;
-    if (!text.empty() && static_cast<std::uint8_t>(text[0]) == wanted) return index;
+    if (!text.empty() && text[0] == wanted) return index;
   }
   return -1;
 }
@@ -62,18 +56,13 @@ PickListDefinition make_pick_list(const std::vector<std::string>& texts) {
   return definition;
 }
 
-int pick_list(App& app, int style, int row, int col, int width, int height, int text_attr,
-              int border_attr, PickListDefinition& definition, int close_flag) {
-  const auto text = static_cast<screen::Attr>(text_attr);
-  const screen::Attr highlight = screen::reversed(text);
-  if (definition.items.empty()) return pick_escape;
+PickResult pick_list(Display& display, const WindowLayout& layout, PickListDefinition& definition,
+                     const PickOptions& options) {
+  const Attr text = layout.text_attr;
+  const Attr highlight = reversed(text);
+  if (definition.items.empty()) return {};
   if (!definition.active || !definition.window.is_open()) {
-    screen::WindowLayout layout{
-        .row = row, .col = col, .width = width, .height = height, .text_attr = text,
-        .border_attr = static_cast<screen::Attr>(border_attr),
-        .border = style == pick_style_bordered ? screen::Border::double_line
-                                               : screen::Border::none};
-    if (!open_list(app, style, layout, highlight, definition)) return pick_escape;
+    if (!open_list(display, layout, options, definition)) return {};
   }
 
   int highlighted = definition.current;
@@ -87,31 +76,31 @@ int pick_list(App& app, int style, int row, int col, int width, int height, int 
     }
     const PickItem& lit = definition.items[static_cast<std::size_t>(highlighted)];
     definition.window.write(lit.row, lit.column, lit.text, highlight);
-    if (app.pick_list_mode == 1) show_item_help(app, highlighted + 1);
+    if (options.on_highlight) options.on_highlight(highlighted);
 
-    const Key key = app.display.read_key();
+    const Key key = display.read_key();
     switch (key) {
       case keys::esc:
         close_list(definition);
-        return pick_escape;
+        return {};
       case keys::alt_x:
-        error_exit(0);
+        program::error_exit(0);
       case keys::alt_r:
-        show_settings_panel(app);
+        if (options.on_settings_key) options.on_settings_key();
         break;
       case keys::enter:
       case keys::f1:
-        if (close_flag == 1) close_list(definition);
+        if (options.close_on_enter) close_list(definition);
         definition.current = highlighted;
-        return key == keys::enter ? lit.value : pick_help;
+        return {key == keys::enter ? PickOutcome::chosen : PickOutcome::help, lit.value, key};
       case keys::page_up:
       case keys::page_down:
       case keys::home:
       case keys::end:
-        return key;
+        return {PickOutcome::paging, 0, key};
       case keys::alt_p:
         close_list(definition);
-        return pick_alt_p;
+        return {PickOutcome::alt_p, 0, key};
       case keys::down:
       case keys::right:
       case space:
@@ -129,4 +118,4 @@ int pick_list(App& app, int style, int row, int col, int width, int height, int 
   }
 }
 
-}  // namespace ventax::shell
+}  // namespace ventax::screen

@@ -3,7 +3,7 @@
 // handlers async-signal-safe and lets destructors clean up on the way out.
 #pragma once
 
-namespace ventax::shell {
+namespace ventax::program {
 
 // SIGINT (Ctrl-C) is caught once and then reset to the default; SIGTERM, SIGHUP and SIGQUIT
 // (Ctrl-\) are caught;
@@ -20,4 +20,4 @@ void check_interrupt();
 // Forgets a recorded signal (tests).
 void clear_pending_signal();
 
-}  // namespace ventax::shell
+}  // namespace ventax::program

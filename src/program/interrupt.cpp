@@ -1,10 +1,10 @@
-#include "shell/interrupt.h"
+#include "program/interrupt.h"
 
 #include <csignal>
 
-#include "shell/error_exit.h"
+#include "program/program_exit.h"
 
-namespace ventax::shell {
+namespace ventax::program {
 
 namespace {
 
@@ -44,4 +44,4 @@ void check_interrupt() {
   error_exit(number == SIGINT ? 2 : 128 + number);
 }
 
-}  // namespace ventax::shell
+}  // namespace ventax::program

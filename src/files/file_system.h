@@ -1,0 +1,98 @@
+// The file operations the commands use, behind one small interface so that tests can put a
+// fault at any read or write and show that nothing is lost.
+//
+// Only "no such file" (ENOENT) means a file is missing. Any other failure to open or read a
+// file is a failure of its own, which a command reports ("Can't read NAME: reason") instead of
+// taking the file for missing.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/byte_stream.h"
+
+namespace ventax::files {
+
+// A file open for reading. A read error ends the stream like its end; error() then tells.
+class InputFile : public ByteSource {
+ public:
+  // The errno of the first read failure, 0 when none.
+  virtual int error() const = 0;
+};
+
+// A new version of a file, written beside it and put in its place in one step by commit().
+// Until then the old file stays whole; destroying an uncommitted one removes the new file.
+class OutputFile : public ByteSink {
+ public:
+  // Writes out what is buffered, syncs and closes the new file, ready to be put in place; false
+  // on any failure (error() tells), and the new file is then removed. Lets a command that
+  // replaces two files make both complete before either is renamed. commit() calls it when
+  // it was not called.
+  virtual bool finish() = 0;
+  // Writes out what is buffered, syncs, and renames the new file over the target. False on any
+  // failure (error() tells); the new file is then removed and the target is untouched.
+  virtual bool commit() = 0;
+  // Removes the new file if it is still there.
+  virtual void discard() = 0;
+  // The errno of the first failure, 0 when none.
+  virtual int error() const = 0;
+  // True when everything was written and only the final rename failed.
+  virtual bool rename_failed() const = 0;
+};
+
+// What an open or a whole read came to: the errno of the failure (0 for success), or the mark
+// that the path names something other than an ordinary file.
+struct FileFault {
+  int error = 0;
+  bool not_regular = false;
+
+  bool failed() const { return error != 0 || not_regular; }
+  // Only a path that does not exist is missing.
+  bool missing() const;
+  // "Permission denied", "Is a directory", "not a regular file" ...
+  std::string reason() const;
+};
+
+struct OpenedFile {
+  std::unique_ptr<InputFile> file;  // null when the open failed
+  FileFault fault;
+};
+
+struct StartedFile {
+  std::unique_ptr<OutputFile> file;  // null when the new file could not be created
+  int error = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens an ordinary file for reading, never blocking on a device or a pipe.
+  virtual OpenedFile open_for_reading(const std::string& path) = 0;
+  // Creates the new version of `path` in its directory (a link the user made is followed to
+  // the file it names).
+  virtual StartedFile start_replacing(const std::string& path) = 0;
+  // The names in a directory (without "." and ".."), in the directory's order; nullopt when it
+  // can't be listed.
+  virtual std::optional<std::vector<std::string>> list_directory(const std::string& directory) = 0;
+};
+
+// The file system of the machine.
+class DiskFileSystem final : public FileSystem {
+ public:
+  OpenedFile open_for_reading(const std::string& path) override;
+  StartedFile start_replacing(const std::string& path) override;
+  std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
+};
+
+struct WholeFile {
+  std::string bytes;
+  FileFault fault;
+};
+
+// Reads at most `limit` bytes from the start of an ordinary file. A failure to open or read is
+// in `fault`; bytes read before a read error are dropped.
+WholeFile read_file(FileSystem& file_system, const std::string& path, std::size_t limit);
+
+}  // namespace ventax::files

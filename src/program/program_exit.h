@@ -1,0 +1,32 @@
+// How the program ends. Every end, from any layer, throws ProgramExit; only start-up catches it
+// and turns it into the exit status. Nothing catches it on the way up, so destructors close
+// files and remove temporary files.
+//
+// One rule decides what happens to the screen at the end (screen_restored_at_end): the screen
+// saved at start-up is put back for every status but 1; status 1 leaves the last picture
+// visible. In both cases the terminal gets its modes back.
+#pragma once
+
+namespace ventax::program {
+
+struct ProgramExit {
+  int status;
+  // True for the error exit: start-up prints the code's message (error_message) after giving
+  // the terminal back. False for a plain end, which prints nothing.
+  bool error_exit;
+};
+
+// Ends the program through the error exit with the given code. Never returns.
+[[noreturn]] void error_exit(int code);
+
+// Ends the program with the status and no message. Never returns.
+[[noreturn]] void end_program(int status);
+
+// The message the error exit prints for a code, or nullptr when the code has none.
+const char* error_message(int code);
+
+// True when the end with this status puts back the screen saved at start-up; false (status 1)
+// when it leaves the last picture visible.
+constexpr bool screen_restored_at_end(int status) { return status != 1; }
+
+}  // namespace ventax::program

@@ -1,0 +1,19 @@
+#include "shell/app.h"
+
+#include "program/program_exit.h"
+#include "shell/settings_panel.h"
+
+namespace ventax::shell {
+
+void store_settings(App& app) {
+  if (app.settings_load == SettingsLoad::unreadable) program::error_exit(4);
+  save_settings(app.file_system, app.settings);
+}
+
+screen::PickOptions list_options(App& app) {
+  screen::PickOptions options;
+  options.on_settings_key = [&app] { show_settings_panel(app); };
+  return options;
+}
+
+}  // namespace ventax::shell

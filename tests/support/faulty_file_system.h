@@ -1,0 +1,47 @@
+// A file system for tests that puts a fault where the test says: the open of a file, a read or
+// a write after so many bytes, the creation of a new version, or its final commit. Everything
+// else goes to the real disk, so a test can compare the files left behind byte for byte.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "files/file_system.h"
+
+namespace ventax::testing {
+
+enum class FaultAt {
+  open,    // opening the file for reading fails
+  read,    // reading fails once `after` bytes were read
+  create,  // creating its new version fails
+  write,   // writing the new version fails once `after` bytes were written
+  commit,  // putting the new version in place fails
+};
+
+struct Fault {
+  std::string name;  // the file's last path component, in any case
+  FaultAt at = FaultAt::read;
+  std::size_t after = 0;
+  int error = EIO;
+};
+
+class FaultyFileSystem final : public files::FileSystem {
+ public:
+  explicit FaultyFileSystem(std::vector<Fault> faults) : faults_(std::move(faults)) {}
+
+  files::OpenedFile open_for_reading(const std::string& path) override;
+  files::StartedFile start_replacing(const std::string& path) override;
+  std::optional<std::vector<std::string>> list_directory(const std::string& directory) override {
+    return disk_.list_directory(directory);
+  }
+
+ private:
+  const Fault* fault_for(const std::string& path, FaultAt at) const;
+
+  std::vector<Fault> faults_;
+  files::DiskFileSystem disk_;
+};
+
+}  // namespace ventax::testing
