@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/memory_file.h"
 #include "import/record_reader.h"
 
 using namespace ventax;
@@ -14,7 +15,7 @@ using namespace ventax;
 namespace {
 
 std::vector<std::string> read_all(const std::string& bytes, std::size_t buffer_size) {
-  import::MemoryInput input(bytes);
+  files::MemoryFile input(bytes);
   import::InputEncoding encoding = import::examine_input(input);
   import::RecordReader reader(input, encoding, buffer_size);
   import::FieldTable table;

@@ -24,7 +24,7 @@ bool cleans_to_empty(std::string_view text) {
 
 }  // namespace
 
-RecordReader::RecordReader(SeekableSource& source, const InputEncoding& encoding,
+RecordReader::RecordReader(files::InputFile& source, const InputEncoding& encoding,
                            std::size_t buffer_size)
     : source_(source),
       encoding_(encoding),
@@ -263,7 +263,7 @@ ReadResult RecordReader::read(FieldTable& table) {
   const bool pending_empty =
       cleans_to_empty(std::string_view(*slot).substr(slot->size() - pending));
   if (at_end) {
-    if (source_.failed() || seek_failed_) return {ReadStatus::input_failed, record_line};
+    if (source_.error() != 0 || seek_failed_) return {ReadStatus::input_failed, record_line};
     if (field == 0) {
       text::clean_text(table.fields[0]);
       if (table.fields[0].empty()) return {ReadStatus::end, record_line};

@@ -23,7 +23,7 @@
 
 #include "import/field_table.h"
 #include "import/input_encoding.h"
-#include "import/seekable_source.h"
+#include "files/file_system.h"
 
 namespace ventax::import {
 
@@ -46,7 +46,7 @@ class RecordReader {
 
   // Reads the source from its start (past the byte-order mark). The source must outlive the
   // reader. Buffers smaller than 16 bytes are made 16 (tests use small ones).
-  RecordReader(SeekableSource& source, const InputEncoding& encoding,
+  RecordReader(files::InputFile& source, const InputEncoding& encoding,
                std::size_t buffer_size = default_buffer_size);
 
   // Reads the next record. After an error the reader stands at the start of the next line.
@@ -75,7 +75,7 @@ class RecordReader {
   AfterMark look_past_mark();
   void skip_rest_of_line();
 
-  SeekableSource& source_;
+  files::InputFile& source_;
   InputEncoding encoding_;
   bool utf8_;
   std::vector<std::uint8_t> buffer_;

@@ -10,6 +10,7 @@
 #include "program/program_exit.h"
 #include "shell/help_bar.h"
 #include "shell/main_menu.h"
+#include "shell/import_entry.h"
 #include "shell/pending_commands.h"
 #include "shell/settings.h"
 #include "text/text.h"
@@ -132,7 +133,31 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
   }
 }
 
+// The long options; unknown ones are ignored like unknown flags.
+void read_long_option(CommandLine& line, std::string_view argument) {
+  auto value_of = [&](std::string_view option) -> std::optional<std::string> {
+    if (!argument.starts_with(option)) return std::nullopt;
+    return std::string(argument.substr(option.size()));
+  };
+  if (auto marks = value_of("--marks=")) {
+    line.import_marks = *marks;
+  } else if (auto title = value_of("--title=")) {
+    line.import_answers.title = *title;
+  } else if (auto password = value_of("--password=")) {
+    line.import_answers.password = *password;
+  } else if (argument == "--compress") {
+    line.import_answers.compress = true;
+  }
+}
+
 }  // namespace
+
+std::optional<import::HeadlessImport> headless_import(const CommandLine& line) {
+  if (!line.import_marks) return std::nullopt;
+  import::HeadlessImport answers = line.import_answers;
+  answers.marks = *line.import_marks;
+  return answers;
+}
 
 bool is_flag(const std::string& argument) {
   if (argument.empty()) return false;
@@ -145,7 +170,9 @@ bool is_flag(const std::string& argument) {
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) {
   CommandLine line;
   for (const std::string& argument : arguments) {
-    if (is_flag(argument)) {
+    if (argument.starts_with("--")) {
+      read_long_option(line, argument);
+    } else if (is_flag(argument)) {
       read_flag(app, line, argument);
     } else {
       line.file_name = argument;
@@ -183,7 +210,7 @@ void dispatch(App& app, const CommandLine& line) {
     print_usage(app.console);
   }
   if (app.options.do_import) {
-    if (line.file_name) run_import(app, *line.file_name);
+    if (line.file_name) run_import(app, *line.file_name, headless_import(line));
     print_usage(app.console);
   }
   main_menu(app, line.tab_width);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "import/import_command.h"
 #include "shell/app.h"
 
 namespace ventax::shell {
@@ -13,14 +14,22 @@ namespace ventax::shell {
 struct CommandLine {
   std::optional<std::string> file_name;  // the last argument that is not a flag
   int tab_width = 0;                     // 0: the default of 8
+  // The long options of a headless import: --marks=LIST, --title=TEXT, --password=TEXT,
+  // --compress. The import runs headless when --marks was given.
+  std::optional<std::string> import_marks;
+  import::HeadlessImport import_answers;
 };
+
+// The headless import's answers, when --marks was given.
+std::optional<import::HeadlessImport> headless_import(const CommandLine& command_line);
 
 // True when the argument is a flag: it starts with '-', or with '/' when it is not a path
 // (no further '/' and no file or directory of that name), so that absolute paths stay names.
 bool is_flag(const std::string& argument);
 
 // Reads the arguments (without the program's name) into app.options and the returned command
-// line, applying settings flags as they come.
+// line, applying settings flags as they come. Arguments that start with "--" are long options;
+// the flag table never sees them (its second character would be '-', which names no flag).
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
 
 // Prints the usage text of -h and -?.

@@ -8,6 +8,7 @@
 #include "screen/pick_list.h"
 #include "shell/color_editor.h"
 #include "program/program_exit.h"
+#include "shell/import_entry.h"
 #include "shell/main_window.h"
 #include "shell/pending_commands.h"
 #include "transfer/convert_v1.h"

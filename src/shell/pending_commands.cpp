@@ -11,9 +11,4 @@ void export_catalog(App& app, const std::string&) {
   program::end_program(1);
 }
 
-void run_import(App& app, const std::string&) {
-  app.console << "Import is not available yet.\n";
-  program::end_program(1);
-}
-
 }  // namespace ventax::shell

@@ -6,8 +6,7 @@
 
 namespace ventax::shell {
 
-// The export and import commands, until they are built: a console line and status 1.
+// The export command, until it is built: a console line and status 1.
 [[noreturn]] void export_catalog(App& app, const std::string& name);
-[[noreturn]] void run_import(App& app, const std::string& name);
 
 }  // namespace ventax::shell

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "files/memory_file.h"
 #include "import/trickle_input.h"
 #include "support/scratch_dir.h"
 
@@ -54,7 +55,7 @@ Got got_from(const ReadResult& result, const FieldTable& table) {
 }
 
 // Reads every record (going on after errors) until the end.
-std::vector<Got> read_all(SeekableSource& source, std::size_t buffer_size) {
+std::vector<Got> read_all(files::InputFile& source, std::size_t buffer_size) {
   InputEncoding encoding = examine_input(source);
   RecordReader reader(source, encoding, buffer_size);
   FieldTable table;
@@ -71,7 +72,7 @@ std::vector<Got> read_all(SeekableSource& source, std::size_t buffer_size) {
 // its reads (a look-ahead then goes back inside the buffer or by seeking).
 void expect_records(const std::string& name, const std::string& input,
                     const std::vector<Got>& expected) {
-  MemoryInput memory(input);
+  files::MemoryFile memory(input);
   EXPECT_EQ(read_all(memory, RecordReader::default_buffer_size), expected) << name;
   struct Split { std::size_t buffer, most_per_read; };
   for (Split split : {Split{16, 3}, Split{17, 1}, Split{23, 5}, Split{40, 64}}) {
@@ -268,7 +269,7 @@ TEST(RecordReader, ReadsBackEveryExportLayout) {
 
 TEST(RecordReader, RewindsToTheFirstRecord) {
   const std::string bytes = "\xEF\xBB\xBF" "a,b\r\nc\r\n";
-  MemoryInput input(bytes);
+  files::MemoryFile input(bytes);
   RecordReader reader(input, examine_input(input));
   FieldTable table;
   ASSERT_EQ(reader.read(table).status, ReadStatus::record);
@@ -299,30 +300,27 @@ TEST(RecordReader, ReportsAFailingInput) {
   EXPECT_EQ(reader.read(table).status, ReadStatus::input_failed);
 }
 
-TEST(RecordReader, ReadsAFileAndCallsTheHookBeforeEachChunk) {
+TEST(RecordReader, ReadsAFileOfTheFileSystemAgainAfterARewind) {
   ventax::testing::ScratchDir dir;
   std::string content;
   for (int i = 1; i <= 2000; ++i) content += std::to_string(i) + ",\"Item " + std::to_string(i) + "\",1.00\r\n";
   dir.write("items.asc", content);
-  FileInput input;
-  ASSERT_TRUE(input.open(dir.file("items.asc")));
-  int hooks = 0;
-  input.set_read_hook([&] { ++hooks; });
-  RecordReader reader(input, examine_input(input), 4096);
+  files::DiskFileSystem disk;
+  files::OpenedFile opened = disk.open_for_reading(dir.file("items.asc"));
+  ASSERT_TRUE(opened.file);
+  RecordReader reader(*opened.file, examine_input(*opened.file), 4096);
   FieldTable table;
-  int records = 0;
-  ReadResult result;
-  while ((result = reader.read(table)).status == ReadStatus::record) {
-    ++records;
-    ASSERT_EQ(table.fields[1], "Item " + std::to_string(records));
+  for (int pass = 0; pass < 2; ++pass) {
+    int records = 0;
+    ReadResult result;
+    while ((result = reader.read(table)).status == ReadStatus::record) {
+      ++records;
+      ASSERT_EQ(table.fields[1], "Item " + std::to_string(records));
+    }
+    EXPECT_EQ(result.status, ReadStatus::end);
+    EXPECT_EQ(records, 2000);
+    ASSERT_TRUE(reader.rewind());
   }
-  EXPECT_EQ(result.status, ReadStatus::end);
-  EXPECT_EQ(records, 2000);
-  EXPECT_GT(hooks, static_cast<int>(content.size() / 4096));
-
-  FileInput missing;
-  EXPECT_FALSE(missing.open(dir.file("none.asc")));
-  EXPECT_FALSE(missing.open(dir.path()));
 }
 
 TEST(RecordReader, ErrorsCarryTheExitStatusTheMessageAndTheLine) {

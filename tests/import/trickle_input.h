@@ -1,4 +1,4 @@
-// A seekable source over bytes in memory that hands out at most a few bytes per read, so that
+// An input file over bytes in memory that hands out at most a few bytes per read, so that
 // readers meet every way of splitting their input; it can also fail its Nth read.
 #pragma once
 
@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "import/seekable_source.h"
+#include "files/file_system.h"
 
 namespace ventax::import::testing {
 
-class TrickleInput final : public SeekableSource {
+class TrickleInput final : public files::InputFile {
  public:
   explicit TrickleInput(const std::string& bytes, std::size_t most_per_read = 3)
       : bytes_(bytes), most_per_read_(most_per_read) {}
@@ -31,7 +31,7 @@ class TrickleInput final : public SeekableSource {
     position_ = static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes_.size()));
     return true;
   }
-  bool failed() const override { return failed_; }
+  int error() const override { return failed_ ? 5 : 0; }  // EIO
 
   std::size_t fail_at_read = 0;  // 0: never
   int seeks = 0;
