@@ -181,5 +181,23 @@ TEST(ImportTerminal, EscAndCtrlCKeepAnEarlierCatalogText) {
   }
 }
 
+TEST(ImportTerminal, RunsFromTheMenuAfterThePicker) {
+  Scratch dir;
+  dir.write("lamps.asc", "1,Lamp,2.00\r\n");
+  auto session = PtySession::run_program({VENTAX_BINARY}, {.cwd = dir.path()});
+  ASSERT_TRUE(wait_for_picture(*session, "Leave"));
+  session->send("i\r");
+  ASSERT_TRUE(wait_for_picture(*session, "File To Process:")) << session->screen_text();
+  session->send("lamps.asc\r");
+  enter_title(*session, "Lamps", "");
+  ASSERT_TRUE(wait_for_picture(*session, "M  F   S"));
+  EXPECT_NE(session->row_text(0).find("VENTRELLO-SHOWKIT Import"), std::string::npos);
+  session->send("N\rD\rP\r\r");
+  ASSERT_TRUE(wait_for_picture(*session, "[ --Press Any Key -- ]"));
+  session->send(" n");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_EQ(dir.read("lamps.txt"), "Lamps\r\n~1   Lamp " + std::string(57, ' ') + "2.00\r\n");
+}
+
 }  // namespace
 }  // namespace ventax::terminal
