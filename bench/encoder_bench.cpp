@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,8 +56,7 @@ const Bytes& sample() {
 Bytes encoded(const Bytes& text) {
   ventax::files::MemorySource source(text);
   ventax::files::VectorSink sink;
-  std::ostringstream console;
-  ventax::compress::encode(source, sink, console);
+  ventax::compress::encode(source, sink);
   return sink.data;
 }
 
@@ -68,8 +66,7 @@ void encoder_throughput(benchmark::State& state) {
     ventax::files::MemorySource source(text);
     ventax::files::VectorSink sink;
     sink.data.reserve(text.size());
-    std::ostringstream console;
-    const auto totals = ventax::compress::encode(source, sink, console);
+    const auto totals = ventax::compress::encode(source, sink);
     benchmark::DoNotOptimize(totals);
     state.counters["ratio"] = static_cast<double>(totals.bytes_written) / static_cast<double>(totals.bytes_read);
   }

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 
 #include "compress/decoder.h"
 #include "compress/encoder.h"
@@ -14,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> input(data, size);
   ventax::files::MemorySource source(input);
   ventax::files::VectorSink sink;
-  std::ostringstream console;
-  const auto totals = ventax::compress::encode(source, sink, console);
+  const auto totals = ventax::compress::encode(source, sink);
   if (totals.bytes_read != size || totals.bytes_written != sink.data.size()) std::abort();
   const auto text = ventax::compress::decode_bytes(sink.data);
   if (text.size() != size || !std::equal(text.begin(), text.end(), input.begin())) std::abort();

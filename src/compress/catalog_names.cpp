@@ -15,6 +15,18 @@ bool is_reserved_name(std::string_view base_name) {
   return false;
 }
 
+std::optional<std::string> reason_not_to_compress(std::string_view source_name) {
+  if (text::equals_ignore_case(text::get_extension(source_name), "vx")) {
+    return "it is a compressed catalog";
+  }
+  const std::string name = text::split_path(source_name).name;
+  if (text::equals_ignore_case(name, "ventrel.ini")) return "it is the settings file";
+  if (text::equals_ignore_case(name, "ventrel.tl") || text::equals_ignore_case(name, "ventrel.fm")) {
+    return "it is a menu file";
+  }
+  return std::nullopt;
+}
+
 CatalogNames catalog_names(std::string_view source_name) {
   CatalogNames names;
   names.base_name = std::string(source_name);

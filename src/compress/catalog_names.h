@@ -3,6 +3,7 @@
 // never entered in a menu file and never offered for export).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ struct CatalogNames {
 };
 
 CatalogNames catalog_names(std::string_view source_name);
+
+// Why a file must not be compressed, or nothing: a compressed catalog (extension vx, which
+// would be compressed over itself) and the files the main program shares (the settings file
+// and the two menu files, in any case and any directory) are not catalog texts.
+std::optional<std::string> reason_not_to_compress(std::string_view source_name);
 
 // True for "vxhlp", "first", "firste", "header", "headere", "vxoshlp", "orderinf", "exit" and
 // "total" in any case.

@@ -58,9 +58,26 @@ void expand_tabs(files::InputFile& source, files::OutputFile& copy, const std::s
   std::vector<std::uint8_t> input(chunk_size);
   std::vector<std::uint8_t> output;
   output.reserve(chunk_size * 2);
+  // Bytes that need more than a copy: only they can change the counts or the limits.
+  static constexpr auto needs_care = [] {
+    std::array<bool, 256> table{};
+    table['\t'] = table['\n'] = table['~'] = true;
+    return table;
+  }();
   while (std::size_t count = source.read(input)) {
     output.clear();
     for (std::size_t k = 0; k < count; ++k) {
+      // A run of other bytes is copied whole and only moves the column, which counts 1 to
+      // tab_width (the command keeps tab_width at 1 or more).
+      std::size_t run_end = k;
+      while (run_end < count && !needs_care[input[run_end]]) ++run_end;
+      if (run_end > k) {
+        output.insert(output.end(), input.begin() + static_cast<std::ptrdiff_t>(k),
+                      input.begin() + static_cast<std::ptrdiff_t>(run_end));
+        column = (column % tab_width + static_cast<int>(run_end - k) - 1) % tab_width + 1;
+        k = run_end;
+        if (k == count) break;
+      }
       std::uint8_t c = input[k];
       if (column == tab_width) column = 0;
       if (c == '~') item_lines = 0;
@@ -138,6 +155,9 @@ std::vector<std::uint8_t> read_title_line(files::InputFile& source) {
 
 void compress_catalog(files::FileSystem& file_system, program::Console& console,
                       const std::string& source_name, int tab_width) {
+  if (auto reason = reason_not_to_compress(source_name)) {
+    fail(console, "Can't compress " + source_name + ": " + *reason + "\n");
+  }
   const CatalogNames names = catalog_names(source_name);
   if (tab_width == 0) tab_width = default_tab_width;
   const std::string source_path =
@@ -170,7 +190,13 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
   files::StartedFile output = file_system.start_replacing(output_path);
   if (!output.file) fail(console, "??? " + source_name + "\n");
   ShiftedTitleSource input(std::move(title), *source, console);
-  encode(input, *output.file, console.stream());
+  console << "\nCompressing: .";
+  const EncodeTotals totals =
+      encode(input, *output.file, [&console](std::uint64_t) { console << '.'; });
+  if (totals.bytes_read > 0) {
+    console << "\nOriginal File: " << totals.bytes_read << " bytes\n"
+            << "Compressed File: " << totals.bytes_written << " bytes\n";
+  }
   if (source->error() != 0) fail(console, read_failure(source_name, source->error()));
   if (!output.file->commit()) fail(console, write_failure(names.output_name, output.file->error()));
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <span>
-#include <string>
 
 #include "compress/lzss_format.h"
 #include "files/byte_reader.h"
@@ -49,45 +48,193 @@ inline std::size_t pick_if_greater(std::uint64_t a, std::uint64_t b, std::size_t
 // The encoder's whole working state, allocated once per run.
 //
 // The trees: node k (0..N-1) is the F-byte string at ring position k; N + 1 + b is the root of
-// the tree of strings whose first byte is b. links[k].child[0] is lson[k], child[1] is rson[k];
+// the tree of strings whose first byte is b. links[k].side[0] is lson[k], side[1] is rson[k];
 // keeping both in one record lets the walk pick a child by the sign of a comparison without a
 // branch. dad[k] is the parent (a node or a root), NIL when k is in no tree. Entry NIL of
 // links and dad is scratch: it may be written and is never read for a decision. The ring
 // starts as zero bytes; encode fills positions 0 to 4077 with blanks before the first string.
+//
+// Beside its tree shape, every tree keeps its nodes in sorted order in a circular list:
+// order[k].side[0] is the node just below k in its tree, side[1] the one just above. The root
+// closes the circle: order[root].side[1] is the smallest node, side[0] the largest, and an
+// empty tree's root points at itself both ways. The lists let most insertions and deletions
+// skip their walk while changing the trees exactly as the walk would. Two facts make that
+// exact: the strings in one tree are distinct (an equal string takes the node's place), and a
+// node's string does not change while it is in a tree (the ring byte at s is overwritten only
+// after node s has left, and no other node in a tree covers it).
 struct EncoderState {
-  struct Links {
-    std::uint16_t child[2];
+  struct Pair {
+    std::uint16_t side[2];
   };
 
   std::array<std::uint8_t, ring_size> ring{};
-  std::array<Links, N + 257> links{};
+  std::array<Pair, N + 257> links{};
+  std::array<Pair, N + 257> order{};
   std::array<std::uint16_t, N + 1> dad{};
   unsigned match_position = 0;
   unsigned match_length = 0;
+  unsigned last_inserted = NIL;  // the position of the last insertion
+  unsigned last_replaced = NIL;  // the node it replaced when its string was in the tree already
 
   std::array<std::uint8_t, output_buffer_size> output{};
   std::size_t output_length = 0;
 
-  std::uint16_t& lson(unsigned k) { return links[k].child[0]; }
-  std::uint16_t& rson(unsigned k) { return links[k].child[1]; }
+  std::uint16_t& lson(unsigned k) { return links[k].side[0]; }
+  std::uint16_t& rson(unsigned k) { return links[k].side[1]; }
 
   // Points the link of `parent` that held `old_child` at `new_child`.
   void replace_child(unsigned parent, unsigned old_child, unsigned new_child) {
-    links[parent].child[rson(parent) == old_child ? 1 : 0] = static_cast<std::uint16_t>(new_child);
+    links[parent].side[rson(parent) == old_child ? 1 : 0] = static_cast<std::uint16_t>(new_child);
   }
 
   void init_tree() {
-    for (unsigned root = first_root; root < first_root + 256; ++root) rson(root) = NIL;
+    for (unsigned root = first_root; root < first_root + 256; ++root) {
+      rson(root) = NIL;
+      order[root] = {{static_cast<std::uint16_t>(root), static_cast<std::uint16_t>(root)}};
+    }
     std::fill(dad.begin(), dad.begin() + N, NIL);
   }
 
-  // Puts the string at ring position r into its tree and leaves in match_position and
-  // match_length the longest match met on the way down (the first of equal length). A string
-  // equal in all F bytes to a node takes that node's place in the tree.
-  void insert_node(unsigned r) {
+  // The sign of the comparison of the F-byte strings at ring positions a and b, bytes taken as
+  // unsigned values.
+  int compare_strings(unsigned a, unsigned b) const {
+    const std::uint8_t* x = ring.data() + a;
+    const std::uint8_t* y = ring.data() + b;
+    std::uint64_t u = load_be64(x);
+    std::uint64_t v = load_be64(y);
+    if (u == v) {
+      u = load_be64(x + 8);
+      v = load_be64(y + 8);
+      if (u == v) {  // the last eight bytes overlap the ones just found equal
+        u = load_be64(x + F - 8);
+        v = load_be64(y + F - 8);
+      }
+    }
+    return (u > v) - (u < v);
+  }
+
+  // Hangs r as a leaf at the free child slot `side` of `parent`; in sorted order r then lies
+  // next to parent, on that side.
+  void attach(unsigned r, unsigned parent, unsigned side) {
+    links[r] = {{NIL, NIL}};
+    links[parent].side[side] = static_cast<std::uint16_t>(r);
+    dad[r] = static_cast<std::uint16_t>(parent);
+    const unsigned beyond = order[parent].side[side];
+    order[r].side[side] = static_cast<std::uint16_t>(beyond);
+    order[r].side[side ^ 1] = static_cast<std::uint16_t>(parent);
+    order[beyond].side[side ^ 1] = static_cast<std::uint16_t>(r);
+    order[parent].side[side] = static_cast<std::uint16_t>(r);
+    last_replaced = NIL;
+  }
+
+  // Hangs r, whose string sorts strictly between the neighbours `low` and `high` (either may
+  // be the root), where the walk from the root would: of two neighbours in a search tree one
+  // is an ancestor of the other, and the walk ends in the one free slot between them, low's
+  // right child when high is the ancestor (low is then the largest node of high's left
+  // subtree), otherwise high's left child (high is the smallest of low's right subtree).
+  void attach_between(unsigned r, unsigned low, unsigned high) {
+    if (rson(low) == NIL) {
+      attach(r, low, 1);
+    } else {
+      attach(r, high, 0);
+    }
+  }
+
+  // r, whose string equals node p's, takes p's place in the tree and in the order, and p, the
+  // older position, leaves: the match is (p, F).
+  void take_place(unsigned p, unsigned r) {
+    match_position = p;
+    match_length = F;
+    last_replaced = p;
+    const unsigned parent = dad[p];
+    links[r] = links[p];
+    dad[r] = static_cast<std::uint16_t>(parent);
+    dad[lson(p)] = static_cast<std::uint16_t>(r);
+    dad[rson(p)] = static_cast<std::uint16_t>(r);
+    replace_child(parent, p, r);
+    dad[p] = NIL;
+    order[r] = order[p];
+    order[order[p].side[0]].side[1] = static_cast<std::uint16_t>(r);
+    order[order[p].side[1]].side[0] = static_cast<std::uint16_t>(r);
+  }
+
+  // Puts the string at ring position r into its tree, with the tree changed exactly as the
+  // walk from the root changes it. With `need_match` it also leaves in match_position and
+  // match_length the longest match met on that walk (the first of equal length); without, it
+  // may skip the walk, and the match is left undefined unless the string was in the tree
+  // already (then it is (that node, F) in any case).
+  void insert_node(unsigned r, bool need_match) {
+    const unsigned previous = (r - 1) & ring_mask;
+    const bool follows = last_inserted == previous;
+    const unsigned replaced = last_replaced;
+    last_inserted = r;
+    if (follows) {
+      if (replaced != NIL && follow_replaced(r, replaced)) return;
+      if (!need_match && place_by_neighbour(r, previous)) return;
+    }
+    if (need_match) {
+      walk<true>(r);
+    } else {
+      walk<false>(r);
+    }
+  }
+
+  // r - 1's string equalled node p's, so r's string agrees with p + 1's in its first F - 1
+  // bytes. If the last bytes agree too and p + 1 is still in a tree, r's string is in the tree
+  // already, at p + 1: the walk from the root would stop there with a full match, and r takes
+  // its place.
+  bool follow_replaced(unsigned r, unsigned p) {
+    const unsigned q = (p + 1) & ring_mask;
+    if (dad[q] == NIL || ring[q + F - 1] != ring[r + F - 1]) return false;
+    take_place(q, r);
+    return true;
+  }
+
+  // Places r's string without a walk when its neighbours can be found from those of r - 1.
+  // When r - 1's string and its neighbour n agree in the first byte, n + 1's string sorts on
+  // the same side of r's as n's does of r - 1's; when they agree in the first two bytes too,
+  // n + 1 (if still in a tree) is in r's tree. Whatever the candidate x, one comparison says on
+  // which side of x r's string lies and one more with x's list neighbour on that side says
+  // whether r's string falls strictly between the two: then they are its neighbours in the
+  // tree (attach_between). An equal string is the full match the walk would stop at. Any
+  // other outcome gives no answer, and the caller walks.
+  bool place_by_neighbour(unsigned r, unsigned previous) {
+    for (unsigned side = 0; side < 2; ++side) {
+      const unsigned n = order[previous].side[side];
+      if (n >= N) continue;  // r - 1 is the smallest or the largest in its tree
+      const unsigned x = (n + 1) & ring_mask;
+      if (dad[x] == NIL || ring[x] != ring[r]) continue;
+      const int to_x = compare_strings(r, x);
+      if (to_x == 0) {
+        take_place(x, r);
+        return true;
+      }
+      const unsigned toward = to_x > 0 ? 1 : 0;  // the side of x on which r's string lies
+      const unsigned y = order[x].side[toward];
+      if (y < N) {
+        const int to_y = compare_strings(r, y);
+        if (to_y == 0) {
+          take_place(y, r);
+          return true;
+        }
+        if ((to_y > 0) == (toward == 1)) continue;  // r's string lies beyond y too
+      }
+      if (toward == 1) {
+        attach_between(r, x, y);
+      } else {
+        attach_between(r, y, x);
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // The walk from the root of r's tree down to a free slot, or to the node whose string equals
+  // r's. Tracking the match is left out where nobody reads it.
+  template <bool track_match>
+  void walk(unsigned r) {
     const std::uint8_t* key = &ring[r];
     const std::uint64_t key_head = load_be64(key + 1);  // bytes 1 to 8
-    links[r] = {{NIL, NIL}};
     std::size_t p = first_root + key[0];
     std::size_t next = rson(p);
     unsigned right = 1;
@@ -121,46 +268,40 @@ struct EncoderState {
           next = pick_if_greater(key_last, last, right_child, left_child);
         }
       }
-      best_position = length > best_length ? p : best_position;
-      best_length = length > best_length ? length : best_length;
+      if constexpr (track_match) {
+        best_position = length > best_length ? p : best_position;
+        best_length = length > best_length ? length : best_length;
+      }
     }
     if (next == NIL) {
-      links[p].child[right] = static_cast<std::uint16_t>(r);
-      dad[r] = static_cast<std::uint16_t>(p);
-      match_position = best_position;
-      match_length = best_length;
+      attach(r, static_cast<unsigned>(p), right);
+      if constexpr (track_match) {
+        match_position = best_position;
+        match_length = best_length;
+      }
       return;
     }
     // All F bytes agree: r takes p's place and p, the older position, leaves the tree.
-    match_position = p;
-    match_length = F;
-    const unsigned parent = dad[p];
-    links[r] = links[p];
-    dad[r] = static_cast<std::uint16_t>(parent);
-    dad[lson(p)] = static_cast<std::uint16_t>(r);
-    dad[rson(p)] = static_cast<std::uint16_t>(r);
-    replace_child(parent, p, r);
-    dad[p] = NIL;
+    take_place(static_cast<unsigned>(p), r);
   }
 
   // Takes node p out of its tree, if it is in one. A node with two children is replaced by
-  // the last node of its left subtree.
+  // the last node of its left subtree, which is p's neighbour below in the order.
   void delete_node(unsigned p) {
     const unsigned parent = dad[p];
     if (parent == NIL) return;
     const unsigned left = lson(p);
     const unsigned right = rson(p);
+    const unsigned below = order[p].side[0];
+    const unsigned above = order[p].side[1];
     unsigned q;
     if (right == NIL) {
       q = left;
     } else if (left == NIL) {
       q = right;
     } else {
-      q = left;
-      if (rson(q) != NIL) {
-        do {
-          q = rson(q);
-        } while (rson(q) != NIL);
+      q = below;
+      if (q != left) {  // q is the right child of its parent and has no right child
         rson(dad[q]) = lson(q);
         dad[lson(q)] = dad[q];
         lson(q) = static_cast<std::uint16_t>(left);
@@ -172,13 +313,14 @@ struct EncoderState {
     dad[q] = static_cast<std::uint16_t>(parent);
     replace_child(parent, p, q);
     dad[p] = NIL;
+    order[below].side[1] = static_cast<std::uint16_t>(above);
+    order[above].side[0] = static_cast<std::uint16_t>(below);
   }
 };
 
 }  // namespace
 
-EncodeTotals encode(files::ByteSource& input, files::ByteSink& output, std::ostream& console) {
-  console << "\nCompressing: .";
+EncodeTotals encode(files::ByteSource& input, files::ByteSink& output, const EncodeProgress& progress) {
   auto state = std::make_unique<EncoderState>();
   EncoderState& st = *state;
 
@@ -209,8 +351,10 @@ EncodeTotals encode(files::ByteSource& input, files::ByteSink& output, std::ostr
   for (int c; len < F && (c = read_byte()) >= 0; ++len) st.ring[r + len] = static_cast<std::uint8_t>(c);
   totals.bytes_read = len;
   if (len == 0) return totals;
-  for (unsigned i = 1; i <= F; ++i) st.insert_node(r - i);
-  st.insert_node(r);
+  // The first strings go in from r - 1 downwards; the shortcuts of insert_node that rely on
+  // the insertion just before being at r - 1 see that this is not so for r.
+  for (unsigned i = 1; i <= F; ++i) st.insert_node(r - i, false);
+  st.insert_node(r, true);
 
   do {
     if (st.match_length > len) st.match_length = len;
@@ -239,26 +383,23 @@ EncodeTotals encode(files::ByteSource& input, files::ByteSink& output, std::ostr
       if (s < F - 1) st.ring[s + N] = static_cast<std::uint8_t>(c);
       s = (s + 1) & ring_mask;
       r = (r + 1) & ring_mask;
-      st.insert_node(r);
+      st.insert_node(r, i + 1 == last);  // only the last insertion of an item starts the next
     }
     totals.bytes_read += i;
     if (totals.bytes_read > progress_mark) {
-      console << '.';
+      if (progress) progress(totals.bytes_read);
       progress_mark += 1024;
     }
     for (; i < last; ++i) {
       st.delete_node(s);
       s = (s + 1) & ring_mask;
       r = (r + 1) & ring_mask;
-      if (--len != 0) st.insert_node(r);
+      if (--len != 0) st.insert_node(r, i + 1 == last);
     }
   } while (len > 0);
 
   if (code_length > 1) put_group();
   if (st.output_length > 0) output.write(std::span(st.output.data(), st.output_length));
-
-  console << "\nOriginal File: " << std::to_string(totals.bytes_read) << " bytes\n"
-          << "Compressed File: " << std::to_string(totals.bytes_written) << " bytes\n";
   return totals;
 }
 

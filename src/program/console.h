@@ -35,12 +35,6 @@ class Console {
   // Hands what was written to the stream's destination now (progress dots show as they come).
   void flush();
 
-  // The stream itself, after the hook, for writers that take a std::ostream.
-  std::ostream& stream() {
-    if (before_output_) before_output_();
-    return out_;
-  }
-
  private:
   std::ostream& out_;
   std::function<void()> before_output_;

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <ostream>
+#include <algorithm>
+#include <iostream>
 
+#include "compress/check_command.h"
 #include "compress/compress_command.h"
 #include "screen/display.h"
 #include "shell/date_format_list.h"
@@ -24,6 +26,12 @@ constexpr int largest_tab_width = 255;
 // The argument's character at `index`, or NUL past its end.
 char at(const std::string& argument, std::size_t index) {
   return index < argument.size() ? argument[index] : '\0';
+}
+
+// The tab width a -t flag gives: 1 to 255, or 0 (the default of 8) for anything else.
+int tab_width_of(const std::string& argument) {
+  int width = text::number_or_none(std::string_view(argument).substr(2));
+  return (width >= 1 && width <= largest_tab_width) ? width : 0;
 }
 
 // A character taken by -ds and -*s: a signed byte widened to 16 bits.
@@ -110,11 +118,9 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
         if (flag.letter == text::to_lower_ascii(at(argument, 1))) choice_flag(app, flag, third);
       }
       break;
-    case 't': {
-      int width = text::number_or_none(std::string_view(argument).substr(2));
-      line.tab_width = (width >= 1 && width <= largest_tab_width) ? width : 0;
+    case 't':
+      line.tab_width = tab_width_of(argument);
       break;
-    }
     case 'h':
     case '?':
       options.quit_after_flags = 1;
@@ -133,7 +139,7 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
   }
 }
 
-// The long options; unknown ones are ignored like unknown flags.
+// The long options of the headless import; any other one is refused.
 void read_long_option(CommandLine& line, std::string_view argument) {
   auto value_of = [&](std::string_view option) -> std::optional<std::string> {
     if (!argument.starts_with(option)) return std::nullopt;
@@ -147,6 +153,8 @@ void read_long_option(CommandLine& line, std::string_view argument) {
     line.import_answers.password = *password;
   } else if (argument == "--compress") {
     line.import_answers.compress = true;
+  } else {
+    throw UsageError("unrecognized option '" + std::string(argument) + "'");
   }
 }
 
@@ -165,6 +173,43 @@ bool is_flag(const std::string& argument) {
   if (argument[0] != '/' || argument.find('/', 1) != std::string::npos) return false;
   struct stat status {};
   return ::stat(argument.c_str(), &status) != 0;
+}
+
+std::optional<int> answer_standalone_option(App& app, const std::vector<std::string>& arguments) {
+  program::Console& console = app.console;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help") {
+      print_usage(console);
+      console << "\nLong options:\n"
+                 "  --check FILE...  list every problem of catalog texts (FILE:LINE:COLUMN: ...)\n"
+                 "  -i FILE --marks=LIST [--title=TEXT] [--password=TEXT] [--compress]\n"
+                 "                   import without a window: LIST holds the marks of fields\n"
+                 "                   1, 2, 3 ... (N, D, P, 1-12, X or empty) separated by commas\n"
+                 "  --help           print this text and end\n"
+                 "  --version        print the version and end\n"
+                 "\nThe manual page (man ventax) tells the whole story.\n";
+      return 0;
+    }
+    if (argument == "--version") {
+      console << "ventax " << VENTAX_VERSION << "\n";
+      return 0;
+    }
+  }
+  if (std::find(arguments.begin(), arguments.end(), "--check") == arguments.end()) {
+    return std::nullopt;
+  }
+  std::vector<std::string> files;
+  int tab_width = 0;
+  for (const std::string& argument : arguments) {
+    if (argument.starts_with("--")) {
+      if (argument != "--check") throw UsageError("unrecognized option '" + argument + "'");
+    } else if (!is_flag(argument)) {
+      files.push_back(argument);
+    } else if (text::to_lower_ascii(at(argument, 1)) == 't') {
+      tab_width = tab_width_of(argument);
+    }
+  }
+  return compress::check_catalogs(app.file_system, console, std::cerr, files, tab_width);
 }
 
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,26 @@ struct CommandLine {
 // The headless import's answers, when --marks was given.
 std::optional<import::HeadlessImport> headless_import(const CommandLine& command_line);
 
+// A command line the program can't follow (an unknown long option); start-up prints it on
+// standard error with a pointer to --help and ends with status 1.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The long options that stand alone and are answered before anything else happens (no settings
+// file is read, no screen starts): --help and --version print their text; --check checks the
+// file names among the arguments (with the tab width of -t) and prints only its problems.
+// Returns the exit status, or nothing when none of them is among the arguments.
+std::optional<int> answer_standalone_option(App& app, const std::vector<std::string>& arguments);
+
 // True when the argument is a flag: it starts with '-', or with '/' when it is not a path
 // (no further '/' and no file or directory of that name), so that absolute paths stay names.
 bool is_flag(const std::string& argument);
 
 // Reads the arguments (without the program's name) into app.options and the returned command
-// line, applying settings flags as they come. Arguments that start with "--" are long options;
-// the flag table never sees them (its second character would be '-', which names no flag).
+// line, applying settings flags as they come. Arguments starting with "--" are long options,
+// which the flag table never sees: the headless import's --marks=, --title=, --password= and
+// --compress; any other one throws UsageError.
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
 
 // Prints the usage text of -h and -?.

@@ -1,6 +1,7 @@
 #include "shell/settings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "files/find_file.h"
 #include "program/program_exit.h"
@@ -31,6 +32,23 @@ void SettingsRecord::set_help_bar_text(std::string_view text) {
   std::copy_n(text.begin(), std::min(text.size(), help_bar_capacity), start);
 }
 
+SettingsRecord default_settings() {
+  SettingsRecord record;
+  const std::pair<Setting, std::int16_t> words[] = {
+      {Setting::main_foreground, 7},      {Setting::main_background, 1},
+      {Setting::main_intensity, 0},       {Setting::help_foreground, 0},
+      {Setting::help_background, 3},      {Setting::help_intensity, 0},
+      {Setting::highlight_foreground, 6}, {Setting::highlight_background, 0},
+      {Setting::highlight_intensity, 8},  {Setting::address_style, 1},
+      {Setting::help_bar_on, 0},          {Setting::tax_all_states, 0},
+      {Setting::tax_shipping, 0},         {Setting::currency_char, '$'},
+      {Setting::date_order, 1},           {Setting::month_style, 1},
+      {Setting::date_separator, '/'},
+  };
+  for (auto [field, value] : words) record.set(field, value);
+  return record;
+}
+
 SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& record,
                            program::Console& console) {
   const std::string name =
@@ -38,10 +56,12 @@ SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& recor
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
   if (whole.fault.missing()) {
     console << "\nCan't find VENTREL files.  \nMake sure you have set the VENTREL environment variable.\n";
+    record = default_settings();
     return SettingsLoad::missing;
   }
   if (whole.fault.failed()) {
     console << "Can't read " << name << ": " << whole.fault.reason() << "\n";
+    record = default_settings();
     return SettingsLoad::unreadable;
   }
   std::copy(whole.bytes.begin(), whole.bytes.end(), record.bytes.begin());

@@ -55,10 +55,15 @@ struct SettingsRecord {
 // The settings file's name: an existing file is found in any case, a new one gets this name.
 inline constexpr const char* settings_file_name = "ventrel.ini";
 
+// The record a run starts from when there is no settings file to read: main light grey on blue,
+// help black on cyan, highlight yellow on black, US address, one state taxed on merchandise
+// only, '$', the date as 1-15-1992 with '/', the help bar off and empty.
+SettingsRecord default_settings();
+
 enum class SettingsLoad {
   loaded,      // the file's bytes are in the record
-  missing,     // there is no settings file; the record is as it was
-  unreadable,  // the file exists but can't be read; the record is as it was
+  missing,     // there is no settings file; the record holds the defaults
+  unreadable,  // the file exists but can't be read; the record holds the defaults
 };
 
 // Reads the settings file of the current directory (its name in any case) into the record:

@@ -45,13 +45,20 @@ int run_program(int argc, char** argv) {
   console.set_before_output([&display] { display.shut_down(); });
   files::DiskFileSystem disk;
   App app(console, display, disk);
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
+    if (std::optional<int> status = answer_standalone_option(app, arguments)) {
+      program::end_program(*status);
+    }
     apply_color_set(app.colours, app.settings, ColorSet::plain);
     app.settings_load = load_settings(app.file_system, app.settings, app.console);
-    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     dispatch(app, read_arguments(app, arguments));
   } catch (const program::ProgramExit& exit) {
     return finish(app, exit);
+  } catch (const UsageError& failure) {
+    finish(app, program::ProgramExit{1, false});
+    std::cerr << "VENTAX: " << failure.what() << "\nTry 'ventax --help' for more information.\n";
+    return 1;
   } catch (const screen::TerminalUnavailable& failure) {
     finish(app, program::ProgramExit{1, false});
     std::cerr << "VENTAX: " << failure.what() << "\n";

@@ -69,6 +69,7 @@ bool is_offered(std::string_view name, PickCommand command) {
     text::strip_extension(base);
     return text::equals_ignore_case(extension, "vx") && !compress::is_reserved_name(base);
   }
+  if (command == PickCommand::compress && compress::reason_not_to_compress(name)) return false;
   static constexpr std::array<std::string_view, 5> excluded = {"EXE", "COM", "TL", "FM", "BAT"};
   return std::none_of(excluded.begin(), excluded.end(), [&](std::string_view skip) {
     return text::equals_ignore_case(extension, skip);

@@ -22,7 +22,8 @@ bool mask_matches(std::string_view mask, std::string_view name);
 std::vector<std::string> find_matching_files(const std::string& mask);
 
 // Export is offered only ".vx" files that are not the main program's own texts; the other
-// commands are offered every file but those with the extensions EXE, COM, TL, FM and BAT.
+// commands are offered every file but those with the extensions EXE, COM, TL, FM and BAT, and
+// compression no file it would refuse (compressed catalogs, the settings file).
 bool is_offered(std::string_view name, PickCommand command);
 
 }  // namespace ventax::transfer

@@ -117,6 +117,8 @@ TEST(CompressCommand, TabsExpandToTheNextStop) {
       {{"-t0"}, "a\tb", "a       b"},
       {{"-tx"}, "a\tb", "a       b"},
       {{"-t2"}, "ab\r\n\tc", "ab\r\n  c"},
+      {{}, "abcdefghij\tb", "abcdefghij      b"},
+      {{"-t3"}, "a\tbcde\t\tf~g\th", "a  bcde     f~g   h"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -272,6 +274,33 @@ TEST(CompressCommand, MissingSourceIsReported) {
   EXPECT_EQ(result.out, "Can't find NONE.TXT\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(dir.names(), std::vector<std::string>{"VENTREL.INI"});
+}
+
+// A compressed catalog (compressed over itself it would hold garbage and enter it in the menu),
+// the settings file and the menu files (a tab expanded inside them corrupts them) are refused.
+TEST(CompressCommand, FilesThatAreNoCatalogTextAreRefused) {
+  struct Case { const char* name; const char* reason; };
+  const Case cases[] = {
+      {"LAMPS.vx", "it is a compressed catalog"}, {"lamps.VX", "it is a compressed catalog"},
+      {"VENTREL.INI", "it is the settings file"}, {"ventrel.tl", "it is a menu file"},
+      {"Ventrel.FM", "it is a menu file"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    const std::string ini = settings.substr(0, 100) + "\t" + settings.substr(101);
+    dir.write("VENTREL.INI", ini);
+    dir.write(c.name, "T\t| pw\r\n~1 A\t2\r\n");
+    const auto before = dir.names();
+    RunResult result = compress(dir, {c.name});
+    EXPECT_EQ(result.out, std::string("Can't compress ") + c.name + ": " + c.reason + "\n");
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(dir.names(), before) << c.name;
+    if (std::string(c.name) != "VENTREL.INI") {
+      EXPECT_EQ(dir.read(c.name), "T\t| pw\r\n~1 A\t2\r\n") << c.name;
+    }
+    EXPECT_EQ(dir.read("VENTREL.INI"), std::string(c.name) == "VENTREL.INI"
+                                            ? "T\t| pw\r\n~1 A\t2\r\n" : ini);
+  }
 }
 
 // Random bytes without line ends, tabs or item marks: the compressed catalog comes out about

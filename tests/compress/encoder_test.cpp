@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
 #include <string>
 
 #include "compress/chunked_source.h"
@@ -70,6 +70,13 @@ TEST(Encode, PrintsOneDotAsSoonAsAnythingIsReadAndOneMorePerFurtherKilobyte) {
     EXPECT_EQ(encoded.console, "\nCompressing: ." + std::string(c.dots, '.') +
                                    totals_text(c.size, encoded.bytes.size()))
         << c.size << " bytes";
+    // Call k ends the item that takes the count past 1024 k; an item is at most 18 bytes and
+    // the first one follows the 18 bytes read ahead.
+    for (std::size_t k = 0; k < encoded.progress.size(); ++k) {
+      const std::size_t latest = k == 0 ? 36 : 1024 * k + 18;
+      EXPECT_GT(encoded.progress[k], 1024 * k) << c.size << " bytes, call " << k;
+      EXPECT_LE(encoded.progress[k], std::min(latest, c.size)) << c.size << " bytes, call " << k;
+    }
   }
 }
 
@@ -103,6 +110,29 @@ TEST(Encode, GivesTheSameBytesAsThePlainTreeAlgorithm) {
   }
 }
 
+// The encoder skips most walks down the trees: an insertion that follows a full match, or whose
+// neighbours follow from those of the string before, changes the tree without one. Faults in
+// those shortcuts show on short inputs over two or three values, where equal and nearly equal
+// strings abound, and where the ring wraps (sizes near 4096 and 8192), not on long text.
+TEST(Encode, GivesTheSameBytesAsThePlainTreeAlgorithmOnSmallAlphabets) {
+  std::mt19937 rng(31337);
+  std::uniform_int_distribution<std::size_t> short_size(1, 300);
+  std::vector<Bytes> inputs;
+  for (int round = 0; round < 3000; ++round) {
+    const unsigned alphabet = 2 + round % 2;
+    const unsigned first = round % 3 == 0 ? ' ' - 1 : 'a';  // with the blank: matches into the starting ring
+    inputs.push_back(samples::random_bytes(rng, short_size(rng), alphabet, first));
+  }
+  for (const std::size_t size : {4077u, 4078u, 4095u, 4096u, 4097u, 4113u, 4114u, 4115u, 8191u, 8192u, 8193u, 8210u}) {
+    for (const unsigned alphabet : {2u, 3u}) inputs.push_back(samples::random_bytes(rng, size, alphabet, 'a'));
+    inputs.push_back(samples::periodic(rng, size, 5, 40));
+  }
+  for (const Bytes& input : inputs) {
+    ASSERT_EQ(encode_bytes(input).bytes, reference::encode(input).bytes)
+        << input.size() << " bytes: " << std::string(input.begin(), input.begin() + std::min<std::size_t>(input.size(), 60));
+  }
+}
+
 TEST(Encode, DecodingGivesBackEveryInput) {
   std::mt19937 rng(99);
   for (const std::size_t size : {1u, 2u, 3u, 17u, 18u, 19u, 255u, 4078u, 4096u, 4097u, 70000u, 140001u}) {
@@ -121,12 +151,10 @@ TEST(Encode, OutputDoesNotDependOnHowTheInputArrives) {
   std::mt19937 rng(5);
   const Bytes input = samples::text_like(rng, 30000);
   samples::ChunkedSource source(input);
-  files::VectorSink sink;
-  std::ostringstream console;
-  encode(source, sink, console);
+  const Encoded chunked = encode_bytes(input, &source);
   const Encoded whole = encode_bytes(input);
-  EXPECT_EQ(sink.data, whole.bytes);
-  EXPECT_EQ(console.str(), whole.console);
+  EXPECT_EQ(chunked.bytes, whole.bytes);
+  EXPECT_EQ(chunked.console, whole.console);
 }
 
 }  // namespace

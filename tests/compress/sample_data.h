@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <random>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,19 +16,28 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-// What the encoder made of an input held in memory.
+// What the encoder made of an input held in memory. `console` is what the compress command
+// prints around it: "\nCompressing: .", a dot for each progress call, then the totals when
+// anything was read.
 struct Encoded {
   Bytes bytes;
   std::string console;
   EncodeTotals totals;
+  std::vector<std::uint64_t> progress;  // the count given to each progress call
 };
 
-inline Encoded encode_bytes(std::span<const std::uint8_t> input) {
-  files::MemorySource source(input);
+inline Encoded encode_bytes(std::span<const std::uint8_t> input, files::ByteSource* source = nullptr) {
+  files::MemorySource memory(input);
   files::VectorSink sink;
-  std::ostringstream console;
-  const EncodeTotals totals = encode(source, sink, console);
-  return {std::move(sink.data), console.str(), totals};
+  std::vector<std::uint64_t> progress;
+  const EncodeTotals totals =
+      encode(source ? *source : memory, sink, [&progress](std::uint64_t read) { progress.push_back(read); });
+  std::string console = "\nCompressing: ." + std::string(progress.size(), '.');
+  if (totals.bytes_read > 0) {
+    console += "\nOriginal File: " + std::to_string(totals.bytes_read) + " bytes\nCompressed File: " +
+               std::to_string(totals.bytes_written) + " bytes\n";
+  }
+  return {std::move(sink.data), std::move(console), totals, std::move(progress)};
 }
 
 // Uniform bytes drawn from the first `alphabet` values starting at `first`; a small alphabet

@@ -106,12 +106,51 @@ TEST(CommandLine, SettingsFlagsPrintTheirMessageAndWriteOnlyTheirWord) {
   }
 }
 
-TEST(CommandLine, MissingSettingsFileIsReportedAndTheRunGoesOnWithZeros) {
+// A newcomer's first run: the message, then readable defaults, which a settings flag writes.
+TEST(CommandLine, MissingSettingsFileIsReportedAndTheRunGoesOnWithDefaults) {
   ScratchDir dir;
   auto result = run_ventax({"-mb"}, RunOptions{.directory = dir.path()});
   EXPECT_EQ(result.out, missing_settings + "Set to tax Merchandise AND S&H.\n");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(dir.read("ventrel.ini"), with_words(std::string(724, '\0'), {{30, 1}}));
+  // Main 7 on 1, help 0 on 3, highlight 6 bright on 0; US address, help bar off, one state,
+  // merchandise and S&H (the flag), '$', 1-15-1992 with '/'.
+  const std::string defaults = with_words(
+      std::string(724, '\0'), {{0, 7}, {2, 1}, {4, 0}, {6, 0}, {8, 3}, {10, 0}, {12, 6},
+                               {14, 0}, {16, 8}, {24, 1}, {26, 0}, {28, 0}, {30, 1}, {32, '$'},
+                               {36, 1}, {38, 1}, {40, '/'}});
+  EXPECT_EQ(dir.read("ventrel.ini"), defaults);
+}
+
+// --help and --version answer at once on standard output, before the settings file is read and
+// whatever else the command line holds; an unknown long option is refused.
+TEST(CommandLine, LongOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out_start;
+    std::string err;
+    int status;
+  };
+  const Case cases[] = {
+      {{"--help"}, usage_text + "\nLong options:\n", "", 0},
+      {{"-nu", "--help"}, usage_text, "", 0},
+      {{"--version"}, "ventax " VENTAX_TEST_VERSION "\n", "", 0},
+      {{"-c", "CATS.TXT", "--version"}, "ventax ", "", 0},
+      {{"--frobnicate"}, "",
+       "VENTAX: unrecognized option '--frobnicate'\nTry 'ventax --help' for more information.\n", 1},
+  };
+  for (const Case& c : cases) {
+    const std::string label = ::testing::PrintToString(c.arguments);
+    ScratchDir dir;
+    dir.write("CATS.TXT", "Lamps\r\n");
+    auto result = run_ventax(c.arguments, RunOptions{.directory = dir.path()});
+    EXPECT_TRUE(result.out.starts_with(c.out_start)) << label << "\n" << result.out;
+    EXPECT_EQ(result.err, c.err) << label;
+    EXPECT_EQ(result.status, c.status) << label;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"CATS.TXT"}) << label;
+    EXPECT_EQ(dir.read("CATS.TXT"), "Lamps\r\n") << label;
+  }
+  auto help = run_ventax({"--help"}, RunOptions{});
+  EXPECT_NE(help.out.find("man ventax"), std::string::npos);
 }
 
 // A settings file that exists but can't be read (mode 000, run as an unprivileged user) is

@@ -121,6 +121,21 @@ TEST(MainMenuTerminal, ShowsTheMenuInTheSettingsColours) {
   EXPECT_EQ(session->wait_exit(), 0);
 }
 
+// A first run without a settings file: the menu in readable default colours, light grey on
+// blue, never black on black.
+TEST(MainMenuTerminal, WithoutASettingsFileTheMenuIsReadable) {
+  ScratchDir dir;
+  auto session = start_menu(dir);
+  for (auto [row, col] : {std::pair{0, 0}, {11, 30}, {4, 59}, {2, 2}}) {
+    CellView cell = session->cell(row, col);
+    EXPECT_EQ(cell.fg, 7) << row << "," << col;
+    EXPECT_EQ(cell.bg, 4) << row << "," << col;
+  }
+  session->send("\x1b");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_FALSE(dir.exists("ventrel.ini"));
+}
+
 TEST(MainMenuTerminal, KeysMoveTheHighlightAndPagingKeysBringTheMenuBack) {
   Scratch dir;
   auto session = start_menu(dir);

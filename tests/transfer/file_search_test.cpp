@@ -36,16 +36,22 @@ TEST(FileSearch, FindsOrdinaryFilesSortedWithTheMasksDirectory) {
 }
 
 TEST(FileSearch, EachCommandIsOfferedItsFiles) {
-  struct Case { const char* name; bool compress; bool export_catalog; };
+  // Import and conversion are offered what compression is, but for the files compression
+  // refuses (compressed catalogs and the settings file).
+  struct Case { const char* name; bool compress; bool import; bool export_catalog; };
   const Case cases[] = {
-      {"LAMPS.TXT", true, false}, {"LAMPS.vx", true, true},    {"HEADER.VX", true, false},
-      {"sub/exit.vx", true, false}, {"noext", true, false},    {"RUN.EXE", false, false},
-      {"ventrel.tl", false, false}, {"ventrel.FM", false, false}, {"go.bat", false, false},
-      {"x.com", false, false},    {"x.comx", false, false},    {"x.tlx", true, false},
+      {"LAMPS.TXT", true, true, false},    {"LAMPS.vx", false, true, true},
+      {"HEADER.VX", false, true, false},   {"sub/exit.vx", false, true, false},
+      {"noext", true, true, false},        {"RUN.EXE", false, false, false},
+      {"ventrel.tl", false, false, false}, {"ventrel.FM", false, false, false},
+      {"go.bat", false, false, false},     {"x.com", false, false, false},
+      {"x.comx", false, false, false},     {"x.tlx", true, true, false},
+      {"VENTREL.INI", false, true, false}, {"sub/Ventrel.ini", false, true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_offered(c.name, PickCommand::compress), c.compress) << c.name;
-    EXPECT_EQ(is_offered(c.name, PickCommand::import), c.compress) << c.name;
+    EXPECT_EQ(is_offered(c.name, PickCommand::import), c.import) << c.name;
+    EXPECT_EQ(is_offered(c.name, PickCommand::convert), c.import) << c.name;
     EXPECT_EQ(is_offered(c.name, PickCommand::export_catalog), c.export_catalog) << c.name;
   }
 }
