@@ -181,6 +181,16 @@ TEST(ImportTerminal, EscAndCtrlCKeepAnEarlierCatalogText) {
   }
 }
 
+TEST(ImportTerminal, WithMarksNoWindowOpensEvenOnATerminal) {
+  Scratch dir;
+  dir.write("lamps.asc", "1,Lamp\r\n");
+  auto session = PtySession::run_program(
+      {VENTAX_BINARY, "-i", "lamps.asc", "--marks=N,D", "--title=Lamps"}, {.cwd = dir.path()});
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_EQ(session->output(), "");
+  EXPECT_EQ(dir.read("lamps.txt"), "Lamps\r\n~1   Lamp " + std::string(57, ' ') + "    0.00\r\n");
+}
+
 TEST(ImportTerminal, RunsFromTheMenuAfterThePicker) {
   Scratch dir;
   dir.write("lamps.asc", "1,Lamp,2.00\r\n");
