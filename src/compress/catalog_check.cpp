@@ -36,29 +36,46 @@ class Checker {
       end_line(true);
       return;
     }
-    ++column_;
+    // A CR counts as a character only when something but the line end follows it.
+    if (pending_cr_) {
+      pending_cr_ = false;
+      character('\r');
+    }
+    if (c == '\r') {
+      pending_cr_ = true;
+      return;
+    }
     if (c == '~') {
       item_lines_ = 0;
       item_heading_ = line_;
     }
-    width_ = c == '\t' ? (width_ / tab_width_ + 1) * tab_width_ : width_ + 1;
+    if (c == '\t') {
+      // Expanded as the compress command expands it, before anything else looks at the line.
+      do character(' ');
+      while (width_ % tab_width_ != 0);
+      return;
+    }
+    character(c);
+  }
+
+  // One character of the line as the compress command leaves it (tabs expanded).
+  void character(std::uint8_t c) {
+    ++width_;
     if (width_ > line_width_limit && !reported_width_) {
-      problem(column_, "line is longer than 79 characters");
+      problem(width_, "line is longer than 79 characters");
       reported_width_ = true;
     }
-    if ((c < 32 && c != '\t' && c != '\r') || c == 127) {
-      if (!reported_control_) {
-        char message[32];
-        std::snprintf(message, sizeof message, "control byte 0x%02X", c);
-        problem(column_, message);
-        reported_control_ = true;
-      }
+    if (((c < 32 && c != '\r') || c == 127) && !reported_control_) {
+      char message[32];
+      std::snprintf(message, sizeof message, "control byte 0x%02X", c);
+      problem(width_, message);
+      reported_control_ = true;
     }
     if (kept_.size() < kept_line_size) kept_.push_back(static_cast<char>(c));
   }
 
   std::uint64_t finish() {
-    if (column_ > 0) end_line(false);
+    if (width_ > 0 || pending_cr_) end_line(false);
     if (line_ <= 2 && check_items_) {
       problem_at(2, 1, "second line is not a heading line, so the catalog exports no items");
     }
@@ -68,7 +85,7 @@ class Checker {
  private:
   // The line's contents are checked, then its line end counted as the compress command counts.
   void end_line(bool complete) {
-    if (!kept_.empty() && kept_.back() == '\r') kept_.pop_back();
+    pending_cr_ = false;
     check_contents();
     if (complete) {
       ++item_lines_;
@@ -82,7 +99,6 @@ class Checker {
       }
     }
     ++line_;
-    column_ = 0;
     width_ = 0;
     reported_width_ = reported_control_ = false;
     kept_.clear();
@@ -167,8 +183,8 @@ class Checker {
   const std::function<void(const CatalogProblem&)>& report_;
 
   std::uint64_t line_ = 1;
-  std::uint64_t column_ = 0;  // bytes of the line so far
-  std::size_t width_ = 0;     // its width after tab expansion
+  std::size_t width_ = 0;  // characters of the line so far, tabs expanded
+  bool pending_cr_ = false;
   bool reported_width_ = false;
   bool reported_control_ = false;
   std::string kept_;

@@ -22,7 +22,8 @@ namespace ventax::compress {
 
 struct CatalogProblem {
   std::uint64_t line = 0;    // from 1
-  std::uint64_t column = 0;  // from 1, a byte of the line as written
+  std::uint64_t column = 0;  // from 1, in the line as the compress command leaves it (tabs
+                             // expanded to the tab width)
   std::string message;
 };
 

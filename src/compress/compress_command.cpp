@@ -10,6 +10,7 @@
 #include "compress/menu_file.h"
 #include "compress/source_text.h"
 #include "files/find_file.h"
+#include "program/interrupt.h"
 #include "program/program_exit.h"
 
 namespace ventax::compress {
@@ -30,6 +31,16 @@ std::string write_failure(const std::string& name, int error) {
 
 std::string read_failure(const std::string& name, const files::FileFault& fault) {
   return "Can't read " + name + ": " + fault.reason() + "\n";
+}
+
+// A refusal of the file itself (a planted link, no ordinary file) is told as such; other
+// failures to create the new version keep the command's old message.
+[[noreturn]] void creation_failed(program::Console& console, const files::FileFault& fault,
+                                  const std::string& name, const std::string& message) {
+  if (fault.foreign_link || fault.not_regular) {
+    fail(console, "Can't write " + name + ": " + fault.reason() + "\n");
+  }
+  fail(console, message);
 }
 
 std::string read_failure(const std::string& name, int error) {
@@ -160,6 +171,10 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
   }
   const CatalogNames names = catalog_names(source_name);
   if (tab_width == 0) tab_width = default_tab_width;
+  // A name with a line break would write its menu entry across two lines.
+  if (!names.reserved && names.output_name.find_first_of("\r\n") != std::string::npos) {
+    fail(console, "Can't enter a file name with a line break in a menu file\n");
+  }
   const std::string source_path =
       files::existing_name_ignore_case(source_name).value_or(source_name);
   // A menu file that can't be read must stop the command before the source changes.
@@ -169,7 +184,7 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
     std::unique_ptr<files::InputFile> source =
         open_source(file_system, console, source_path, source_name);
     files::StartedFile copy = file_system.start_replacing(source_path);
-    if (!copy.file) fail(console, "Can't open temporary file.\n");
+    if (!copy.file) creation_failed(console, copy.fault, source_name, "Can't open temporary file.\n");
     console << "Checking file and expanding tabs.";
     expand_tabs(*source, *copy.file, source_name, tab_width, names, console);
     console << "\n";
@@ -188,7 +203,7 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
   const std::string output_path =
       files::existing_name_ignore_case(names.output_name).value_or(names.output_name);
   files::StartedFile output = file_system.start_replacing(output_path);
-  if (!output.file) fail(console, "??? " + source_name + "\n");
+  if (!output.file) creation_failed(console, output.fault, names.output_name, "??? " + source_name + "\n");
   ShiftedTitleSource input(std::move(title), *source, console);
   console << "\nCompressing: .";
   const EncodeTotals totals =
@@ -201,6 +216,7 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
   if (!output.file->commit()) fail(console, write_failure(names.output_name, output.file->error()));
 
   update_menu_file(file_system, console, source_name);
+  program::check_interrupt();  // an interrupt that came at the very end is not a success
   program::end_program(0);
 }
 

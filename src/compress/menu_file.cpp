@@ -4,7 +4,9 @@
 
 #include "compress/catalog_names.h"
 #include "compress/source_text.h"
+#include "files/directory_lock.h"
 #include "files/find_file.h"
+#include "program/interrupt.h"
 #include "program/program_exit.h"
 #include "text/text.h"
 
@@ -22,7 +24,7 @@ const char* menu_file_name(const CatalogNames& names) {
 // The menu file's bytes; empty when it is missing. Ends the program when it can't be read.
 std::string read_menu_file(files::FileSystem& file_system, program::Console& console,
                            const std::string& path, const char* menu_name) {
-  files::WholeFile whole = files::read_file(file_system, path, menu_file_size_limit);
+  files::WholeFile whole = files::read_whole_file(file_system, path, menu_file_size_limit);
   if (!whole.fault.failed() || whole.fault.missing()) return whole.bytes;
   console << "Can't read " << menu_name << ": " << whole.fault.reason() << "\n";
   program::end_program(1);
@@ -77,6 +79,15 @@ void update_menu_file(files::FileSystem& file_system, program::Console& console,
   const CatalogNames names = catalog_names(source_name);
   if (names.reserved) return;
   const char* menu_name = menu_file_name(names);
+  // Held from the read of the menu file to the rename of its new version: a second run waits.
+  files::DirectoryLock lock;
+  if (!lock.acquire("", files::default_lock_wait, [&] {
+        console << "Waiting for another run to finish with " << menu_name << "\n";
+        console.flush();
+      })) {
+    console << "Can't lock " << menu_name << ": another run holds it\n";
+    program::end_program(1);
+  }
   const std::string menu_path = files::existing_name_ignore_case(menu_name).value_or(menu_name);
 
   const std::string source_path =
@@ -90,10 +101,12 @@ void update_menu_file(files::FileSystem& file_system, program::Console& console,
   MenuEntry new_entry{head.substr(0, head.find_first_of("|\r\n")), names.output_name};
 
   std::vector<MenuEntry> kept;
+  files::NameIndex existing(file_system);
   for (MenuEntry& entry :
        parse_menu_file(read_menu_file(file_system, console, menu_path, menu_name))) {
+    program::check_interrupt();
     if (text::equals_ignore_case(entry.file_name, new_entry.file_name)) continue;
-    if (files::regular_file_exists_ignore_case(entry.file_name)) {
+    if (existing.regular_file_exists(entry.file_name)) {
       kept.push_back(std::move(entry));
     } else {
       console << "Removing \"" << entry.title << "\" From The Menu:\n Catalog File \""
@@ -102,7 +115,7 @@ void update_menu_file(files::FileSystem& file_system, program::Console& console,
   }
   if (kept.size() + 1 > static_cast<std::size_t>(menu_capacity)) {
     console << "Too many categories.  Maximum = " << menu_capacity << "\n";
-    program::end_program(0);
+    program::end_program(1);
   }
   kept.push_back(std::move(new_entry));
   sort_menu_entries(kept);
@@ -110,9 +123,11 @@ void update_menu_file(files::FileSystem& file_system, program::Console& console,
   files::StartedFile menu = file_system.start_replacing(menu_path);
   if (menu.file) {
     menu.file->write_text(format_menu_file(kept));
+    program::check_interrupt();
     if (menu.file->commit()) return;
   }
   console << "\nCan't open " << menu_name;
+  if (menu.fault.foreign_link || menu.fault.not_regular) console << ": " << menu.fault.reason();
   program::error_exit(1);
 }
 

@@ -33,10 +33,14 @@ std::string format_menu_file(const std::vector<MenuEntry>& entries);
 
 // Enters the compressed catalog made from `source_name` in its menu file under the title read
 // from the source's first line, replacing its old entry and dropping entries whose file is
-// gone (with a "Removing" message each). Reserved texts change no menu file. Ends the program
-// when the source can't be read, the menu file exists but can't be read ("Can't read NAME:
-// reason", status 1), the menu would hold more than 99 entries (status 0, menu unchanged) or
-// the menu file can't be written (error exit 1); the old menu file stays whole in every case.
+// gone (with a "Removing" message each). Reserved texts change no menu file. Holds the lock of
+// the current directory from the read of the menu file to the rename of its new version (a
+// second run waits; "Can't lock NAME: another run holds it", status 1, when it never comes).
+// Ends the program when the source can't be read, the menu file exists but can't be read or
+// is no ordinary file or larger than 4 MB ("Can't read NAME: reason", status 1), the menu
+// would hold more than 99 entries (status 1, menu unchanged) or the menu file can't be
+// written (error exit 1); the old menu file stays whole in every case. A pending interrupt
+// ends it with the interrupt's status.
 void update_menu_file(files::FileSystem& file_system, program::Console& console,
                       const std::string& source_name);
 

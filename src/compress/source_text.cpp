@@ -6,14 +6,17 @@ namespace ventax::compress {
 
 namespace {
 
-void strip_item_mark(std::string& line) {
-  line[0] = text::blank;
-  text::trim_blanks(line, text::trim_leading);
-}
-
-bool is_heading(const std::string& line) { return !line.empty() && line[0] == '~'; }
+void strip_item_mark(std::string& line) { line.erase(0, line.size() - without_item_mark(line).size()); }
 
 }  // namespace
+
+bool is_heading(std::string_view line) { return !line.empty() && line[0] == '~'; }
+
+std::string_view without_item_mark(std::string_view line) {
+  line.remove_prefix(1);
+  const std::size_t start = line.find_first_not_of(text::blank);
+  return line.substr(start == std::string_view::npos ? line.size() : start);
+}
 
 bool shift_password(std::span<std::uint8_t> line, ShiftDirection direction) {
   bool shifting = false;

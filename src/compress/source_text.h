@@ -53,6 +53,14 @@ struct ItemEntry {
   int description_count = 0;
 };
 
+// Whether a line is a heading line: its first byte is the item mark '~'. To the item index a
+// '~' anywhere else is ordinary text.
+bool is_heading(std::string_view line);
+
+// A heading line as index_items leaves it: without its item mark and the blanks after it, so
+// that it starts with its order number. `line` must be a heading line.
+std::string_view without_item_mark(std::string_view line);
+
 // Finds the items: the first heading line must be line 1 of the store, or there are none.
 // Each heading line's '~' becomes a blank and its leading blanks are removed, so that it starts
 // with its order number.

@@ -19,17 +19,21 @@ class AtomicFile final : public OutputFile {
   // Removes the new file unless it was committed.
   ~AtomicFile() override;
 
-  // Creates a new file with a unique name in the target's directory (never following or
-  // replacing an existing file). When the target is a link, the file it points to is replaced.
-  // False when it can't be created; error() then tells why.
-  bool open(const std::string& target);
+  // Creates a new file with a unique hidden name in the target's directory (never following or
+  // replacing an existing file) and locks it until it is committed or removed; first removes
+  // this user's leftovers of killed runs there. When the target is a link, the file it points
+  // to is replaced, unless the link lies in a shared directory (sticky or writable by all) and
+  // belongs to neither the user nor the directory's owner (foreign_link). A target that exists
+  // and is no ordinary file is refused (not_regular). The fault when it can't be created.
+  FileFault open(const std::string& target);
 
   // Buffered; the first failure is kept and reported by commit().
   void write(std::span<const std::uint8_t> bytes) override;
 
-  // Writes out the buffer, syncs the file to disk, closes it and renames it over the target,
-  // keeping the target's permissions. False on any failure (error() tells); the new file is
-  // then removed and the target is untouched.
+  // Writes out the buffer and syncs the file to disk, giving it the target's permissions and,
+  // where it can, its owner and group (where it can't, without set-user-ID and set-group-ID);
+  // commit() then renames it over the target. False on any failure (error() tells); the new
+  // file is then removed and the target is untouched.
   bool finish() override;
   bool commit() override;
 

@@ -1,12 +1,16 @@
 #include "files/file_system.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include "files/atomic_file.h"
 #include "files/file_source.h"
+#include "text/text.h"
 
 namespace ventax::files {
 
@@ -14,6 +18,8 @@ bool FileFault::missing() const { return error == ENOENT; }
 
 std::string FileFault::reason() const {
   if (not_regular) return "not a regular file";
+  if (too_large) return "too large";
+  if (foreign_link) return "a link owned by another user in a shared directory";
   return std::strerror(error);
 }
 
@@ -26,8 +32,37 @@ OpenedFile DiskFileSystem::open_for_reading(const std::string& path) {
 
 StartedFile DiskFileSystem::start_replacing(const std::string& path) {
   auto file = std::make_unique<AtomicFile>();
-  if (!file->open(path)) return {nullptr, file->error()};
-  return {std::move(file), 0};
+  FileFault fault = file->open(path);
+  if (fault.failed()) return {nullptr, fault};
+  return {std::move(file), {}};
+}
+
+bool DiskFileSystem::is_regular_file(const std::string& path) {
+  struct stat status {};
+  return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+LinkedFile DiskFileSystem::link_aside(const std::string& path, const std::string& prefix) {
+  const std::string directory = text::split_path(path).directory;
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = directory + prefix;
+    for (int k = 0; k < 6; ++k) name += letters[pick(random)];
+    if (::link(path.c_str(), name.c_str()) == 0) return {name, 0};
+    if (errno != EEXIST) return {{}, errno};
+  }
+  return {{}, EEXIST};
+}
+
+int DiskFileSystem::rename_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int DiskFileSystem::remove_file(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
 std::optional<std::vector<std::string>> DiskFileSystem::list_directory(
@@ -62,6 +97,15 @@ WholeFile read_file(FileSystem& file_system, const std::string& path, std::size_
   if (opened.file->error() != 0) {
     whole.bytes.clear();
     whole.fault.error = opened.file->error();
+  }
+  return whole;
+}
+
+WholeFile read_whole_file(FileSystem& file_system, const std::string& path, std::size_t limit) {
+  WholeFile whole = read_file(file_system, path, limit + 1);
+  if (!whole.fault.failed() && whole.bytes.size() > limit) {
+    whole.bytes.clear();
+    whole.fault.too_large = true;
   }
   return whole;
 }

@@ -46,13 +46,15 @@ class OutputFile : public ByteSink {
   virtual bool rename_failed() const = 0;
 };
 
-// What an open or a whole read came to: the errno of the failure (0 for success), or the mark
-// that the path names something other than an ordinary file.
+// What an open, a whole read or the start of a replacement came to: the errno of the failure
+// (0 for success), or a mark of why the file was refused.
 struct FileFault {
   int error = 0;
-  bool not_regular = false;
+  bool not_regular = false;   // the path names something other than an ordinary file
+  bool too_large = false;     // the file is larger than the reader takes
+  bool foreign_link = false;  // a link owned by another user in a shared directory
 
-  bool failed() const { return error != 0 || not_regular; }
+  bool failed() const { return error != 0 || not_regular || too_large || foreign_link; }
   // Only a path that does not exist is missing.
   bool missing() const;
   // "Permission denied", "Is a directory", "not a regular file" ...
@@ -66,6 +68,11 @@ struct OpenedFile {
 
 struct StartedFile {
   std::unique_ptr<OutputFile> file;  // null when the new file could not be created
+  FileFault fault;
+};
+
+struct LinkedFile {
+  std::string name;  // the new name, empty when the link failed
   int error = 0;
 };
 
@@ -74,9 +81,19 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Opens an ordinary file for reading, never blocking on a device or a pipe.
   virtual OpenedFile open_for_reading(const std::string& path) = 0;
-  // Creates the new version of `path` in its directory (a link the user made is followed to
-  // the file it names).
+  // Creates the new version of `path` in its directory. A link is followed to the file it names
+  // unless it lies in a shared directory (sticky or writable by all) and belongs to someone
+  // other than the user and the directory's owner (fault.foreign_link). A path that names
+  // something other than an ordinary file is refused (fault.not_regular).
   virtual StartedFile start_replacing(const std::string& path) = 0;
+  // True when `path` names an ordinary file, following links.
+  virtual bool is_regular_file(const std::string& path) = 0;
+  // Gives the ordinary file `path` a second name (a hard link) in its directory, hidden and
+  // unique, starting with `prefix`.
+  virtual LinkedFile link_aside(const std::string& path, const std::string& prefix) = 0;
+  // rename(2) and unlink(2): 0 or the errno.
+  virtual int rename_file(const std::string& from, const std::string& to) = 0;
+  virtual int remove_file(const std::string& path) = 0;
   // The names in a directory (without "." and ".."), in the directory's order; nullopt when it
   // can't be listed.
   virtual std::optional<std::vector<std::string>> list_directory(const std::string& directory) = 0;
@@ -88,6 +105,10 @@ class DiskFileSystem final : public FileSystem {
   OpenedFile open_for_reading(const std::string& path) override;
   StartedFile start_replacing(const std::string& path) override;
   std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
+  bool is_regular_file(const std::string& path) override;
+  LinkedFile link_aside(const std::string& path, const std::string& prefix) override;
+  int rename_file(const std::string& from, const std::string& to) override;
+  int remove_file(const std::string& path) override;
 };
 
 struct WholeFile {
@@ -98,5 +119,9 @@ struct WholeFile {
 // Reads at most `limit` bytes from the start of an ordinary file. A failure to open or read is
 // in `fault`; bytes read before a read error are dropped.
 WholeFile read_file(FileSystem& file_system, const std::string& path, std::size_t limit);
+
+// Reads a whole ordinary file of at most `limit` bytes; a larger one is refused
+// (fault.too_large) with no bytes.
+WholeFile read_whole_file(FileSystem& file_system, const std::string& path, std::size_t limit);
 
 }  // namespace ventax::files

@@ -12,21 +12,23 @@ volatile std::sig_atomic_t received_signal = 0;
 
 extern "C" void record_signal(int number) { received_signal = number; }
 
-void catch_signal(int number, bool once) {
+void catch_signal(int number) {
   struct sigaction action {};
   action.sa_handler = record_signal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = once ? SA_RESETHAND : 0;
+  action.sa_flags = 0;
   sigaction(number, &action, nullptr);
 }
+
+int status_for(int number) { return number == SIGINT ? 2 : 128 + number; }
 
 }  // namespace
 
 void install_signal_handlers() {
-  catch_signal(SIGINT, true);
-  catch_signal(SIGTERM, false);
-  catch_signal(SIGHUP, false);
-  catch_signal(SIGQUIT, false);
+  catch_signal(SIGINT);
+  catch_signal(SIGTERM);
+  catch_signal(SIGHUP);
+  catch_signal(SIGQUIT);
   // A file-size limit or a closed output pipe makes the write fail instead of killing the
   // program, so that temporary files are removed and the user's files stay whole.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -41,7 +43,14 @@ void check_interrupt() {
   int number = received_signal;
   if (number == 0) return;
   received_signal = 0;
-  error_exit(number == SIGINT ? 2 : 128 + number);
+  error_exit(status_for(number));
+}
+
+ProgramExit with_pending_signal(ProgramExit exit) {
+  int number = received_signal;
+  if (exit.status != 0 || number == 0) return exit;
+  received_signal = 0;
+  return {status_for(number), true};
 }
 
 }  // namespace ventax::program

@@ -3,11 +3,14 @@
 // handlers async-signal-safe and lets destructors clean up on the way out.
 #pragma once
 
+#include "program/program_exit.h"
+
 namespace ventax::program {
 
-// SIGINT (Ctrl-C) is caught once and then reset to the default; SIGTERM, SIGHUP and SIGQUIT
-// (Ctrl-\) are caught;
-// SIGXFSZ and SIGPIPE are ignored so that failing writes are reported as errors.
+// SIGINT (Ctrl-C), SIGTERM, SIGHUP and SIGQUIT (Ctrl-\) are caught for the whole run: a second
+// Ctrl-C only confirms the first, so the program still ends through its own exit and removes
+// its temporary files. SIGXFSZ and SIGPIPE are ignored so that failing writes are reported as
+// errors.
 void install_signal_handlers();
 
 // The number of the signal that arrived, or 0.
@@ -16,6 +19,10 @@ int pending_signal();
 // If a signal arrived: Ctrl-C takes the error exit with code 2 ("Error during code expansion");
 // the others take it with 128 + the signal's number (no message, screen restored).
 void check_interrupt();
+
+// An end with status 0 while a signal is pending becomes the signal's end: a command that was
+// interrupted never reports success. Any other end is returned unchanged.
+ProgramExit with_pending_signal(ProgramExit exit);
 
 // Forgets a recorded signal (tests).
 void clear_pending_signal();

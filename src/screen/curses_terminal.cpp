@@ -15,6 +15,7 @@
 
 #include "screen/cp437.h"
 #include "screen/key_input.h"
+#include "screen/terminal_check.h"
 #include "screen/terminal_colours.h"
 #include "screen/terminal_type.h"
 #include "program/interrupt.h"
@@ -22,6 +23,10 @@
 #define NCURSES_NOMACROS 1
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+
+// From the terminal library's term.h, whose capability macros (lines, columns ...) would clash
+// with ordinary names here.
+extern "C" int tputs(const char* value, int lines_affected, int (*put)(int));
 
 namespace ventax::screen {
 
@@ -36,6 +41,23 @@ const char* capability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1) || *value == '\0') return nullptr;
   return value;
+}
+
+std::string* padded_output = nullptr;
+
+extern "C" int collect_padded(int character) {
+  padded_output->push_back(static_cast<char>(character));
+  return character;
+}
+
+// A capability's bytes as the terminal library sends them: its padding ("$<50>") turned into
+// delays or pad characters, never written as it stands.
+std::string padded(const char* value) {
+  std::string bytes;
+  padded_output = &bytes;
+  tputs(value, 1, collect_padded);
+  padded_output = nullptr;
+  return bytes;
 }
 
 void write_all(int fd, const std::string& bytes) {
@@ -73,25 +95,10 @@ struct CursesTerminal::State {
 };
 
 void CursesTerminal::State::open_terminal(const char* term) {
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  int in_fd = -1;
-  if (fd >= 0) {
-    in_fd = ::dup(fd);
-  } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    fd = ::dup(STDOUT_FILENO);
-    in_fd = ::dup(STDIN_FILENO);
-  } else {
-    throw TerminalUnavailable("no terminal to show the screens on");
-  }
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
-      (size.ws_row < Screen::rows || size.ws_col < Screen::cols)) {
-    ::close(fd);
-    ::close(in_fd);
-    throw TerminalUnavailable("the terminal is " + std::to_string(size.ws_col) + " x " +
-                              std::to_string(size.ws_row) +
-                              "; the screens need at least 80 x 25");
-  }
+  UserTerminal user = open_user_terminal();
+  if (user.problem) throw TerminalUnavailable(*user.problem);
+  const int fd = user.out;
+  const int in_fd = user.in;
   out = fdopen(fd, "w");
   in = fdopen(in_fd, "r");
   if (!out || !in) {
@@ -137,9 +144,7 @@ void CursesTerminal::State::start() {
     return;
   }
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') {
-    throw TerminalUnavailable("TERM is not set; the screens need a terminal");
-  }
+  if (auto problem = term_variable_problem(term)) throw TerminalUnavailable(*problem);
   std::setlocale(LC_CTYPE, "");
   open_terminal(term);
 
@@ -235,13 +240,13 @@ std::string CursesTerminal::State::picture_bytes() const {
       const Cell& cell = shown.at(row, col);
       CellStyle style = style_for(cell.attr, pairs);
       if (!styled || style != current) {
-        if (reset) out += reset;
-        if (style.bold && bold) out += bold;
-        if (style.blink && blink) out += blink;
-        if (style.reverse && reverse) out += reverse;
+        if (reset) out += padded(reset);
+        if (style.bold && bold) out += padded(bold);
+        if (style.blink && blink) out += padded(blink);
+        if (style.reverse && reverse) out += padded(reverse);
         if (style.pair != 0 && pairs.mode != ColourMode::none && foreground && background) {
-          out += tiparm(foreground, pairs.foreground(style.pair));
-          out += tiparm(background, pairs.background(style.pair));
+          out += padded(tiparm(foreground, pairs.foreground(style.pair)));
+          out += padded(tiparm(background, pairs.background(style.pair)));
         }
         current = style;
         styled = true;
@@ -253,7 +258,7 @@ std::string CursesTerminal::State::picture_bytes() const {
         out += cp437_to_ascii(byte).plain;
       }
     }
-    if (reset) out += reset;
+    if (reset) out += padded(reset);
     out += "\r\n";
   }
   return out;
@@ -317,7 +322,7 @@ void CursesTerminal::shut_down() {
   endwin();
   if (!s.alternate_screen) {
     // Nothing to switch back to: at least take the picture away.
-    if (const char* clear = capability("clear")) write_all(fileno(s.out), clear);
+    if (const char* clear = capability("clear")) write_all(fileno(s.out), padded(clear));
   }
   s.mode = State::Mode::suspended;
 }

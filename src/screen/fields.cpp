@@ -70,8 +70,9 @@ class CellEditor {
     if (fixed_ >= 0) cursor_ = fixed_ + 1;
   }
 
-  std::uint8_t shown(int i, std::uint8_t fill) const {
-    return cells_[i] == empty_cell ? fill : static_cast<std::uint8_t>(cells_[i]);
+  std::uint8_t shown(int i, std::uint8_t fill, bool masked) const {
+    if (cells_[i] == empty_cell) return fill;
+    return masked ? static_cast<std::uint8_t>('*') : static_cast<std::uint8_t>(cells_[i]);
   }
   std::string result() const {
     std::string out = cells_;
@@ -95,9 +96,9 @@ bool is_ending_key(Key key) {
 }
 
 void draw_area(Window& window, int row, int col, const CellEditor& editor, Attr attr,
-               std::uint8_t fill) {
+               std::uint8_t fill, bool masked = false) {
   std::string cells;
-  for (int i = 0; i < editor.width(); ++i) cells += static_cast<char>(editor.shown(i, fill));
+  for (int i = 0; i < editor.width(); ++i) cells += static_cast<char>(editor.shown(i, fill, masked));
   window.write(row, col, cells, attr);
 }
 
@@ -124,6 +125,9 @@ int area_col(const Field& field) {
   return field.col + static_cast<int>(field.prompt.size());
 }
 
+bool is_masked(const TextField& field) { return field.masked; }
+bool is_masked(const NumberField&) { return false; }
+
 template <typename Field>
 Attr area_attr(const Window& window, const Field& field) {
   return field.attr.value_or(window.text_attr());
@@ -140,7 +144,7 @@ Key edit_cells(Window& window, const Field& field, CellEditor& editor, Accept ac
   int col = area_col(field);
   Attr attr = area_attr(window, field);
   for (;;) {
-    draw_area(window, field.row, col, editor, attr, field.fill);
+    draw_area(window, field.row, col, editor, attr, field.fill, is_masked(field));
     Key key = window.read_key_at(field.row, col + editor.cursor_cell());
     if (is_ending_key(key)) return key;
     if (key == keys::f1) {
@@ -158,7 +162,7 @@ Key edit_cells(Window& window, const Field& field, CellEditor& editor, Accept ac
 void show_field(Window& window, const TextField& field) {
   window.write(field.row, field.col, field.prompt);
   draw_area(window, field.row, area_col(field), CellEditor(field.text, field.width, -1),
-            area_attr(window, field), field.fill);
+            area_attr(window, field), field.fill, field.masked);
 }
 
 Key edit_field(Window& window, TextField& field) {
@@ -166,7 +170,8 @@ Key edit_field(Window& window, TextField& field) {
   CellEditor editor(field.text, field.width, -1);
   Key key = edit_cells(window, field, editor, [&](char c) { editor.type(c); });
   field.text = editor.result();
-  draw_area(window, field.row, area_col(field), editor, area_attr(window, field), field.fill);
+  draw_area(window, field.row, area_col(field), editor, area_attr(window, field), field.fill,
+            field.masked);
   return key;
 }
 

@@ -35,6 +35,9 @@ struct TextField {
   std::optional<Attr> attr = {};  // of the input area; the window's text attribute when none
   std::uint8_t fill = field_fill;
   std::string help = {};  // none when empty
+  // A password field: every typed cell shows '*' (empty cells still show the fill); the text
+  // itself is kept as typed.
+  bool masked = false;
   // In: the starting text (cut at the width, or at a NUL). Out: exactly `width` characters,
   // cells with nothing typed as blanks.
   std::string text = {};

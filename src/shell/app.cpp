@@ -7,7 +7,7 @@ namespace ventax::shell {
 
 void store_settings(App& app) {
   if (app.settings_load == SettingsLoad::unreadable) program::error_exit(4);
-  save_settings(app.file_system, app.settings);
+  save_settings_changes(app.file_system, app.console, app.settings, app.settings_as_read);
 }
 
 screen::PickOptions list_options(App& app) {

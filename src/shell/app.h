@@ -33,6 +33,7 @@ struct App {
   files::FileSystem& file_system;
   RunOptions options;
   SettingsRecord settings;
+  SettingsRecord settings_as_read;  // the record as last read from or written to the file
   SettingsLoad settings_load = SettingsLoad::missing;
   ScreenColours colours;
   int window_attribute = 7;    // the attribute the current screen's windows open with
@@ -40,8 +41,9 @@ struct App {
   screen::Window menu_help;    // the main menu's item help, open while its list waits
 };
 
-// Writes the settings record to the settings file; error exit 4 when it can't be written, or
-// when the file exists but could not be read at start-up (writing it would lose its contents).
+// Writes this run's changes of the settings record into the settings file, keeping what
+// another run changed meanwhile; error exit 4 when it can't be written, or when the file exists
+// but could not be read at start-up (writing it would lose its contents).
 void store_settings(App& app);
 
 // The options every pick list of the program runs with: Alt-R shows the settings panel.

@@ -8,12 +8,13 @@
 #include "compress/check_command.h"
 #include "compress/compress_command.h"
 #include "screen/display.h"
+#include "screen/terminal_check.h"
 #include "shell/date_format_list.h"
+#include "shell/export_entry.h"
 #include "program/program_exit.h"
 #include "shell/help_bar.h"
 #include "shell/main_menu.h"
 #include "shell/import_entry.h"
-#include "shell/pending_commands.h"
 #include "shell/settings.h"
 #include "text/text.h"
 
@@ -251,7 +252,7 @@ void dispatch(App& app, const CommandLine& line) {
     print_usage(app.console);
   }
   if (app.options.do_export) {
-    if (line.file_name) export_catalog(app, *line.file_name);
+    if (line.file_name) export_catalog(app, *line.file_name, !screen::screens_unavailable());
     print_usage(app.console);
   }
   if (app.options.do_import) {

@@ -7,10 +7,10 @@
 #include "screen/cp437.h"
 #include "screen/pick_list.h"
 #include "shell/color_editor.h"
+#include "shell/export_entry.h"
 #include "program/program_exit.h"
 #include "shell/import_entry.h"
 #include "shell/main_window.h"
-#include "shell/pending_commands.h"
 #include "transfer/convert_v1.h"
 #include "transfer/file_picker.h"
 
@@ -112,7 +112,7 @@ void main_menu(App& app, int tab_width) {
       case export_file:
         if (auto name = pick_for(app, "Export", transfer::PickCommand::export_catalog)) {
           app.main_window.close();
-          export_catalog(app, *name);
+          export_catalog(app, *name, true);
         }
         break;
       case import_file:

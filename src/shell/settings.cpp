@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "files/directory_lock.h"
 #include "files/find_file.h"
 #include "program/program_exit.h"
 
@@ -74,6 +75,45 @@ void save_settings(files::FileSystem& file_system, const SettingsRecord& record)
   if (!file.file) program::error_exit(4);
   file.file->write(record.bytes);
   if (!file.file->commit()) program::error_exit(4);
+}
+
+SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& mine,
+                              const SettingsRecord& theirs) {
+  SettingsRecord merged = theirs;
+  auto take_changed = [&](std::size_t begin, std::size_t end) {
+    if (!std::equal(mine.bytes.begin() + begin, mine.bytes.begin() + end, base.bytes.begin() + begin)) {
+      std::copy(mine.bytes.begin() + begin, mine.bytes.begin() + end, merged.bytes.begin() + begin);
+    }
+  };
+  for (std::size_t offset = 0; offset < help_bar_offset; offset += 2) take_changed(offset, offset + 2);
+  const std::size_t help_bar_end = help_bar_offset + help_bar_capacity + 1;
+  take_changed(help_bar_offset, help_bar_end);
+  for (std::size_t offset = help_bar_end; offset < settings_size; ++offset) take_changed(offset, offset + 1);
+  return merged;
+}
+
+void save_settings_changes(files::FileSystem& file_system, program::Console& console,
+                           SettingsRecord& record, SettingsRecord& as_read) {
+  files::DirectoryLock lock;
+  if (!lock.acquire("", files::default_lock_wait, [&] {
+        console << "Waiting for another run to finish with " << settings_file_name << "\n";
+        console.flush();
+      })) {
+    console << "Can't lock " << settings_file_name << ": another run holds it\n";
+    program::error_exit(4);
+  }
+  const std::string name =
+      files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
+  files::WholeFile whole = files::read_file(file_system, name, settings_size);
+  SettingsRecord theirs = as_read;
+  if (!whole.fault.failed()) {
+    std::copy(whole.bytes.begin(), whole.bytes.end(), theirs.bytes.begin());
+  } else if (!whole.fault.missing()) {
+    program::error_exit(4);  // writing it would lose what it holds
+  }
+  record = merge_settings(as_read, record, theirs);
+  save_settings(file_system, record);
+  as_read = record;
 }
 
 void apply_color_set(ScreenColours& colours, const SettingsRecord& record, ColorSet set) {

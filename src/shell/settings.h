@@ -77,6 +77,20 @@ SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& recor
 // renamed over it). When it can't be written, takes the error exit with code 4.
 void save_settings(files::FileSystem& file_system, const SettingsRecord& record);
 
+// `theirs` with the changes that lead from `base` to `mine`: each word, the help-bar text and
+// each further byte that `mine` changed is taken from `mine`, everything else from `theirs`.
+SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& mine,
+                              const SettingsRecord& theirs);
+
+// Writes what this run changed in the settings (the difference between `as_read`, the record as
+// last read or written, and `record`) into the settings file as it is now, so that another run
+// that changed other settings meanwhile keeps its change. The lock of the current directory is
+// held from the read to the rename (a second run waits). Afterwards both records hold what was
+// written. Error exit 4 when the file can't be read or written, or when the lock never comes
+// ("Can't lock NAME: another run holds it").
+void save_settings_changes(files::FileSystem& file_system, program::Console& console,
+                           SettingsRecord& record, SettingsRecord& as_read);
+
 // The colours windows are drawn in. Set 4 (light grey on black) until a set is applied.
 struct ScreenColours {
   int foreground = 7;

@@ -52,9 +52,10 @@ int run_program(int argc, char** argv) {
     }
     apply_color_set(app.colours, app.settings, ColorSet::plain);
     app.settings_load = load_settings(app.file_system, app.settings, app.console);
+    app.settings_as_read = app.settings;
     dispatch(app, read_arguments(app, arguments));
   } catch (const program::ProgramExit& exit) {
-    return finish(app, exit);
+    return finish(app, program::with_pending_signal(exit));
   } catch (const UsageError& failure) {
     finish(app, program::ProgramExit{1, false});
     std::cerr << "VENTAX: " << failure.what() << "\nTry 'ventax --help' for more information.\n";

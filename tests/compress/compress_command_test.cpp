@@ -255,11 +255,12 @@ TEST(CompressCommand, MenuHoldsAtMost99Entries) {
     dir.write("ventrel.tl", menu);
     dir.write("NEW.TXT", "Zebra\r\n");
     RunResult result = compress(dir, {"NEW.TXT"});
-    EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(dir.exists("NEW.vx"));
     if (others == 98) {
+      EXPECT_EQ(result.status, 0);
       EXPECT_EQ(dir.read("ventrel.tl"), menu + "Zebra | NEW.vx\r\n");
     } else {
+      EXPECT_EQ(result.status, 1);  // the catalog was not entered: a failure
       EXPECT_EQ(result.out.substr(result.out.rfind("bytes\n") + 6),
                 "Too many categories.  Maximum = 99\n");
       EXPECT_EQ(dir.read("ventrel.tl"), menu);

@@ -1,5 +1,5 @@
-// Export then import: a catalog's items written in each of the eight delimited layouts come
-// back from a headless import with the marks N,D,P,1..12 as the same items.
+// Export then import: a catalog compressed and exported in each of the eight delimited layouts
+// comes back from a headless import with the marks N,D,P,1..12 as the same items.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -25,34 +25,15 @@ std::ostream& operator<<(std::ostream& out, const Item& item) {
   return out;
 }
 
-struct Layout {
-  bool bare_order_numbers, bare_prices, bare_empty_fields;
-};
-
-// One record as the export writes it in a layout (without the one-field option).
-std::string export_record(const Item& item, const Layout& layout) {
-  auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
-  std::string out;
-  auto head_field = [&](const std::string& text, bool bare) {
-    if (layout.bare_empty_fields && text.empty()) {
-      out += ",";
-    } else {
-      out += (bare ? text : quoted(text)) + ", ";
-    }
-  };
-  head_field(item.order_number, layout.bare_order_numbers);
-  head_field(item.description, false);
-  head_field(item.price, layout.bare_prices);
-  for (std::size_t k = 0; k < 12; ++k) {
-    const std::string line = k < item.lines.size() ? item.lines[k] : "";
-    const bool last = k == 11;
-    if (!line.empty()) {
-      out += quoted(line) + (last ? " " : layout.bare_empty_fields ? "," : ", ");
-    } else {
-      out += layout.bare_empty_fields ? "," : (last ? "\"\" " : "\"\", ");
-    }
+// The catalog source text of the items: a title line, then each heading line and its
+// description lines.
+std::string catalog_text(const std::vector<Item>& items) {
+  std::string text = "Lamps\r\n";
+  for (const Item& item : items) {
+    text += "~" + item.order_number + " " + item.description + " " + item.price + "\r\n";
+    for (const std::string& line : item.lines) text += line + "\r\n";
   }
-  return out + "\r\n";
+  return text;
 }
 
 // The items of a catalog text: a heading line starts with '~'; description lines follow.
@@ -82,20 +63,26 @@ TEST(ImportRoundTrip, EveryLayoutGivesBackTheItems) {
       {"C-3", "Floor lamp", "129.00", twelve},
       {"D9", "Caf\x82 table lamp", "18.50", {"Accented: \x82\x8A"}},
   };
-  const Layout layouts[] = {{false, false, false}, {true, false, false}, {false, true, false},
-                            {true, true, false},   {false, false, true}, {true, false, true},
-                            {false, true, true},   {true, true, true}};
+  // The layouts' switches as the export takes them from its flags, layouts 1 to 8.
+  const std::vector<std::string> layouts[] = {{},         {"-o"},       {"-p"},       {"-o", "-p"},
+                                              {"-q"},     {"-o", "-q"}, {"-p", "-q"},
+                                              {"-o", "-p", "-q"}};
   for (int n = 0; n < 8; ++n) {
     SCOPED_TRACE("layout " + std::to_string(n + 1));
     testing::ScratchDir dir;
     dir.write("ventrel.ini", std::string(724, '\0'));
-    std::string exported;
-    for (const Item& item : items) exported += export_record(item, layouts[n]);
-    dir.write("lamps.asc", exported);
-    testing::RunResult result = testing::run_ventax(
+    dir.write("lamps.src", catalog_text(items));
+    const testing::RunOptions options{.directory = dir.path()};
+    ASSERT_EQ(testing::run_ventax({"-c", "lamps.src"}, options).status, 0);
+    std::vector<std::string> export_arguments = {"-e", "lamps"};
+    export_arguments.insert(export_arguments.end(), layouts[n].begin(), layouts[n].end());
+    testing::RunResult exported = testing::run_ventax(export_arguments, options);
+    ASSERT_EQ(exported.status, 1) << exported.out;  // the export's end
+    ASSERT_TRUE(dir.exists("lamps.asc")) << exported.out;
+    testing::RunResult imported = testing::run_ventax(
         {"-i", "lamps.asc", "--marks=N,D,P,1,2,3,4,5,6,7,8,9,10,11,12", "--title=Lamps"},
-        testing::RunOptions{.directory = dir.path()});
-    ASSERT_EQ(result.status, 0) << result.out;
+        options);
+    ASSERT_EQ(imported.status, 0) << imported.out;
     EXPECT_EQ(items_of(dir.read("lamps.txt")), items);
   }
 }

@@ -112,7 +112,8 @@ TEST(ColorEditor, ShowsTheEntriesOneAfterAnotherAndSavesTheSameValuesAfterSixEnt
   InScratchDir scratch;
   TestApp t({keys::enter, keys::enter, keys::enter, keys::enter, keys::enter, keys::enter});
   t.app.settings = sample_record();
-  scratch.dir.write("VENTREL.INI", std::string(724, 'x'));
+  t.app.settings_as_read = sample_record();
+  scratch.dir.write("VENTREL.INI", file_bytes(sample_record()));
   open_main_window(t);
   edit_colors(t.app);
 
@@ -138,7 +139,7 @@ TEST(ColorEditor, ShowsTheEntriesOneAfterAnotherAndSavesTheSameValuesAfterSixEnt
       EXPECT_TRUE(cells_are(shown, 3 + earlier, 36, names[earlier], main_attr));
     }
   }
-  // The file is written whole, under the name the program finds it by, with the same bytes.
+  // The file is written under the name the program finds it by, with the same bytes.
   EXPECT_EQ(scratch.dir.names(), std::vector<std::string>{"VENTREL.INI"});
   EXPECT_EQ(scratch.dir.read("VENTREL.INI"), file_bytes(sample_record()));
   EXPECT_EQ(screen_attribute(t.app.colours), 0x1F);  // the saved main colours are the screen's now

@@ -144,11 +144,14 @@ TEST(FileFaults, ConversionKeepsTheOldTextAndTheEarlierBackupOnAnyFault) {
   const Case cases[] = {
       {{"OLD.TXT", FaultAt::open, 0, EACCES}, "Can't read OLD.TXT: Permission denied"},
       {{"OLD.TXT", FaultAt::read, 10, EIO}, "Can't read OLD.TXT: Input/output error"},
-      {{"OLD.BAK", FaultAt::create, 0, EACCES}, "Can't write OLD.TXT: Permission denied"},
-      {{"OLD.BAK", FaultAt::write, 10, ENOSPC}, "Can't write OLD.TXT: No space left on device"},
-      {{"OLD.BAK", FaultAt::commit, 0, EIO}, "Can't write OLD.TXT: Input/output error"},
       {{"OLD.TXT", FaultAt::create, 0, EACCES}, "Can't write OLD.TXT: Permission denied"},
       {{"OLD.TXT", FaultAt::write, 10, ENOSPC}, "Can't write OLD.TXT: No space left on device"},
+      // keeping the earlier backup aside, naming the old text as the backup, renaming it
+      {{"OLD.BAK", FaultAt::link, 0, EIO}, "Can't write OLD.BAK: Input/output error"},
+      {{"OLD.TXT", FaultAt::link, 0, EPERM}, "Can't write OLD.BAK: Operation not permitted"},
+      {{"OLD.BAK", FaultAt::rename, 0, EIO}, "Can't write OLD.BAK: Input/output error"},
+      // the last step, the new text taking its place, fails after the backup was renamed
+      {{"OLD.TXT", FaultAt::commit, 0, EIO}, "Can't write OLD.TXT: Input/output error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failure);

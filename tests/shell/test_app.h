@@ -23,6 +23,7 @@ struct TestApp {
   explicit TestApp(std::initializer_list<screen::Key> script = {}, SettingsRecord settings = {})
       : d(script) {
     app.settings = settings;
+    app.settings_as_read = settings;  // as if read from the settings file at start-up
   }
 
   screen::testing::ScriptedDisplay d;

@@ -97,8 +97,18 @@ files::OpenedFile FaultyFileSystem::open_for_reading(const std::string& path) {
   return opened;
 }
 
+files::LinkedFile FaultyFileSystem::link_aside(const std::string& path, const std::string& prefix) {
+  if (const Fault* fault = fault_for(path, FaultAt::link)) return {{}, fault->error};
+  return disk_.link_aside(path, prefix);
+}
+
+int FaultyFileSystem::rename_file(const std::string& from, const std::string& to) {
+  if (const Fault* fault = fault_for(to, FaultAt::rename)) return fault->error;
+  return disk_.rename_file(from, to);
+}
+
 files::StartedFile FaultyFileSystem::start_replacing(const std::string& path) {
-  if (const Fault* fault = fault_for(path, FaultAt::create)) return {nullptr, fault->error};
+  if (const Fault* fault = fault_for(path, FaultAt::create)) return {nullptr, {.error = fault->error}};
   files::StartedFile started = disk_.start_replacing(path);
   const Fault* fault = fault_for(path, FaultAt::write);
   if (fault == nullptr) fault = fault_for(path, FaultAt::commit);

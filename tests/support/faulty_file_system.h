@@ -18,6 +18,8 @@ enum class FaultAt {
   create,  // creating its new version fails
   write,   // writing the new version fails once `after` bytes were written
   commit,  // putting the new version in place fails
+  link,    // giving the file a second name fails
+  rename,  // renaming a file to this name fails
 };
 
 struct Fault {
@@ -36,6 +38,10 @@ class FaultyFileSystem final : public files::FileSystem {
   std::optional<std::vector<std::string>> list_directory(const std::string& directory) override {
     return disk_.list_directory(directory);
   }
+  bool is_regular_file(const std::string& path) override { return disk_.is_regular_file(path); }
+  files::LinkedFile link_aside(const std::string& path, const std::string& prefix) override;
+  int rename_file(const std::string& from, const std::string& to) override;
+  int remove_file(const std::string& path) override { return disk_.remove_file(path); }
 
  private:
   const Fault* fault_for(const std::string& path, FaultAt at) const;

@@ -14,13 +14,21 @@ namespace ventax::testing {
 RunResult run_ventax(const std::vector<std::string>& arguments, const RunOptions& options) {
   int out_pipe[2];
   int err_pipe[2];
+  int in_pipe[2] = {-1, -1};
   if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return {};
+  if (options.input && ::pipe(in_pipe) != 0) return {};
   pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(out_pipe[1], 1);
     ::dup2(err_pipe[1], 2);
-    int null_input = ::open("/dev/null", O_RDONLY);
-    ::dup2(null_input, 0);
+    if (options.input) {
+      ::dup2(in_pipe[0], 0);
+      ::close(in_pipe[0]);
+      ::close(in_pipe[1]);
+    } else {
+      int null_input = ::open("/dev/null", O_RDONLY);
+      ::dup2(null_input, 0);
+    }
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
     ::setsid();  // no controlling terminal
@@ -46,6 +54,16 @@ RunResult run_ventax(const std::vector<std::string>& arguments, const RunOptions
   }
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
+  if (options.input) {
+    // Small inputs only: they fit the pipe, so writing never waits for the child.
+    ::close(in_pipe[0]);
+    // A child that ends without reading must not take the test down with SIGPIPE.
+    void (*previous)(int) = ::signal(SIGPIPE, SIG_IGN);
+    ssize_t written = ::write(in_pipe[1], options.input->data(), options.input->size());
+    (void)written;
+    ::signal(SIGPIPE, previous);
+    ::close(in_pipe[1]);
+  }
   RunResult result;
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   int open_pipes = 2;

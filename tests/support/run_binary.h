@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct RunOptions {
   bool keep_term = false;          // TERM is removed unless this is set
   long file_size_limit = -1;       // bytes a file may grow to (a full disk), -1 for none
   bool drop_privileges = false;    // run as nobody when started as root
+  // Standard input: these bytes, or /dev/null when nothing is given.
+  std::optional<std::string> input = {};
   // Called with the child's pid and each new piece of its standard output, while it runs.
   std::function<void(int pid, const std::string& out_so_far)> on_output = {};
 };

@@ -206,6 +206,18 @@ TEST(MainMenuTerminal, EveryWayOutGivesTheTerminalBack) {
   }
 }
 
+// A terminal whose strings carry padding ("$<50>" in vt100's clear) gets them through the
+// terminal library, which turns the padding into delays: none of it is written as text.
+TEST(MainMenuTerminal, PaddingOfTheTerminalsStringsIsNeverWrittenAsText) {
+  Scratch dir;
+  auto session = start(dir, "", {.term = "vt100", .locale = "C"});
+  ASSERT_TRUE(session->wait_for_text("Leave")) << session->screen_text();
+  session->send("l\r");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_EQ(session->output().find("$<"), std::string::npos) << session->output();
+  EXPECT_FALSE(session->shows("$<")) << session->screen_text();
+}
+
 TEST(MainMenuTerminal, DateFormatFlagStoresThePickedFormat) {
   struct Case { std::string keys; int date_order; int month_style; };
   const Case cases[] = {

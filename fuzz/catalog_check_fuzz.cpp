@@ -1,0 +1,28 @@
+// Arbitrary bytes through the catalog check, as a catalog, an order form and the manual, with
+// two tab widths: every problem must name a line and column inside the text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "compress/catalog_check.h"
+#include "files/byte_stream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace ventax;
+  for (const char* name : {"CAT.TXT", "FORM.FRM", "manual.txt"}) {
+    for (int tab_width : {0, 3}) {
+      files::MemorySource source(std::span(data, size));
+      std::uint64_t reported = 0;
+      const std::uint64_t count = compress::check_catalog(
+          source, compress::catalog_names(name), tab_width,
+          [&](const compress::CatalogProblem& problem) {
+            if (problem.line == 0 || problem.column == 0 || problem.message.empty()) std::abort();
+            if (problem.line > size + 2) std::abort();
+            ++reported;
+          });
+      if (count != reported) std::abort();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,16 @@
+// The export command as the command line and the menu start it: its inputs taken from the
+// run's state.
+#pragma once
+
+#include <string>
+
+#include "shell/app.h"
+
+namespace ventax::shell {
+
+// Exports `name` with the run options' layout switches. `screens` tells whether windows can be
+// shown (the menu already shows them; the command line asks screen::screens_unavailable);
+// without them the password is read from standard input. Never returns.
+[[noreturn]] void export_catalog(App& app, const std::string& name, bool screens);
+
+}  // namespace ventax::shell

@@ -1,0 +1,156 @@
+// The export command of the built program in a pseudo-terminal read by a terminal emulator:
+// the missing-catalog window, the password window with its '*' echo, the layout list with its
+// highlight, the rows chosen with the keys, Esc, Alt-X, and a terminal that cannot show
+// windows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/run_binary.h"
+#include "support/sample_settings.h"
+#include "support/scratch_dir.h"
+#include "terminal/pty_session.h"
+#include "transfer/delimited_layout.h"
+
+namespace ventax::terminal {
+namespace {
+
+using testing::RunOptions;
+using testing::ScratchDir;
+using testing::run_ventax;
+
+const std::string down = "\x1bOB", up = "\x1bOA";
+
+// Main colours yellow on blue (brown 6, intensity 8, blue 1).
+std::string settings_bytes() {
+  return testing::with_words(testing::patterned_settings(), {{0, 6}, {2, 1}, {4, 8}});
+}
+
+// A directory holding LAMPS.vx, made by the compress command from a catalog with the password
+// "Lumen" (none when `password` is false), and an earlier LAMPS.asc.
+struct Catalog : ScratchDir {
+  explicit Catalog(bool password = true) {
+    write("VENTREL.INI", settings_bytes());
+    write("LAMPS.TXT", std::string("Lamps") + (password ? " | Lumen" : "") +
+                           "\r\n~L-1 Desk lamp 49.95\r\nBrass\r\n~L-2 Shade 9.50\r\n");
+    EXPECT_EQ(run_ventax({"-c", "LAMPS.TXT"}, RunOptions{.directory = path()}).status, 0);
+    write("LAMPS.asc", "earlier export");
+  }
+};
+
+std::string records(int layout) {
+  std::string out;
+  const transfer::LayoutSwitches s = transfer::layout_switches(layout);
+  transfer::write_record(out, s, "L-1", "Desk lamp", "49.95", std::vector<std::string>{"Brass"});
+  transfer::write_record(out, s, "L-2", "Shade", "9.50", std::vector<std::string>{});
+  return out;
+}
+
+std::unique_ptr<PtySession> start(const ScratchDir& dir, const std::string& arguments,
+                                  SessionOptions options = {}) {
+  options.cwd = dir.path();
+  return PtySession::run_program({"/bin/sh", "-c", "echo BEFORE-VENTAX; exec \"$0\" " + arguments,
+                                  VENTAX_BINARY},
+                                 options);
+}
+
+std::string repeat(const std::string& glyph, int count) {
+  std::string out;
+  for (int k = 0; k < count; ++k) out += glyph;
+  return out;
+}
+
+// The layout list row (0-7) lit in the highlight colours, light blue on brown; -1 for none.
+int lit_row(const PtySession& session) {
+  int found = -1;
+  for (int row = 0; row < 8; ++row) {
+    CellView cell = session.cell(2 + row, 8);
+    if (cell.fg == 12 && cell.bg == 3) found = found < 0 ? row : -2;
+  }
+  return found;
+}
+
+// Types the password and waits for the layout list.
+void pass_the_password(PtySession& session) {
+  ASSERT_TRUE(session.wait_for_text("Password, Please:")) << session.screen_text();
+  session.send("lU");
+  ASSERT_TRUE(session.wait_for_text("**" + repeat("░", 18))) << session.screen_text();
+  EXPECT_EQ(session.row_text(7).substr(0, 30), std::string(30, ' '));
+  EXPECT_NE(session.row_text(7).find("╔═══Password, Please:════╗"), std::string::npos);
+  session.send("men\r");
+  ASSERT_TRUE(session.wait_for_text("[ Pick An Ascii Database Format ]")) << session.screen_text();
+}
+
+TEST(ExportTerminal, PasswordStarsTheListAndARowChosenWithTheArrows) {
+  Catalog dir;
+  auto session = start(dir, "-e LAMPS");
+  pass_the_password(*session);
+  EXPECT_FALSE(session->shows("Lumen"));
+  EXPECT_FALSE(session->shows("lUmen"));
+  for (int row = 0; row < 8; ++row) {
+    EXPECT_NE(session->row_text(2 + row).find("║" + std::string(transfer::layout_rows[row]) + "║"),
+              std::string::npos)
+        << row << "\n" << session->screen_text();
+  }
+  EXPECT_EQ(lit_row(*session), 0);
+  CellView border = session->cell(1, 7);
+  EXPECT_EQ(border.text, "╔");
+  EXPECT_EQ(border.fg, 11);
+  EXPECT_EQ(border.bg, 4);
+  session->send(down + down + down + up);
+  EXPECT_TRUE(session->wait_until([&] { return lit_row(*session) == 2; })) << session->screen_text();
+  session->send("\r");
+  EXPECT_EQ(session->wait_exit(), 1);
+  EXPECT_NE(session->output().find("\r\nDone!\r\n"), std::string::npos);
+  EXPECT_EQ(dir.read("LAMPS.asc"), records(3));
+}
+
+TEST(ExportTerminal, EscIsLayoutOneAndAltXLeavesTheOldFile) {
+  {
+    Catalog dir;
+    auto session = start(dir, "-e LAMPS.TXT");
+    pass_the_password(*session);
+    session->send("\x1b");
+    EXPECT_EQ(session->wait_exit(), 1);
+    EXPECT_EQ(dir.read("LAMPS.asc"), records(1));
+  }
+  {
+    Catalog dir;
+    auto session = start(dir, "-e LAMPS");
+    pass_the_password(*session);
+    session->send("\x1bx");
+    EXPECT_EQ(session->wait_exit(), 0);
+    EXPECT_FALSE(session->alternate_screen());
+    EXPECT_EQ(dir.read("LAMPS.asc"), "earlier export");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.TXT", "LAMPS.asc", "LAMPS.vx",
+                                                     "VENTREL.INI", "ventrel.tl"}));
+  }
+}
+
+TEST(ExportTerminal, MissingCatalogWindowWaitsForAKey) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings_bytes());
+  auto session = start(dir, "-e NONE.TXT");
+  ASSERT_TRUE(session->wait_for_text("Press a Key═════════════╝")) << session->screen_text();
+  EXPECT_NE(session->row_text(11).find("║Can't find NONE.vx                   ║"), std::string::npos);
+  EXPECT_NE(session->row_text(10).find("╔═════════════════════════════════════╗"), std::string::npos);
+  EXPECT_NE(session->row_text(13).find("╚═════════════Press a Key═════════════╝"), std::string::npos)
+      << session->screen_text();
+  EXPECT_FALSE(session->wait_exit(std::chrono::milliseconds(300)));
+  session->send("q");
+  EXPECT_EQ(session->wait_exit(), 2);
+  EXPECT_EQ(session->find_row("Error during code expansion"), 1) << session->screen_text();
+}
+
+TEST(ExportTerminal, DumbTerminalExportsWithoutAnyWindow) {
+  Catalog dir(false);
+  auto session = start(dir, "-e LAMPS -q", {.term = "dumb"});
+  EXPECT_EQ(session->wait_exit(), 1);
+  EXPECT_EQ(session->output().find("\x1b"), std::string::npos);
+  EXPECT_NE(session->output().find("\r\nDone!\r\n"), std::string::npos);
+  EXPECT_EQ(dir.read("LAMPS.asc"), records(5));
+}
+
+}  // namespace
+}  // namespace ventax::terminal
