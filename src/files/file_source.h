@@ -20,6 +20,7 @@ class FileSource final : public InputFile {
   FileFault open(const std::string& path);
   // Reads from the current position; 0 at the end or on a read error (error() tells).
   std::size_t read(std::span<std::uint8_t> buffer) override;
+  bool seek(std::uint64_t offset) override;
   int error() const override { return error_; }
 
  private:

@@ -6,6 +6,7 @@
 // taking the file for missing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,11 @@ namespace ventax::files {
 // A file open for reading. A read error ends the stream like its end; error() then tells.
 class InputFile : public ByteSource {
  public:
-  // The errno of the first read failure, 0 when none.
+  // The errno of the first read or seek failure, 0 when none.
   virtual int error() const = 0;
+  // Moves so that the next read starts at `offset` from the file's start (past the end, reads
+  // give nothing). False when the file can't move; error() then tells and reads give nothing.
+  virtual bool seek(std::uint64_t offset) = 0;
 };
 
 // A new version of a file, written beside it and put in its place in one step by commit().

@@ -17,7 +17,7 @@
 #include "shell/export_entry.h"
 #include "shell/help_bar.h"
 #include "shell/main_menu.h"
-#include "shell/pending_commands.h"
+#include "shell/import_entry.h"
 #include "shell/settings.h"
 #include "text/text.h"
 #include "text/utf8.h"
@@ -169,7 +169,33 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
   }
 }
 
+// The long options of the headless import; any other one is refused.
+void read_long_option(CommandLine& line, std::string_view argument) {
+  auto value_of = [&](std::string_view option) -> std::optional<std::string> {
+    if (!argument.starts_with(option)) return std::nullopt;
+    return std::string(argument.substr(option.size()));
+  };
+  if (auto marks = value_of("--marks=")) {
+    line.import_marks = *marks;
+  } else if (auto title = value_of("--title=")) {
+    line.import_answers.title = *title;
+  } else if (auto password = value_of("--password=")) {
+    line.import_answers.password = *password;
+  } else if (argument == "--compress") {
+    line.import_answers.compress = true;
+  } else {
+    throw UsageError("unrecognized option '" + std::string(argument) + "'");
+  }
+}
+
 }  // namespace
+
+std::optional<import::HeadlessImport> headless_import(const CommandLine& line) {
+  if (!line.import_marks) return std::nullopt;
+  import::HeadlessImport answers = line.import_answers;
+  answers.marks = *line.import_marks;
+  return answers;
+}
 
 bool is_flag(const std::string& argument) {
   if (argument.empty()) return false;
@@ -232,6 +258,10 @@ std::optional<int> answer_standalone_option(App& app, const std::vector<std::str
                  "                        (FILE:LINE:COLUMN: message); -t sets the tab width\n"
                  "  --expand NAME         write the text of NAME.vx on standard output\n"
                  "  --output=FILE         with --expand: write it to FILE instead\n"
+                 "  -i FILE --marks=LIST [--title=TEXT] [--password=TEXT] [--compress]\n"
+                 "                        import without a window: LIST holds the marks of\n"
+                 "                        fields 1, 2, 3 ... (N, D, P, 1-12, X or empty)\n"
+                 "                        separated by commas\n"
                  "  --help                print this text and end\n"
                  "  --version             print the version and end\n"
                  "\nThe manual page (man ventax) tells the whole story.\n";
@@ -251,9 +281,8 @@ CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) 
   CommandLine line;
   for (const std::string& argument : arguments) {
     if (argument.starts_with("--")) {
-      throw UsageError("unrecognized option '" + argument + "'");
-    }
-    if (is_flag(argument)) {
+      read_long_option(line, argument);
+    } else if (is_flag(argument)) {
       read_flag(app, line, argument);
     } else {
       line.file_name = argument;
@@ -291,7 +320,7 @@ void dispatch(App& app, const CommandLine& line) {
     print_usage(app.console);
   }
   if (app.options.do_import) {
-    if (line.file_name) run_import(app, *line.file_name);
+    if (line.file_name) run_import(app, *line.file_name, headless_import(line));
     print_usage(app.console);
   }
   main_menu(app, line.tab_width);

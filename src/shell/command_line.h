@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "import/import_command.h"
 #include "shell/app.h"
 
 namespace ventax::shell {
@@ -14,7 +15,14 @@ namespace ventax::shell {
 struct CommandLine {
   std::optional<std::string> file_name;  // the last argument that is not a flag
   int tab_width = 0;                     // 0: the default of 8
+  // The long options of a headless import: --marks=LIST, --title=TEXT, --password=TEXT,
+  // --compress. The import runs headless when --marks was given.
+  std::optional<std::string> import_marks;
+  import::HeadlessImport import_answers;
 };
+
+// The headless import's answers, when --marks was given.
+std::optional<import::HeadlessImport> headless_import(const CommandLine& command_line);
 
 // A command line the program can't follow (an unknown long option); start-up prints it on
 // standard error with a pointer to --help and ends with status 1.
@@ -34,7 +42,8 @@ bool is_flag(const std::string& argument);
 
 // Reads the arguments (without the program's name) into app.options and the returned command
 // line, applying settings flags as they come. Arguments starting with "--" are long options,
-// which the flag table never sees; an unknown one throws UsageError.
+// which the flag table never sees: the headless import's --marks=, --title=, --password= and
+// --compress; any other one throws UsageError.
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
 
 // Prints the usage text of -h and -?.

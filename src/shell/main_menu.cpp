@@ -9,8 +9,8 @@
 #include "shell/color_editor.h"
 #include "shell/export_entry.h"
 #include "program/program_exit.h"
+#include "shell/import_entry.h"
 #include "shell/main_window.h"
-#include "shell/pending_commands.h"
 #include "transfer/convert_v1.h"
 #include "transfer/file_picker.h"
 

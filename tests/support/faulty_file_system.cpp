@@ -24,6 +24,8 @@ class FaultyInput final : public files::InputFile {
     return count;
   }
   int error() const override { return error_ != 0 ? error_ : file_->error(); }
+  // Moving back does not give back the bytes a read fault allows.
+  bool seek(std::uint64_t offset) override { return error_ == 0 && file_->seek(offset); }
 
  private:
   std::unique_ptr<files::InputFile> file_;

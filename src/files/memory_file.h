@@ -1,0 +1,30 @@
+// An input file over bytes held in memory: what a reader of files reads when its input is
+// already in memory (tests, fuzzing, small texts).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "files/file_system.h"
+
+namespace ventax::files {
+
+// Reads a byte span that outlives it; never fails.
+class MemoryFile final : public InputFile {
+ public:
+  explicit MemoryFile(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  explicit MemoryFile(const std::string& bytes)
+      : bytes_(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) {}
+  explicit MemoryFile(std::string&&) = delete;  // the bytes must outlive the file
+
+  std::size_t read(std::span<std::uint8_t> buffer) override;
+  bool seek(std::uint64_t offset) override;
+  int error() const override { return 0; }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace ventax::files

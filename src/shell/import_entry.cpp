@@ -1,0 +1,30 @@
+#include "shell/import_entry.h"
+
+#include <iostream>
+
+#include "compress/compress_command.h"
+#include "shell/main_window.h"
+
+namespace ventax::shell {
+
+void run_import(App& app, const std::string& name,
+                const std::optional<import::HeadlessImport>& headless) {
+  const import::ImportContext context{
+      .file_system = app.file_system,
+      .console = app.console,
+      .errors = std::cerr,
+      .display = app.display,
+      .attr = static_cast<screen::Attr>(screen_attribute(app.colours) & 0xFF),
+      .main_window = [&app]() -> screen::Window& {
+        setup_main_window(app);
+        return app.main_window;
+      },
+      .compress =
+          [&app](const std::string& text_name) {
+            compress::compress_catalog(app.file_system, app.console, text_name, 0);
+          },
+  };
+  import::run_import(context, name, headless);
+}
+
+}  // namespace ventax::shell

@@ -1,0 +1,213 @@
+// The import command in a pseudo-terminal read by a terminal emulator: the title window, the
+// mapping screen and its form, a refused mark, the price question with its shadow, the paging
+// of the item echo, the compress question both ways, and the catalog text left behind.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+
+#include "support/sample_settings.h"
+#include "support/scratch_dir.h"
+#include "terminal/pty_session.h"
+
+namespace ventax::terminal {
+namespace {
+
+using testing::ScratchDir;
+
+// Main colours yellow on blue, so that the main window, the command's light grey on black and
+// the shadow's black can be told apart.
+struct Scratch : ScratchDir {
+  Scratch() {
+    write("VENTREL.INI",
+          testing::with_words(testing::patterned_settings(), {{0, 6}, {2, 1}, {4, 8}}));
+  }
+};
+
+std::unique_ptr<PtySession> start_import(const ScratchDir& dir, const std::string& name) {
+  return PtySession::run_program({VENTAX_BINARY, "-i", name}, {.cwd = dir.path()});
+}
+
+// The texts of `count` cells of a row from a column.
+std::string cells(const PtySession& session, int row, int col, int count) {
+  std::string text;
+  for (int c = col; c < col + count; ++c) text += session.cell(row, c).text;
+  return text;
+}
+
+std::string shades(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "░";
+  return text;
+}
+
+// Waits for the text, then lets the rest of the picture arrive before the cells are read.
+bool wait_for_picture(PtySession& session, std::string_view text) {
+  if (!session.wait_for_text(text)) return false;
+  session.wait_until([] { return false; }, 150ms);
+  return true;
+}
+
+// Types the title and the password into the title window.
+void enter_title(PtySession& session, const std::string& title, const std::string& password) {
+  ASSERT_TRUE(wait_for_picture(session, "Title for This Category:")) << session.screen_text();
+  EXPECT_EQ(cells(session, 9, 13, 56), "Title for This Category:  " + shades(30));
+  session.send(title + "\r");
+  ASSERT_TRUE(wait_for_picture(session, "Password (optional):")) << session.screen_text();
+  EXPECT_EQ(cells(session, 10, 13, 56), "    Password (optional):  " + shades(30));
+  session.send(password + "\r");
+}
+
+TEST(ImportTerminal, MapsTheFieldsAsksForPricesAndWritesTheCatalogText) {
+  Scratch dir;
+  dir.write("lamps.asc",
+            "\"A-100\", \"Brass lamp\", \"Tall\"\r\nB-2,Bulb,Clear\r\nC-3,Shade,Green\r\n");
+  auto session = start_import(dir, "lamps.asc");
+  enter_title(*session, "Lamps", "pw");
+
+  // The mapping screen on the main window (inside from screen row 1, column 1).
+  ASSERT_TRUE(wait_for_picture(*session, "M  F   S")) << session->screen_text();
+  EXPECT_EQ(cells(*session, 3, 2, 8), "M  F   S");
+  EXPECT_EQ(cells(*session, 4, 2, 13), shades(2) + " F 1: A-100");
+  EXPECT_EQ(cells(*session, 5, 2, 18), shades(2) + " F 2: Brass lamp");
+  EXPECT_EQ(cells(*session, 6, 2, 13), shades(2) + " F 3: Tall ");
+  EXPECT_EQ(cells(*session, 8, 6, 24), "M=Mark (Use Codes Below)");
+  EXPECT_EQ(cells(*session, 9, 12, 10), "Codes:  <N");
+
+  // A mark that is no code: the hint on the bottom border, and the screen again.
+  session->send("Q\r\r\r");
+  ASSERT_TRUE(wait_for_picture(*session, "[Press ENTER to Accept, any other key to Edit]"));
+  session->send("\r");
+  ASSERT_TRUE(wait_for_picture(*session, "Choose N (umber), D (escription), P (rice), or 1-12"))
+      << session->screen_text();
+  EXPECT_EQ(session->find_row("Choose N (umber)"), 24);
+  EXPECT_EQ(cells(*session, 4, 2, 2), shades(2));
+
+  session->send("N\rD\r1\r");
+  ASSERT_TRUE(wait_for_picture(*session, "[Press ENTER to Accept, any other key to Edit]"));
+  session->send("\r");
+
+  // First item, echoed on the first row: the price question below it, with its shadow.
+  ASSERT_TRUE(wait_for_picture(*session, "There is no price for this item.")) << session->screen_text();
+  EXPECT_EQ(cells(*session, 16, 11, 55),
+            "There is no price for this item.  Enter a price? [Yes] ");
+  EXPECT_EQ(cells(*session, 1, 1, 5), "A-100");
+  EXPECT_EQ(cells(*session, 1, 11, 10), "Brass lamp");
+  const CellView main_cell = session->cell(17, 76);
+  for (auto [row, col] : {std::pair{16, 72}, {19, 73}, {19, 12}, {19, 71}}) {
+    EXPECT_NE(session->cell(row, col).bg, main_cell.bg) << row << "," << col;
+  }
+  session->send("y");
+  ASSERT_TRUE(wait_for_picture(*session, "Price for this item:")) << session->screen_text();
+  session->send("12.5\r");
+  // Second item: no, and no again: 0.00 and the question comes back for the third.
+  ASSERT_TRUE(session->wait_until([&] { return cells(*session, 2, 1, 3) == "B-2"; }));
+  ASSERT_TRUE(wait_for_picture(*session, "There is no price for this item."));
+  session->send("n");
+  ASSERT_TRUE(wait_for_picture(*session, "Leave ALL prices at 0.00? [Yes]"));
+  session->send("n");
+  // Third item: no, then yes to leaving all prices at 0.00.
+  ASSERT_TRUE(session->wait_until([&] { return cells(*session, 3, 1, 3) == "C-3"; }));
+  ASSERT_TRUE(wait_for_picture(*session, "There is no price for this item."));
+  session->send("n");
+  ASSERT_TRUE(wait_for_picture(*session, "Leave ALL prices at 0.00? [Yes]"));
+  session->send("\r");
+
+  ASSERT_TRUE(wait_for_picture(*session, "[ --Press Any Key -- ]")) << session->screen_text();
+  EXPECT_EQ(cells(*session, 1, 69, 8), "   12.50");
+  EXPECT_EQ(cells(*session, 2, 73, 4), "0.00");
+  EXPECT_EQ(cells(*session, 3, 73, 4), "0.00");
+  session->send(" ");
+  ASSERT_TRUE(wait_for_picture(*session, "Compress this file?  [Yes]"));
+  session->send("n");
+  EXPECT_EQ(session->wait_exit(), 0);
+
+  EXPECT_EQ(dir.read("lamps.txt"),
+            "Lamps | pw\r\n"
+            "~A-100   Brass lamp " + std::string(47, ' ') + "   12.50\r\nTall\r\n"
+            "~B-2   Bulb " + std::string(55, ' ') + "    0.00\r\nClear\r\n"
+            "~C-3   Shade " + std::string(54, ' ') + "    0.00\r\nGreen\r\n");
+}
+
+TEST(ImportTerminal, PagesAfterTwentyThreeItemsAndCompressesOnYes) {
+  Scratch dir;
+  std::string records;
+  for (int i = 1; i <= 30; ++i) records += std::to_string(i) + ",Item " + std::to_string(i) + ",1.00\r\n";
+  dir.write("many.asc", records);
+  auto session = start_import(dir, "many.asc");
+  enter_title(*session, "Many", "");
+  ASSERT_TRUE(wait_for_picture(*session, "M  F   S"));
+  session->send("N\rD\rP\r");
+  ASSERT_TRUE(wait_for_picture(*session, "[Press ENTER to Accept, any other key to Edit]"));
+  session->send("\r");
+
+  ASSERT_TRUE(wait_for_picture(*session, "[ --Press Any Key -- ]")) << session->screen_text();
+  EXPECT_EQ(cells(*session, 1, 11, 6), "Item 1");
+  EXPECT_EQ(cells(*session, 23, 11, 7), "Item 23");
+  EXPECT_EQ(cells(*session, 23, 69, 4), "1.00");
+  session->send(" ");
+  ASSERT_TRUE(session->wait_until([&] { return cells(*session, 1, 11, 7) == "Item 24"; }))
+      << session->screen_text();
+  ASSERT_TRUE(wait_for_picture(*session, "[ --Press Any Key -- ]"));
+  EXPECT_EQ(cells(*session, 7, 11, 7), "Item 30");
+  EXPECT_EQ(cells(*session, 8, 11, 7), "       ");
+  session->send(" ");
+  ASSERT_TRUE(wait_for_picture(*session, "Compress this file?  [Yes]"));
+  session->send("y");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_NE(session->output().find("Compressing: ."), std::string::npos);
+  EXPECT_TRUE(dir.exists("many.vx"));
+}
+
+TEST(ImportTerminal, EscAndCtrlCKeepAnEarlierCatalogText) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    int status;
+  } cases[] = {{"Esc on the mapping screen", "\x1b", 0}, {"Ctrl-C", "\x03", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch dir;
+    dir.write("lamps.asc", "1,Lamp,2.00\r\n");
+    dir.write("lamps.txt", "Earlier\r\n");
+    auto session = start_import(dir, "lamps.asc");
+    enter_title(*session, "Lamps", "");
+    ASSERT_TRUE(wait_for_picture(*session, "M  F   S"));
+    session->send(c.keys);
+    EXPECT_EQ(session->wait_exit(), c.status);
+    EXPECT_EQ(dir.read("lamps.txt"), "Earlier\r\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"VENTREL.INI", "lamps.asc", "lamps.txt"}));
+  }
+}
+
+TEST(ImportTerminal, WithMarksNoWindowOpensEvenOnATerminal) {
+  Scratch dir;
+  dir.write("lamps.asc", "1,Lamp\r\n");
+  auto session = PtySession::run_program(
+      {VENTAX_BINARY, "-i", "lamps.asc", "--marks=N,D", "--title=Lamps"}, {.cwd = dir.path()});
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_EQ(session->output(), "");
+  EXPECT_EQ(dir.read("lamps.txt"), "Lamps\r\n~1   Lamp " + std::string(57, ' ') + "    0.00\r\n");
+}
+
+TEST(ImportTerminal, RunsFromTheMenuAfterThePicker) {
+  Scratch dir;
+  dir.write("lamps.asc", "1,Lamp,2.00\r\n");
+  auto session = PtySession::run_program({VENTAX_BINARY}, {.cwd = dir.path()});
+  ASSERT_TRUE(wait_for_picture(*session, "Leave"));
+  session->send("i\r");
+  ASSERT_TRUE(wait_for_picture(*session, "File To Process:")) << session->screen_text();
+  session->send("lamps.asc\r");
+  enter_title(*session, "Lamps", "");
+  ASSERT_TRUE(wait_for_picture(*session, "M  F   S"));
+  EXPECT_NE(session->row_text(0).find("VENTRELLO-SHOWKIT Import"), std::string::npos);
+  session->send("N\rD\rP\r\r");
+  ASSERT_TRUE(wait_for_picture(*session, "[ --Press Any Key -- ]"));
+  session->send(" n");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_EQ(dir.read("lamps.txt"), "Lamps\r\n~1   Lamp " + std::string(57, ' ') + "2.00\r\n");
+}
+
+}  // namespace
+}  // namespace ventax::terminal
