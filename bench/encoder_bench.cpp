@@ -12,6 +12,7 @@
 #include "compress/decoder.h"
 #include "compress/encoder.h"
 #include "files/byte_stream.h"
+#include "files/memory_file.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ const Bytes& sample() {
 }
 
 Bytes encoded(const Bytes& text) {
-  ventax::files::MemorySource source(text);
+  ventax::files::MemoryFile source(text);
   ventax::files::VectorSink sink;
   ventax::compress::encode(source, sink);
   return sink.data;
@@ -63,7 +64,7 @@ Bytes encoded(const Bytes& text) {
 void encoder_throughput(benchmark::State& state) {
   const Bytes& text = sample();
   for (auto _ : state) {
-    ventax::files::MemorySource source(text);
+    ventax::files::MemoryFile source(text);
     ventax::files::VectorSink sink;
     sink.data.reserve(text.size());
     const auto totals = ventax::compress::encode(source, sink);
@@ -81,7 +82,7 @@ void decoder_throughput(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t produced = 0;
     unsigned checksum = 0;
-    ventax::files::MemorySource source(compressed);
+    ventax::files::MemoryFile source(compressed);
     ventax::compress::decode(source, [&](std::uint8_t c) {
       ++produced;
       checksum += c;

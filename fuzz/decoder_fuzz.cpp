@@ -7,6 +7,7 @@
 
 #include "compress/decoder.h"
 #include "files/byte_stream.h"
+#include "files/memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text.size() > size * 9) std::abort();
 
   // The streaming form must emit the very same bytes.
-  ventax::files::MemorySource source(input);
+  ventax::files::MemoryFile source(input);
   std::size_t index = 0;
   ventax::compress::decode(source, [&](std::uint8_t c) {
     if (index >= text.size() || text[index] != c) std::abort();

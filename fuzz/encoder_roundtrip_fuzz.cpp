@@ -8,10 +8,11 @@
 #include "compress/decoder.h"
 #include "compress/encoder.h"
 #include "files/byte_stream.h"
+#include "files/memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
-  ventax::files::MemorySource source(input);
+  ventax::files::MemoryFile source(input);
   ventax::files::VectorSink sink;
   const auto totals = ventax::compress::encode(source, sink);
   if (totals.bytes_read != size || totals.bytes_written != sink.data.size()) std::abort();

@@ -14,6 +14,7 @@
 #include "compress/item_reader.h"
 #include "compress/source_text.h"
 #include "files/byte_stream.h"
+#include "files/memory_file.h"
 #include "text/text.h"
 #include "transfer/delimited_layout.h"
 
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> decoded = compress::decode_bytes(input);
   const std::string text(decoded.begin(), decoded.end());
 
-  files::MemorySource source(input);
+  files::MemoryFile source(input);
   Joiner joiner;
   const std::uint64_t count = compress::expand_lines(source, joiner);
   if (joiner.all != text) std::abort();
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string title = checker.store.lines.empty() ? std::string() : checker.store.lines[0];
   checker.expected = compress::index_items(checker.store);
-  files::MemorySource again(input);
+  files::MemoryFile again(input);
   if (compress::read_items(again, checker) != checker.expected.size() || checker.next != checker.expected.size()) {
     std::abort();
   }

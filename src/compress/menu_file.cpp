@@ -81,13 +81,7 @@ void update_menu_file(files::FileSystem& file_system, program::Console& console,
   const char* menu_name = menu_file_name(names);
   // Held from the read of the menu file to the rename of its new version: a second run waits.
   files::DirectoryLock lock;
-  if (!lock.acquire("", files::default_lock_wait, [&] {
-        console << "Waiting for another run to finish with " << menu_name << "\n";
-        console.flush();
-      })) {
-    console << "Can't lock " << menu_name << ": another run holds it\n";
-    program::end_program(1);
-  }
+  if (!lock.acquire_for(menu_name, console)) program::end_program(1);
   const std::string menu_path = files::existing_name_ignore_case(menu_name).value_or(menu_name);
 
   const std::string source_path =

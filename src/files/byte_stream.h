@@ -30,17 +30,6 @@ class ByteSink {
   }
 };
 
-// Reads from a byte span that outlives it.
-class MemorySource final : public ByteSource {
- public:
-  explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  std::size_t read(std::span<std::uint8_t> buffer) override;
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t position_ = 0;
-};
-
 // Appends everything written to a vector.
 class VectorSink final : public ByteSink {
  public:

@@ -38,4 +38,13 @@ bool DirectoryLock::acquire(const std::string& directory, std::chrono::milliseco
   }
 }
 
+bool DirectoryLock::acquire_for(std::string_view name, program::Console& console) {
+  const bool locked = acquire("", default_lock_wait, [&] {
+    console << "Waiting for another run to finish with " << name << "\n";
+    console.flush();
+  });
+  if (!locked) console << "Can't lock " << name << ": another run holds it\n";
+  return locked;
+}
+
 }  // namespace ventax::files

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
+
+#include "program/console.h"
 
 namespace ventax::files {
 
@@ -26,6 +29,11 @@ class DirectoryLock {
   bool acquire(const std::string& directory,
                std::chrono::milliseconds bound = default_lock_wait,
                const std::function<void()>& waiting = {});
+
+  // Locks the current directory for the shared file `name`, as the commands do: "Waiting for
+  // another run to finish with NAME" on the console while another run holds it, and "Can't
+  // lock NAME: another run holds it" and false when it never comes.
+  bool acquire_for(std::string_view name, program::Console& console);
 
  private:
   int descriptor_ = -1;

@@ -95,13 +95,7 @@ SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& 
 void save_settings_changes(files::FileSystem& file_system, program::Console& console,
                            SettingsRecord& record, SettingsRecord& as_read) {
   files::DirectoryLock lock;
-  if (!lock.acquire("", files::default_lock_wait, [&] {
-        console << "Waiting for another run to finish with " << settings_file_name << "\n";
-        console.flush();
-      })) {
-    console << "Can't lock " << settings_file_name << ": another run holds it\n";
-    program::error_exit(4);
-  }
+  if (!lock.acquire_for(settings_file_name, console)) program::error_exit(4);
   const std::string name =
       files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
   files::WholeFile whole = files::read_file(file_system, name, settings_size);

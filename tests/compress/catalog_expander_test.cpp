@@ -1,5 +1,7 @@
 #include "compress/catalog_expander.h"
 
+#include "files/memory_file.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -38,7 +40,7 @@ struct Recorder final : LineHandler {
 };
 
 Recorder expand(std::span<const std::uint8_t> compressed, std::uint64_t* count = nullptr) {
-  files::MemorySource source(compressed);
+  files::MemoryFile source(compressed);
   Recorder recorder;
   const std::uint64_t lines = expand_lines(source, recorder);
   if (count != nullptr) *count = lines;

@@ -1,5 +1,7 @@
 #include "compress/item_reader.h"
 
+#include "files/memory_file.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -48,7 +50,7 @@ struct Collector final : ItemHandler {
 
 Collector read_text(const std::string& text, std::uint64_t* count = nullptr) {
   const samples::Bytes packed = samples::encode_bytes(samples::bytes_of(text)).bytes;
-  files::MemorySource source(packed);
+  files::MemoryFile source(packed);
   Collector collector;
   const std::uint64_t items = read_items(source, collector);
   if (count != nullptr) *count = items;

@@ -9,6 +9,7 @@
 
 #include "compress/encoder.h"
 #include "files/byte_stream.h"
+#include "files/memory_file.h"
 
 namespace ventax::compress::samples {
 
@@ -27,7 +28,7 @@ struct Encoded {
 };
 
 inline Encoded encode_bytes(std::span<const std::uint8_t> input, files::ByteSource* source = nullptr) {
-  files::MemorySource memory(input);
+  files::MemoryFile memory(input);
   files::VectorSink sink;
   std::vector<std::uint64_t> progress;
   const EncodeTotals totals =
