@@ -35,7 +35,9 @@ TEST(ExpandTerminal, AsksThePasswordInItsWindowWithStars) {
     EXPECT_EQ(session->wait_exit(), right ? 0 : 3);
     EXPECT_FALSE(session->alternate_screen());
     EXPECT_EQ(dir.exists("OUT.TXT"), right);
-    if (right) EXPECT_EQ(dir.read("OUT.TXT"), text);
+    if (right) {
+      EXPECT_EQ(dir.read("OUT.TXT"), text);
+    }
   }
 }
 
