@@ -123,6 +123,9 @@ TEST(ConvertV1, TheNewTextAndTheBackupKeepTheOwnerAndMode) {
 
 // The conversion streams: a child whose memory may grow by 16 MB converts a 64 MB text.
 TEST(ConvertV1, ALargeTextConvertsInFlatMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own memory does not fit a data limit";
+#endif
   ScratchDir dir;
   std::string item = "A-1 Lamp 9.95\r\nBrass\r\n\r\nTall\r\n\r\n";
   {
