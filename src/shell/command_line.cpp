@@ -224,6 +224,7 @@ int run_check(App& app, const std::vector<std::string>& arguments) {
       tab_width = tab_width_of(argument);
     }
   }
+  if (files.empty()) throw UsageError("--check needs the names of catalog texts");
   return compress::check_catalogs(app.file_system, app.console, std::cerr, files, tab_width);
 }
 

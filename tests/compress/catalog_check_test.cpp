@@ -153,6 +153,10 @@ TEST(CatalogCheck, CommandListsProblemsOfEveryFileAndChangesNothing) {
   EXPECT_EQ(bad.err, "");
   EXPECT_EQ(bad.status, 1);
 
+  auto nothing = run_ventax({"--check"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_TRUE(nothing.err.starts_with("VENTAX: --check needs")) << nothing.err;
+
   auto missing = run_ventax({"--check", "BAD.TXT", "NONE.TXT"}, RunOptions{.directory = dir.path()});
   EXPECT_EQ(missing.err, "Can't read NONE.TXT: No such file or directory\n");
   EXPECT_EQ(missing.status, 2);
