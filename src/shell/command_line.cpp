@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "compress/check_command.h"
 #include "compress/compress_command.h"
 #include "program/locale.h"
 #include "program/program_exit.h"
@@ -21,7 +20,6 @@
 #include "shell/settings.h"
 #include "text/text.h"
 #include "text/utf8.h"
-#include "transfer/expand_command.h"
 
 namespace ventax::shell {
 
@@ -32,12 +30,6 @@ constexpr int largest_tab_width = 255;
 // The argument's character at `index`, or NUL past its end.
 char at(const std::string& argument, std::size_t index) {
   return index < argument.size() ? argument[index] : '\0';
-}
-
-// The tab width a -t flag gives: 1 to 255, or 0 (the default of 8) for anything else.
-int tab_width_of(const std::string& argument) {
-  int width = text::number_or_none(std::string_view(argument).substr(2));
-  return (width >= 1 && width <= largest_tab_width) ? width : 0;
 }
 
 // A character taken by -ds and -*s: a signed byte widened to 16 bits.
@@ -197,85 +189,17 @@ std::optional<import::HeadlessImport> headless_import(const CommandLine& line) {
   return answers;
 }
 
+int tab_width_of(const std::string& argument) {
+  int width = text::number_or_none(std::string_view(argument).substr(2));
+  return (width >= 1 && width <= largest_tab_width) ? width : 0;
+}
+
 bool is_flag(const std::string& argument) {
   if (argument.empty()) return false;
   if (argument[0] == '-') return true;
   if (argument[0] != '/' || argument.find('/', 1) != std::string::npos) return false;
   struct stat status {};
   return ::stat(argument.c_str(), &status) != 0;
-}
-
-namespace {
-
-bool has_argument(const std::vector<std::string>& arguments, std::string_view wanted) {
-  return std::find(arguments.begin(), arguments.end(), wanted) != arguments.end();
-}
-
-// --check FILE... [-tN]: the files are every argument that is no flag.
-int run_check(App& app, const std::vector<std::string>& arguments) {
-  std::vector<std::string> files;
-  int tab_width = 0;
-  for (const std::string& argument : arguments) {
-    if (argument.starts_with("--")) {
-      if (argument != "--check") throw UsageError("unrecognized option '" + argument + "'");
-    } else if (!is_flag(argument)) {
-      files.push_back(argument);
-    } else if (text::to_lower_ascii(at(argument, 1)) == 't') {
-      tab_width = tab_width_of(argument);
-    }
-  }
-  if (files.empty()) throw UsageError("--check needs the names of catalog texts");
-  return compress::check_catalogs(app.file_system, app.console, std::cerr, files, tab_width);
-}
-
-// --expand NAME [--output=FILE]: the name is the last argument that is no flag.
-[[noreturn]] void run_expand(App& app, const std::vector<std::string>& arguments) {
-  std::optional<std::string> name;
-  std::optional<std::string> output;
-  for (const std::string& argument : arguments) {
-    if (argument.starts_with("--output=")) {
-      output = argument.substr(9);
-    } else if (argument.starts_with("--")) {
-      if (argument != "--expand") throw UsageError("unrecognized option '" + argument + "'");
-    } else if (!is_flag(argument)) {
-      name = argument;
-    }
-  }
-  if (!name) throw UsageError("--expand needs the name of a compressed catalog");
-  if (output && output->empty()) throw UsageError("--output needs a file name");
-  screen::Display* display = screen::screens_unavailable() ? nullptr : &app.display;
-  transfer::expand_catalog(app.file_system, app.console, *name, output, display, std::cin);
-}
-
-}  // namespace
-
-std::optional<int> answer_standalone_option(App& app, const std::vector<std::string>& arguments) {
-  program::Console& console = app.console;
-  for (const std::string& argument : arguments) {
-    if (argument == "--help") {
-      print_usage(console);
-      console << "\nLong options:\n"
-                 "  --check FILE...       list every problem of catalog texts\n"
-                 "                        (FILE:LINE:COLUMN: message); -t sets the tab width\n"
-                 "  --expand NAME         write the text of NAME.vx on standard output\n"
-                 "  --output=FILE         with --expand: write it to FILE instead\n"
-                 "  -i FILE --marks=LIST [--title=TEXT] [--password=TEXT] [--compress]\n"
-                 "                        import without a window: LIST holds the marks of\n"
-                 "                        fields 1, 2, 3 ... (N, D, P, 1-12, X or empty)\n"
-                 "                        separated by commas\n"
-                 "  --help                print this text and end\n"
-                 "  --version             print the version and end\n"
-                 "\nThe manual page (man ventax) tells the whole story.\n";
-      return 0;
-    }
-    if (argument == "--version") {
-      console << "ventax " << VENTAX_VERSION << "\n";
-      return 0;
-    }
-  }
-  if (has_argument(arguments, "--check")) return run_check(app, arguments);
-  if (has_argument(arguments, "--expand")) run_expand(app, arguments);
-  return std::nullopt;
 }
 
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) {

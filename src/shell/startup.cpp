@@ -14,6 +14,7 @@
 #include "screen/terminal.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
+#include "shell/standalone_options.h"
 
 namespace ventax::shell {
 

@@ -1,0 +1,19 @@
+// The long options that stand alone, answered before anything else happens: no settings file
+// is read and no screen starts, so their output is theirs alone.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/app.h"
+
+namespace ventax::shell {
+
+// --help and --version print their text; --check checks the file names among the arguments
+// (with the tab width of -t) and prints only its problems; --expand writes a catalog's text.
+// Returns the exit status, or nothing when none of them is among the arguments. An argument
+// they can't take throws UsageError.
+std::optional<int> answer_standalone_option(App& app, const std::vector<std::string>& arguments);
+
+}  // namespace ventax::shell
