@@ -382,25 +382,31 @@ TEST(CompressCommand, UnreadableFilesAreNeverTakenForMissing) {
   }
 }
 
+// Ctrl-C while a large file is compressed: the error exit 2, the source whole, nothing left
+// behind. A second Ctrl-C right after the first only confirms it: the handler stays for the
+// whole run, so the default action never cuts the clean-up short.
 TEST(CompressCommand, CtrlCEndsWithStatusTwoAndLeavesNoTrace) {
-  ScratchDir dir;
-  dir.write("VENTREL.INI", settings);
-  std::string big;
-  while (big.size() < (40u << 20)) big += "A line of an order form that is long enough to matter.\r\n";
-  dir.write("MANUAL.FRM", big);
-  bool sent = false;
-  RunResult result = run_ventax(
-      {"-c", "MANUAL.FRM"},
-      RunOptions{.directory = dir.path(), .on_output = [&sent](int pid, const std::string& out) {
-        if (!sent && out.find("Checking file") != std::string::npos) {
-          ::kill(pid, SIGINT);
-          sent = true;
-        }
-      }});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.out.substr(result.out.size() - 28), "Error during code expansion\n");
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"MANUAL.FRM", "VENTREL.INI"}));
-  EXPECT_EQ(dir.read("MANUAL.FRM").size(), big.size());
+  for (int interrupts : {1, 2}) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    std::string big;
+    while (big.size() < (40u << 20)) big += "A line of an order form that is long enough to matter.\r\n";
+    dir.write("MANUAL.FRM", big);
+    bool sent = false;
+    RunResult result = run_ventax(
+        {"-c", "MANUAL.FRM"},
+        RunOptions{.directory = dir.path(),
+                   .on_output = [&sent, interrupts](int pid, const std::string& out) {
+                     if (!sent && out.find("Checking file") != std::string::npos) {
+                       for (int k = 0; k < interrupts; ++k) ::kill(pid, SIGINT);
+                       sent = true;
+                     }
+                   }});
+    EXPECT_EQ(result.status, 2) << interrupts;
+    EXPECT_EQ(result.out.substr(result.out.size() - 28), "Error during code expansion\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"MANUAL.FRM", "VENTREL.INI"})) << interrupts;
+    EXPECT_EQ(dir.read("MANUAL.FRM").size(), big.size());
+  }
 }
 
 }  // namespace

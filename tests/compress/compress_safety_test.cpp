@@ -208,25 +208,5 @@ TEST(CompressSafety, ASecondRunWaitsForTheFirstAndKeepsItsUpdate) {
   }
 }
 
-TEST(CompressSafety, ASecondCtrlCOnlyConfirmsTheFirst) {
-  ScratchDir dir;
-  dir.write("VENTREL.INI", settings);
-  std::string big;
-  while (big.size() < (8u << 20)) big += "A line of an order form that is long enough to matter.\r\n";
-  dir.write("MANUAL.FRM", big);
-  bool sent = false;
-  RunResult result = run_ventax(
-      {"-c", "MANUAL.FRM"},
-      RunOptions{.directory = dir.path(), .on_output = [&sent](int pid, const std::string& out) {
-        if (!sent && out.find("Checking file") != std::string::npos) {
-          ::kill(pid, SIGINT);
-          ::kill(pid, SIGINT);
-          sent = true;
-        }
-      }});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"MANUAL.FRM", "VENTREL.INI"}));
-}
-
 }  // namespace
 }  // namespace ventax::compress
