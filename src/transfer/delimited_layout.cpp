@@ -12,6 +12,21 @@ void append_quoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// One of the three heading fields: a lone comma when it is empty and empty fields are written
+// as nothing; otherwise the text (quoted unless bare), a comma and a blank.
+void append_heading_field(std::string& out, std::string_view text, bool bare, bool empty_as_nothing) {
+  if (empty_as_nothing && text.empty()) {
+    out += ',';
+    return;
+  }
+  if (bare) {
+    out += text;
+  } else {
+    append_quoted(out, text);
+  }
+  out += ", ";
+}
+
 // Layout n (1 to 8) in the order of the layout list.
 struct LayoutEntry {
   bool bare_order_numbers;
@@ -47,34 +62,9 @@ void write_record(std::string& out, const LayoutSwitches& switches, std::string_
                   std::span<const std::string> description_lines) {
   const bool q = switches.bare_empty_fields;
 
-  if (q && order_number.empty()) {
-    out += ',';
-  } else {
-    if (switches.bare_order_numbers) {
-      out += order_number;
-    } else {
-      append_quoted(out, order_number);
-    }
-    out += ", ";
-  }
-
-  if (q && description_title.empty()) {
-    out += ',';
-  } else {
-    append_quoted(out, description_title);
-    out += ", ";
-  }
-
-  if (q && price.empty()) {
-    out += ',';
-  } else {
-    if (switches.bare_prices) {
-      out += price;
-    } else {
-      append_quoted(out, price);
-    }
-    out += ", ";
-  }
+  append_heading_field(out, order_number, switches.bare_order_numbers, q);
+  append_heading_field(out, description_title, false, q);
+  append_heading_field(out, price, switches.bare_prices, q);
 
   const std::size_t present = std::min(description_lines.size(), record_description_lines);
   if (switches.one_description_field) {
