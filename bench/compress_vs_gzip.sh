@@ -62,7 +62,7 @@ else
   label="encoder alone (the binary has no -c yet)"
   cat > "$scratch/encode_file.cpp" << 'DRIVER'
 #include <cstdio>
-#include "compress/encoder.h"
+#include "catalog/encoder.h"
 // Encodes argv[1] into argv[2] through 64 KiB file reads and writes.
 namespace {
 struct FileSource final : ventax::files::ByteSource {
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   in.f = std::fopen(argv[1], "rb");
   out.f = std::fopen(argv[2], "wb");
   if (!in.f || !out.f) return 1;
-  ventax::compress::encode(in, out);
+  ventax::catalog::encode(in, out);
   return std::fclose(out.f) == 0 ? 0 : 1;
 }
 DRIVER

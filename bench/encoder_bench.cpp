@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "compress/decoder.h"
-#include "compress/encoder.h"
+#include "catalog/decoder.h"
+#include "catalog/encoder.h"
 #include "files/byte_stream.h"
 #include "files/memory_file.h"
 
@@ -57,7 +57,7 @@ const Bytes& sample() {
 Bytes encoded(const Bytes& text) {
   ventax::files::MemoryFile source(text);
   ventax::files::VectorSink sink;
-  ventax::compress::encode(source, sink);
+  ventax::catalog::encode(source, sink);
   return sink.data;
 }
 
@@ -67,7 +67,7 @@ void encoder_throughput(benchmark::State& state) {
     ventax::files::MemoryFile source(text);
     ventax::files::VectorSink sink;
     sink.data.reserve(text.size());
-    const auto totals = ventax::compress::encode(source, sink);
+    const auto totals = ventax::catalog::encode(source, sink);
     benchmark::DoNotOptimize(totals);
     state.counters["ratio"] = static_cast<double>(totals.bytes_written) / static_cast<double>(totals.bytes_read);
   }
@@ -83,7 +83,7 @@ void decoder_throughput(benchmark::State& state) {
     std::size_t produced = 0;
     unsigned checksum = 0;
     ventax::files::MemoryFile source(compressed);
-    ventax::compress::decode(source, [&](std::uint8_t c) {
+    ventax::catalog::decode(source, [&](std::uint8_t c) {
       ++produced;
       checksum += c;
     });

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "compress/catalog_check.h"
+#include "catalog/catalog_check.h"
 #include "files/byte_stream.h"
 #include "files/memory_file.h"
 
@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int tab_width : {0, 3}) {
       files::MemoryFile source(std::span(data, size));
       std::uint64_t reported = 0;
-      const std::uint64_t count = compress::check_catalog(
-          source, compress::catalog_names(name), tab_width,
-          [&](const compress::CatalogProblem& problem) {
+      const std::uint64_t count = catalog::check_catalog(
+          source, catalog::catalog_names(name), tab_width,
+          [&](const catalog::CatalogProblem& problem) {
             if (problem.line == 0 || problem.column == 0 || problem.message.empty()) std::abort();
             if (problem.line > size + 2) std::abort();
             ++reported;

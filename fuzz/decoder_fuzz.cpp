@@ -5,20 +5,20 @@
 #include <cstdlib>
 #include <span>
 
-#include "compress/decoder.h"
+#include "catalog/decoder.h"
 #include "files/byte_stream.h"
 #include "files/memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
-  const auto text = ventax::compress::decode_bytes(input);
+  const auto text = ventax::catalog::decode_bytes(input);
   // At most 18 bytes of text for every two bytes of input.
   if (text.size() > size * 9) std::abort();
 
   // The streaming form must emit the very same bytes.
   ventax::files::MemoryFile source(input);
   std::size_t index = 0;
-  ventax::compress::decode(source, [&](std::uint8_t c) {
+  ventax::catalog::decode(source, [&](std::uint8_t c) {
     if (index >= text.size() || text[index] != c) std::abort();
     ++index;
   });

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "compress/decoder.h"
-#include "compress/encoder.h"
+#include "catalog/decoder.h"
+#include "catalog/encoder.h"
 #include "files/byte_stream.h"
 #include "files/memory_file.h"
 
@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> input(data, size);
   ventax::files::MemoryFile source(input);
   ventax::files::VectorSink sink;
-  const auto totals = ventax::compress::encode(source, sink);
+  const auto totals = ventax::catalog::encode(source, sink);
   if (totals.bytes_read != size || totals.bytes_written != sink.data.size()) std::abort();
-  const auto text = ventax::compress::decode_bytes(sink.data);
+  const auto text = ventax::catalog::decode_bytes(sink.data);
   if (text.size() != size || !std::equal(text.begin(), text.end(), input.begin())) std::abort();
   return 0;
 }

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "compress/catalog_expander.h"
-#include "compress/decoder.h"
-#include "compress/item_reader.h"
-#include "compress/source_text.h"
+#include "catalog/catalog_expander.h"
+#include "catalog/decoder.h"
+#include "catalog/item_reader.h"
+#include "catalog/source_text.h"
 #include "files/byte_stream.h"
 #include "files/memory_file.h"
 #include "text/text.h"
-#include "transfer/delimited_layout.h"
+#include "delimited/delimited_layout.h"
 
 using namespace ventax;
 
 namespace {
 
-struct Joiner final : compress::LineHandler {
+struct Joiner final : catalog::LineHandler {
   void line(std::string_view text, bool complete) override {
     if (text.empty() || ended || (text.find('\n') == text.size() - 1) != complete) std::abort();
     if (!complete) ended = true;
@@ -32,34 +32,34 @@ struct Joiner final : compress::LineHandler {
   bool ended = false;
 };
 
-struct Checker final : compress::ItemHandler {
+struct Checker final : catalog::ItemHandler {
   void title_line(std::string_view line) override { title = std::string(line); }
-  void item(const compress::CatalogItem& item) override {
+  void item(const catalog::CatalogItem& item) override {
     if (next >= expected.size()) std::abort();
-    const compress::ItemEntry& entry = expected[next++];
-    const compress::HeadingParts parts = compress::split_heading(store.lines[entry.heading_line]);
+    const catalog::ItemEntry& entry = expected[next++];
+    const catalog::HeadingParts parts = catalog::split_heading(store.lines[entry.heading_line]);
     if (parts.order_number != item.heading.order_number || parts.description_title != item.heading.description_title ||
         parts.price != item.heading.price || entry.description_count != item.description_count) {
       std::abort();
     }
     const auto kept = item.description_lines();
-    if (kept.size() != static_cast<std::size_t>(std::min(entry.description_count, compress::kept_description_lines))) std::abort();
+    if (kept.size() != static_cast<std::size_t>(std::min(entry.description_count, catalog::kept_description_lines))) std::abort();
     for (std::size_t i = 0; i < kept.size(); ++i) {
       std::string line = store.lines[entry.heading_line + 1 + static_cast<int>(i)];
       text::clean_text(line);
       if (line != kept[i]) std::abort();
     }
     for (int layout = 1; layout <= 8; ++layout) {
-      transfer::LayoutSwitches switches = transfer::layout_switches(layout);
+      delimited::LayoutSwitches switches = delimited::layout_switches(layout);
       switches.one_description_field = layout == 8;
-      transfer::write_record(records, switches, item.heading.order_number, item.heading.description_title,
+      delimited::write_record(records, switches, item.heading.order_number, item.heading.description_title,
                              item.heading.price, kept);
     }
     records.clear();
   }
 
-  compress::LineStore store;
-  std::vector<compress::ItemEntry> expected;
+  catalog::LineStore store;
+  std::vector<catalog::ItemEntry> expected;
   std::size_t next = 0;
   std::string title;
   std::string records;
@@ -69,12 +69,12 @@ struct Checker final : compress::ItemHandler {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
-  const std::vector<std::uint8_t> decoded = compress::decode_bytes(input);
+  const std::vector<std::uint8_t> decoded = catalog::decode_bytes(input);
   const std::string text(decoded.begin(), decoded.end());
 
   files::MemoryFile source(input);
   Joiner joiner;
-  const std::uint64_t count = compress::expand_lines(source, joiner);
+  const std::uint64_t count = catalog::expand_lines(source, joiner);
   if (joiner.all != text) std::abort();
   if (count != static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'))) std::abort();
 
@@ -91,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = lf + 1;
   }
   const std::string title = checker.store.lines.empty() ? std::string() : checker.store.lines[0];
-  checker.expected = compress::index_items(checker.store);
+  checker.expected = catalog::index_items(checker.store);
   files::MemoryFile again(input);
-  if (compress::read_items(again, checker) != checker.expected.size() || checker.next != checker.expected.size()) {
+  if (catalog::read_items(again, checker) != checker.expected.size() || checker.next != checker.expected.size()) {
     std::abort();
   }
   if (checker.title != title) std::abort();

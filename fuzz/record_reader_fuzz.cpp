@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/memory_file.h"
-#include "import/record_reader.h"
+#include "delimited/record_reader.h"
 
 using namespace ventax;
 
@@ -16,23 +16,23 @@ namespace {
 
 std::vector<std::string> read_all(const std::string& bytes, std::size_t buffer_size) {
   files::MemoryFile input(bytes);
-  import::InputEncoding encoding = import::examine_input(input);
-  import::RecordReader reader(input, encoding, buffer_size);
-  import::FieldTable table;
+  delimited::InputEncoding encoding = delimited::examine_input(input);
+  delimited::RecordReader reader(input, encoding, buffer_size);
+  delimited::FieldTable table;
   std::vector<std::string> out;
   for (std::size_t guard = 0; guard <= bytes.size() + 1; ++guard) {
-    import::ReadResult result = reader.read(table);
+    delimited::ReadResult result = reader.read(table);
     std::string line = std::to_string(static_cast<int>(result.status)) + ":" + std::to_string(result.line);
-    if (result.status == import::ReadStatus::record) {
+    if (result.status == delimited::ReadStatus::record) {
       if (table.last_field_index < 0 || table.last_field_index > 15) std::abort();
       for (const std::string& field : table.fields) {
-        if (field.size() > import::FieldTable::max_field_length) std::abort();
+        if (field.size() > delimited::FieldTable::max_field_length) std::abort();
         line += '|' + field;
       }
     }
     out.push_back(line);
-    if (result.status == import::ReadStatus::end) return out;
-    if (result.status == import::ReadStatus::input_failed) std::abort();
+    if (result.status == delimited::ReadStatus::end) return out;
+    if (result.status == delimited::ReadStatus::input_failed) std::abort();
   }
   std::abort();  // every call reads at least one byte or ends
 }
@@ -41,6 +41,6 @@ std::vector<std::string> read_all(const std::string& bytes, std::size_t buffer_s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (read_all(bytes, 16) != read_all(bytes, import::RecordReader::default_buffer_size)) std::abort();
+  if (read_all(bytes, 16) != read_all(bytes, delimited::RecordReader::default_buffer_size)) std::abort();
   return 0;
 }

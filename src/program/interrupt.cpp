@@ -43,7 +43,7 @@ void check_interrupt() {
   int number = received_signal;
   if (number == 0) return;
   received_signal = 0;
-  error_exit(status_for(number));
+  error_exit(static_cast<ExitStatus>(status_for(number)));
 }
 
 ProgramExit with_pending_signal(ProgramExit exit) {

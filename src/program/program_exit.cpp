@@ -2,9 +2,9 @@
 
 namespace ventax::program {
 
-void error_exit(int code) { throw ProgramExit{code, true}; }
+void error_exit(ExitStatus code) { throw ProgramExit{to_int(code), true}; }
 
-void end_program(int status) { throw ProgramExit{status, false}; }
+void end_program(ExitStatus status) { throw ProgramExit{to_int(status), false}; }
 
 const char* error_message(int code) {
   switch (code) {

@@ -7,20 +7,22 @@
 // visible. In both cases the terminal gets its modes back.
 #pragma once
 
+#include "program/exit_status.h"
+
 namespace ventax::program {
 
 struct ProgramExit {
-  int status;
+  int status;  // the number the process ends with
   // True for the error exit: start-up prints the code's message (error_message) after giving
   // the terminal back. False for a plain end, which prints nothing.
   bool error_exit;
 };
 
 // Ends the program through the error exit with the given code. Never returns.
-[[noreturn]] void error_exit(int code);
+[[noreturn]] void error_exit(ExitStatus code);
 
 // Ends the program with the status and no message. Never returns.
-[[noreturn]] void end_program(int status);
+[[noreturn]] void end_program(ExitStatus status);
 
 // The message the error exit prints for a code, or nullptr when the code has none.
 const char* error_message(int code);

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/key_input.h"
 #include "screen/terminal_check.h"
 #include "screen/terminal_colours.h"
@@ -168,7 +168,7 @@ void CursesTerminal::State::start() {
 
   utf8 = program::utf8_locale();
   for (int byte = 0; byte < 256; ++byte) {
-    wchar_t glyph = static_cast<wchar_t>(cp437_to_unicode(static_cast<std::uint8_t>(byte)));
+    wchar_t glyph = static_cast<wchar_t>(text::cp437_to_unicode(static_cast<std::uint8_t>(byte)));
     glyphs[byte] = wcwidth(glyph) == 1 ? glyph : L'?';
   }
   full_repaint = true;
@@ -187,7 +187,7 @@ void CursesTerminal::State::draw_cell(int row, int col, const Cell& cell) {
     setcchar(&character, text, attrs, static_cast<short>(style.pair), nullptr);
     mvwadd_wch(stdscr, row, col, &character);  // ERR in the last cell only: the cell is set
   } else {
-    AsciiGlyph glyph = cp437_to_ascii(byte);
+    text::AsciiGlyph glyph = text::cp437_to_ascii(byte);
     chtype character = glyph.line_drawing
                            ? NCURSES_ACS(glyph.character)
                            : static_cast<chtype>(static_cast<unsigned char>(glyph.character));
@@ -253,9 +253,9 @@ std::string CursesTerminal::State::picture_bytes() const {
       }
       std::uint8_t byte = style.blank ? ' ' : cell.ch;
       if (utf8) {
-        out += to_utf8(std::string(1, static_cast<char>(byte)));
+        out += text::to_utf8(std::string(1, static_cast<char>(byte)));
       } else {
-        out += cp437_to_ascii(byte).plain;
+        out += text::cp437_to_ascii(byte).plain;
       }
     }
     if (reset) out += padded(reset);

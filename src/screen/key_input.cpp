@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 #define NCURSES_NOMACROS 1
 #define NCURSES_WIDECHAR 1
@@ -102,7 +102,7 @@ DecodedKey decode_key(std::span<const TermInput> pending) {
   if (first.function_key) return {key_for_function_key(static_cast<int>(first.code)), 1};
   if (first.code != escape) {
     if (first.code < 0x80) return {key_for_char(static_cast<std::uint8_t>(first.code)), 1};
-    std::optional<std::uint8_t> byte = unicode_to_cp437(first.code);
+    std::optional<std::uint8_t> byte = text::unicode_to_cp437(first.code);
     return {byte ? static_cast<Key>(*byte) : Key{0}, 1};
   }
   if (pending.size() == 1 || pending[1].function_key || pending[1].code == escape) {

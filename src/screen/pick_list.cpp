@@ -84,7 +84,7 @@ PickResult pick_list(Display& display, const WindowLayout& layout, PickListDefin
         close_list(definition);
         return {};
       case keys::alt_x:
-        program::error_exit(0);
+        program::error_exit(program::ExitStatus::success);
       case keys::alt_r:
         if (options.on_settings_key) options.on_settings_key();
         break;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace ventax::screen {
 
@@ -18,7 +18,7 @@ std::string Screen::text(int row, int col, int length) const {
 std::string Screen::dump() const {
   std::string out;
   for (int r = 0; r < rows; ++r) {
-    out += to_utf8(row_text(r));
+    out += text::to_utf8(row_text(r));
     out += '\n';
   }
   return out;

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <iostream>
 
-#include "compress/compress_command.h"
+#include "commands/compress_command.h"
 #include "program/locale.h"
 #include "program/program_exit.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/display.h"
 #include "screen/terminal_check.h"
 #include "shell/date_format_list.h"
@@ -42,7 +42,7 @@ char flag_character(const std::string& argument, std::size_t index) {
   if (program::utf8_locale()) {
     if (auto decoded = text::decode_utf8(std::string_view(argument).substr(index));
         decoded && decoded->length > 1) {
-      return static_cast<char>(screen::unicode_to_cp437(decoded->character).value_or('?'));
+      return static_cast<char>(text::unicode_to_cp437(decoded->character).value_or('?'));
     }
   }
   return argument[index];
@@ -55,7 +55,7 @@ std::string shown_character(std::uint8_t byte) {
     return std::string(1, static_cast<char>(byte));
   }
   std::string shown;
-  screen::append_utf8(shown, screen::cp437_to_unicode(byte));
+  text::append_utf8(shown, text::cp437_to_unicode(byte));
   return shown;
 }
 
@@ -182,9 +182,9 @@ void read_long_option(CommandLine& line, std::string_view argument) {
 
 }  // namespace
 
-std::optional<import::HeadlessImport> headless_import(const CommandLine& line) {
+std::optional<commands::HeadlessImport> headless_import(const CommandLine& line) {
   if (!line.import_marks) return std::nullopt;
-  import::HeadlessImport answers = line.import_answers;
+  commands::HeadlessImport answers = line.import_answers;
   answers.marks = *line.import_marks;
   return answers;
 }
@@ -233,10 +233,10 @@ void print_usage(program::Console& console) {
 }
 
 void dispatch(App& app, const CommandLine& line) {
-  if (app.options.quit_after_flags) program::end_program(0);
+  if (app.options.quit_after_flags) program::end_program(program::ExitStatus::success);
   if (app.options.do_compress) {
     if (line.file_name) {
-      compress::compress_catalog(app.file_system, app.console, *line.file_name, line.tab_width);
+      commands::compress_catalog(app.file_system, app.console, *line.file_name, line.tab_width);
     }
     print_usage(app.console);
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "import/import_command.h"
+#include "commands/import_command.h"
 #include "shell/app.h"
 
 namespace ventax::shell {
@@ -18,11 +18,11 @@ struct CommandLine {
   // The long options of a headless import: --marks=LIST, --title=TEXT, --password=TEXT,
   // --compress. The import runs headless when --marks was given.
   std::optional<std::string> import_marks;
-  import::HeadlessImport import_answers;
+  commands::HeadlessImport import_answers;
 };
 
 // The headless import's answers, when --marks was given.
-std::optional<import::HeadlessImport> headless_import(const CommandLine& command_line);
+std::optional<commands::HeadlessImport> headless_import(const CommandLine& command_line);
 
 // A command line the program can't follow (an unknown long option); start-up prints it on
 // standard error with a pointer to --help and ends with status 1.

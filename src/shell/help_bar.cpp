@@ -14,7 +14,7 @@ void enter_help_bar_text(App& app) {
   std::optional<screen::Window> window = app.display.open_window(
       {.row = 7, .col = 0, .width = 78, .height = 1, .text_attr = help_bar_attr,
        .border_attr = help_bar_attr});
-  if (!window) program::end_program(1);  // no message, and the screen stays as it is
+  if (!window) program::end_program(program::ExitStatus::failure);  // no message, and the screen stays as it is
   window->set_title("[  Please Type Your Help Bar Information: ]");
 
   screen::TextField field{.row = 0,

@@ -2,14 +2,14 @@
 
 #include <iostream>
 
-#include "compress/compress_command.h"
+#include "commands/compress_command.h"
 #include "shell/main_window.h"
 
 namespace ventax::shell {
 
 void run_import(App& app, const std::string& name,
-                const std::optional<import::HeadlessImport>& headless) {
-  const import::ImportContext context{
+                const std::optional<commands::HeadlessImport>& headless) {
+  const commands::ImportContext context{
       .file_system = app.file_system,
       .console = app.console,
       .errors = std::cerr,
@@ -21,10 +21,10 @@ void run_import(App& app, const std::string& name,
       },
       .compress =
           [&app](const std::string& text_name) {
-            compress::compress_catalog(app.file_system, app.console, text_name, 0);
+            commands::compress_catalog(app.file_system, app.console, text_name, 0);
           },
   };
-  import::run_import(context, name, headless);
+  commands::run_import(context, name, headless);
 }
 
 }  // namespace ventax::shell

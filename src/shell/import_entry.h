@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "import/import_command.h"
+#include "commands/import_command.h"
 #include "shell/app.h"
 
 namespace ventax::shell {
@@ -12,6 +12,6 @@ namespace ventax::shell {
 // Imports `name`: on the screens, or headless when `headless` holds the --marks answers.
 // Offers the compress command on the text written. Never returns.
 [[noreturn]] void run_import(App& app, const std::string& name,
-                             const std::optional<import::HeadlessImport>& headless = std::nullopt);
+                             const std::optional<commands::HeadlessImport>& headless = std::nullopt);
 
 }  // namespace ventax::shell

@@ -3,16 +3,16 @@
 #include <array>
 #include <string>
 
-#include "compress/compress_command.h"
-#include "screen/cp437.h"
+#include "commands/compress_command.h"
+#include "text/cp437.h"
 #include "screen/pick_list.h"
 #include "shell/color_editor.h"
 #include "shell/export_entry.h"
 #include "program/program_exit.h"
 #include "shell/import_entry.h"
 #include "shell/main_window.h"
-#include "transfer/convert_v1.h"
-#include "transfer/file_picker.h"
+#include "commands/convert_v1.h"
+#include "commands/file_picker.h"
 
 namespace ventax::shell {
 
@@ -50,22 +50,22 @@ screen::PickListDefinition menu_list() {
 
 // Titles of the main window while a command runs, and the one put back after it.
 std::string command_title(const char* command) {
-  return screen::to_cp437(std::string("═════[ VENTRELLO-SHOWKIT ") + command + " ]═════");
+  return text::to_cp437(std::string("═════[ VENTRELLO-SHOWKIT ") + command + " ]═════");
 }
 
 enum Entry { compress = 1, export_file, import_file, convert, colors, leave };
 
 // Shows the command's title on the main window and asks for its file.
-std::optional<std::string> pick_for(App& app, const char* command, transfer::PickCommand pick) {
+std::optional<std::string> pick_for(App& app, const char* command, commands::PickCommand pick) {
   app.main_window.set_title(command_title(command));
-  return transfer::pick_file(app.display, static_cast<screen::Attr>(app.window_attribute & 0xFF),
+  return commands::pick_file(app.display, static_cast<screen::Attr>(app.window_attribute & 0xFF),
                              pick);
 }
 
 // Converts old text in place; a failure shows its reason on the main window's bottom border.
 void convert_file(App& app, const std::string& name) {
   app.main_window.clear_bottom_texts();
-  const transfer::ConvertResult result = transfer::convert_v1_text(app.file_system, name);
+  const commands::ConvertResult result = commands::convert_v1_text(app.file_system, name);
   if (!result.failure.empty()) {
     app.main_window.set_bottom_text("[ " + result.failure + " ]");
   }
@@ -94,7 +94,7 @@ void main_menu(App& app, int tab_width) {
     const auto attr = static_cast<screen::Attr>(app.window_attribute);
     std::optional<screen::Window> help = app.display.open_window(
         {.row = 2, .col = 2, .width = 52, .height = 6, .text_attr = attr, .border_attr = attr});
-    if (!help) program::end_program(1);
+    if (!help) program::end_program(program::ExitStatus::failure);
     app.menu_help = std::move(*help);
 
     const screen::PickResult result = screen::pick_list(
@@ -105,24 +105,24 @@ void main_menu(App& app, int tab_width) {
 
     switch (result.chosen()) {
       case compress:
-        if (auto name = pick_for(app, "Compress", transfer::PickCommand::compress)) {
-          compress::compress_catalog(app.file_system, app.console, *name, tab_width);
+        if (auto name = pick_for(app, "Compress", commands::PickCommand::compress)) {
+          commands::compress_catalog(app.file_system, app.console, *name, tab_width);
         }
         break;
       case export_file:
-        if (auto name = pick_for(app, "Export", transfer::PickCommand::export_catalog)) {
+        if (auto name = pick_for(app, "Export", commands::PickCommand::export_catalog)) {
           app.main_window.close();
           export_catalog(app, *name, true);
         }
         break;
       case import_file:
-        if (auto name = pick_for(app, "Import", transfer::PickCommand::import)) {
+        if (auto name = pick_for(app, "Import", commands::PickCommand::import)) {
           app.main_window.clear();
           run_import(app, *name);
         }
         break;
       case convert:
-        if (auto name = pick_for(app, "Convert", transfer::PickCommand::convert)) {
+        if (auto name = pick_for(app, "Convert", commands::PickCommand::convert)) {
           app.main_window.clear();
           convert_file(app, *name);
         }
@@ -130,14 +130,14 @@ void main_menu(App& app, int tab_width) {
       case colors:
         app.main_window.set_title(command_title("Colors"));
         edit_colors(app);
-        program::error_exit(0);
+        program::error_exit(program::ExitStatus::success);
       case leave:
-        program::error_exit(0);
+        program::error_exit(program::ExitStatus::success);
       default:
         break;
     }
     app.main_window.set_title(command_title("Companion"));
-    if (result.outcome == screen::PickOutcome::escape) program::error_exit(0);
+    if (result.outcome == screen::PickOutcome::escape) program::error_exit(program::ExitStatus::success);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "program/program_exit.h"
 
 namespace ventax::shell {
@@ -25,7 +25,7 @@ void setup_main_window(App& app) {
   std::optional<screen::Window> window = app.display.open_window(
       {.row = 0, .col = 0, .width = 78, .height = 23, .text_attr = attr, .border_attr = attr});
   // It fits the screen exactly; only exhausted memory stops it.
-  if (!window) program::end_program(1);
+  if (!window) program::end_program(program::ExitStatus::failure);
   app.main_window = std::move(*window);
   app.main_window.set_title(main_window_title);
 }
@@ -45,7 +45,7 @@ void show_splash(App& app) {
       {19, bar + " "},
   };
   for (const Line& line : picture) {
-    app.main_window.write(line.row, 0, screen::to_cp437(line.text));
+    app.main_window.write(line.row, 0, text::to_cp437(line.text));
   }
 }
 

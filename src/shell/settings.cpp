@@ -72,9 +72,9 @@ SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& recor
 void save_settings(files::FileSystem& file_system, const SettingsRecord& record) {
   std::string name = files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
   files::StartedFile file = file_system.start_replacing(name);
-  if (!file.file) program::error_exit(4);
+  if (!file.file) program::error_exit(program::ExitStatus::settings_file);
   file.file->write(record.bytes);
-  if (!file.file->commit()) program::error_exit(4);
+  if (!file.file->commit()) program::error_exit(program::ExitStatus::settings_file);
 }
 
 SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& mine,
@@ -95,7 +95,7 @@ SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& 
 void save_settings_changes(files::FileSystem& file_system, program::Console& console,
                            SettingsRecord& record, SettingsRecord& as_read) {
   files::DirectoryLock lock;
-  if (!lock.acquire_for(settings_file_name, console)) program::error_exit(4);
+  if (!lock.acquire_for(settings_file_name, console)) program::error_exit(program::ExitStatus::settings_file);
   const std::string name =
       files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
@@ -103,7 +103,7 @@ void save_settings_changes(files::FileSystem& file_system, program::Console& con
   if (!whole.fault.failed()) {
     std::copy(whole.bytes.begin(), whole.bytes.end(), theirs.bytes.begin());
   } else if (!whole.fault.missing()) {
-    program::error_exit(4);  // writing it would lose what it holds
+    program::error_exit(program::ExitStatus::settings_file);  // writing it would lose what it holds
   }
   record = merge_settings(as_read, record, theirs);
   save_settings(file_system, record);

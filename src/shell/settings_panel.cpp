@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "program/program_exit.h"
 
 namespace ventax::shell {
@@ -64,7 +64,7 @@ void show_settings_panel(App& app) {
       {.row = 2, .col = 2, .width = 74, .height = 10, .text_attr = attr, .border_attr = attr});
   // The panel fits the screen, so it can only fail for want of memory; the list then goes on.
   if (!panel) return;
-  panel->set_title(screen::to_cp437("═════[ VENTRELLO-SHOWKIT Current Settings ]═════"));
+  panel->set_title(text::to_cp437("═════[ VENTRELLO-SHOWKIT Current Settings ]═════"));
   panel->set_bottom_text("[  Press Any Key ]");
 
   char currency = low_byte(settings.get(Setting::currency_char));
@@ -79,7 +79,7 @@ void show_settings_panel(App& app) {
   };
   for (int row = 1; const std::string& text : rows) panel->write(row++, text_col, text);
 
-  if (app.display.read_key() == screen::keys::alt_x) program::error_exit(0);
+  if (app.display.read_key() == screen::keys::alt_x) program::error_exit(program::ExitStatus::success);
   panel->close();
 }
 

@@ -4,11 +4,11 @@
 #include <iostream>
 #include <string_view>
 
-#include "compress/check_command.h"
+#include "commands/check_command.h"
 #include "screen/terminal_check.h"
 #include "shell/command_line.h"
 #include "text/text.h"
-#include "transfer/expand_command.h"
+#include "commands/expand_command.h"
 
 namespace ventax::shell {
 
@@ -19,7 +19,7 @@ bool has_argument(const std::vector<std::string>& arguments, std::string_view wa
 }
 
 // --check FILE... [-tN]: the files are every argument that is no flag.
-int run_check(App& app, const std::vector<std::string>& arguments) {
+program::ExitStatus run_check(App& app, const std::vector<std::string>& arguments) {
   std::vector<std::string> files;
   int tab_width = 0;
   for (const std::string& argument : arguments) {
@@ -32,7 +32,7 @@ int run_check(App& app, const std::vector<std::string>& arguments) {
     }
   }
   if (files.empty()) throw UsageError("--check needs the names of catalog texts");
-  return compress::check_catalogs(app.file_system, app.console, std::cerr, files, tab_width);
+  return commands::check_catalogs(app.file_system, app.console, std::cerr, files, tab_width);
 }
 
 // --expand NAME [--output=FILE]: the name is the last argument that is no flag.
@@ -51,12 +51,12 @@ int run_check(App& app, const std::vector<std::string>& arguments) {
   if (!name) throw UsageError("--expand needs the name of a compressed catalog");
   if (output && output->empty()) throw UsageError("--output needs a file name");
   screen::Display* display = screen::screens_unavailable() ? nullptr : &app.display;
-  transfer::expand_catalog(app.file_system, app.console, *name, output, display, std::cin);
+  commands::expand_catalog(app.file_system, app.console, *name, output, display, std::cin);
 }
 
 }  // namespace
 
-std::optional<int> answer_standalone_option(App& app, const std::vector<std::string>& arguments) {
+std::optional<program::ExitStatus> answer_standalone_option(App& app, const std::vector<std::string>& arguments) {
   program::Console& console = app.console;
   for (const std::string& argument : arguments) {
     if (argument == "--help") {
@@ -73,11 +73,11 @@ std::optional<int> answer_standalone_option(App& app, const std::vector<std::str
                  "  --help                print this text and end\n"
                  "  --version             print the version and end\n"
                  "\nThe manual page (man ventax) tells the whole story.\n";
-      return 0;
+      return program::ExitStatus::success;
     }
     if (argument == "--version") {
       console << "ventax " << VENTAX_VERSION << "\n";
-      return 0;
+      return program::ExitStatus::success;
     }
   }
   if (has_argument(arguments, "--check")) return run_check(app, arguments);

@@ -50,7 +50,7 @@ int run_program(int argc, char** argv) {
   App app(console, display, disk);
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
-    if (std::optional<int> status = answer_standalone_option(app, arguments)) {
+    if (std::optional<program::ExitStatus> status = answer_standalone_option(app, arguments)) {
       program::end_program(*status);
     }
     apply_color_set(app.colours, app.settings, ColorSet::plain);
@@ -60,17 +60,17 @@ int run_program(int argc, char** argv) {
   } catch (const program::ProgramExit& exit) {
     return finish(app, program::with_pending_signal(exit));
   } catch (const UsageError& failure) {
-    finish(app, program::ProgramExit{1, false});
+    finish(app, program::ProgramExit{program::to_int(program::ExitStatus::failure), false});
     std::cerr << "VENTAX: " << failure.what() << "\nTry 'ventax --help' for more information.\n";
     return 1;
   } catch (const screen::TerminalUnavailable& failure) {
-    finish(app, program::ProgramExit{1, false});
+    finish(app, program::ProgramExit{program::to_int(program::ExitStatus::failure), false});
     std::cerr << "VENTAX: " << failure.what() << "\n";
     return 1;
   } catch (const std::bad_alloc&) {
-    return finish(app, program::ProgramExit{11, true});
+    return finish(app, program::ProgramExit{program::to_int(program::ExitStatus::out_of_memory), true});
   } catch (const std::exception& failure) {
-    finish(app, program::ProgramExit{1, false});
+    finish(app, program::ProgramExit{program::to_int(program::ExitStatus::failure), false});
     std::cerr << "VENTAX: " << failure.what() << "\n";
     return 1;
   }

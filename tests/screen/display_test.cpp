@@ -159,8 +159,8 @@ TEST(Window, TitleIsCentredOnTheTopBorderAndReplacedOrRemovedWhole) {
 TEST(Window, MainWindowTitleWithItsBorderPaddingCoversTheOneBefore) {
   ScriptedDisplay d;
   auto main = d.display.open_window({.row = 0, .col = 0, .width = 78, .height = 23});
-  main->set_title(to_cp437("═════[ VENTRELLO-SHOWKIT Compress ]═════"));
-  main->set_title(to_cp437("═════[ VENTRELLO-SHOWKIT Companion ]═════"));
+  main->set_title(text::to_cp437("═════[ VENTRELLO-SHOWKIT Compress ]═════"));
+  main->set_title(text::to_cp437("═════[ VENTRELLO-SHOWKIT Companion ]═════"));
   EXPECT_TRUE(text_is(d.screen(), 0, 0,
                       "╔" + repeat("═", 23) + "[ VENTRELLO-SHOWKIT Companion ]" + repeat("═", 24) +
                           "╗"));

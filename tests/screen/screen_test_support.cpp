@@ -9,7 +9,7 @@ namespace {
 
 ::testing::AssertionResult compare(const Screen& screen, int row, int col,
                                    std::string_view utf8, const Attr* attr) {
-  std::string expected = to_cp437(utf8);
+  std::string expected = text::to_cp437(utf8);
   std::string problems;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     int c = col + static_cast<int>(i);
@@ -23,8 +23,8 @@ namespace {
     if (char_ok && attr_ok) continue;
     char line[160];
     std::snprintf(line, sizeof line, "  cell (%d,%d): '%s' attr 0x%02X, expected '%s'",
-                  row, c, to_utf8(std::string(1, static_cast<char>(cell.ch))).c_str(), cell.attr,
-                  to_utf8(expected.substr(i, 1)).c_str());
+                  row, c, text::to_utf8(std::string(1, static_cast<char>(cell.ch))).c_str(), cell.attr,
+                  text::to_utf8(expected.substr(i, 1)).c_str());
     problems += line;
     if (attr) {
       std::snprintf(line, sizeof line, " attr 0x%02X", *attr);
@@ -35,7 +35,7 @@ namespace {
   if (problems.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "at row " << row << ", column " << col << " expected \"" << utf8 << "\", found \""
-         << to_utf8(screen.text(row, col, static_cast<int>(expected.size()))) << "\"\n"
+         << text::to_utf8(screen.text(row, col, static_cast<int>(expected.size()))) << "\"\n"
          << problems << "screen:\n"
          << screen.dump();
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/display.h"
 #include "screen/scripted_terminal.h"
 

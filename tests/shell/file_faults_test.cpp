@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "compress/compress_command.h"
+#include "commands/compress_command.h"
 #include "program/console.h"
 #include "program/program_exit.h"
 #include "shell/app.h"
@@ -15,7 +15,7 @@
 #include "shell/test_app.h"
 #include "support/faulty_file_system.h"
 #include "support/sample_settings.h"
-#include "transfer/convert_v1.h"
+#include "commands/convert_v1.h"
 
 namespace ventax::shell {
 namespace {
@@ -68,7 +68,7 @@ TEST(FileFaults, CompressStopsOnAnyFaultOfItsFilesAndChangesNothing) {
     FaultyFileSystem file_system({c.fault});
     std::ostringstream out;
     program::Console console(out);
-    auto end = testing::ending_of([&] { compress::compress_catalog(file_system, console, "LAMPS.TXT", 0); });
+    auto end = testing::ending_of([&] { commands::compress_catalog(file_system, console, "LAMPS.TXT", 0); });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->status, c.status);
     EXPECT_EQ(out.str(), c.out);
@@ -85,7 +85,7 @@ TEST(FileFaults, AFaultOfTheMenuFileAfterCompressingKeepsTheOldMenu) {
     FaultyFileSystem file_system({{"ventrel.tl", at, 4, ENOSPC}});
     std::ostringstream out;
     program::Console console(out);
-    auto end = testing::ending_of([&] { compress::compress_catalog(file_system, console, "LAMPS.TXT", 0); });
+    auto end = testing::ending_of([&] { commands::compress_catalog(file_system, console, "LAMPS.TXT", 0); });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->status, 1);
     EXPECT_TRUE(end->error_exit);
@@ -160,7 +160,7 @@ TEST(FileFaults, ConversionKeepsTheOldTextAndTheEarlierBackupOnAnyFault) {
     scratch.dir.write("OLD.BAK", "earlier backup");
     const Files before = files_in(scratch);
     FaultyFileSystem file_system({c.fault});
-    const transfer::ConvertResult result = transfer::convert_v1_text(file_system, "OLD.TXT");
+    const commands::ConvertResult result = commands::convert_v1_text(file_system, "OLD.TXT");
     EXPECT_FALSE(result.converted);
     EXPECT_EQ(result.failure, c.failure);
     EXPECT_EQ(files_in(scratch), before);

@@ -32,7 +32,7 @@ std::string repeat(const std::string& text, int times) {
 
 std::string inside_row(const std::string& text) {
   std::string row = text.empty() ? "" : "     " + text;
-  return row + std::string(74 - screen::to_cp437(row).size(), ' ');
+  return row + std::string(74 - text::to_cp437(row).size(), ' ');
 }
 
 TEST(SettingsPanel, ShowsEachSettingAndItsFlag) {

@@ -67,8 +67,8 @@ void echo_keys(Display& display) {
     window->write(1, 0, last);
     window->print("%04X ", key);
     if (key == keys::f10) return;
-    if (key == key_for_char('q')) program::error_exit(1);
-    if (key == keys::alt_x) program::error_exit(0);
+    if (key == key_for_char('q')) program::error_exit(program::ExitStatus::failure);
+    if (key == keys::alt_x) program::error_exit(program::ExitStatus::success);
   }
 }
 
@@ -210,7 +210,7 @@ TEST(CursesTerminal, ReleaseLeavesOutPlainBlankRowsAtTheBottomOfThePicture) {
       auto window = display.open_window({.row = 0, .col = 0, .width = 20, .height = 2});
       window->write(1, 0, "SMALL");
       display.read_key();
-      program::error_exit(1);
+      program::error_exit(program::ExitStatus::failure);
     });
   });
   ASSERT_TRUE(session->wait_for_text("SMALL"));

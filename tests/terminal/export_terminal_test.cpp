@@ -11,7 +11,7 @@
 #include "support/sample_settings.h"
 #include "support/scratch_dir.h"
 #include "terminal/pty_session.h"
-#include "transfer/delimited_layout.h"
+#include "delimited/delimited_layout.h"
 
 namespace ventax::terminal {
 namespace {
@@ -41,9 +41,9 @@ struct Catalog : ScratchDir {
 
 std::string records(int layout) {
   std::string out;
-  const transfer::LayoutSwitches s = transfer::layout_switches(layout);
-  transfer::write_record(out, s, "L-1", "Desk lamp", "49.95", std::vector<std::string>{"Brass"});
-  transfer::write_record(out, s, "L-2", "Shade", "9.50", std::vector<std::string>{});
+  const delimited::LayoutSwitches s = delimited::layout_switches(layout);
+  delimited::write_record(out, s, "L-1", "Desk lamp", "49.95", std::vector<std::string>{"Brass"});
+  delimited::write_record(out, s, "L-2", "Shade", "9.50", std::vector<std::string>{});
   return out;
 }
 
@@ -89,7 +89,7 @@ TEST(ExportTerminal, PasswordStarsTheListAndARowChosenWithTheArrows) {
   EXPECT_FALSE(session->shows("Lumen"));
   EXPECT_FALSE(session->shows("lUmen"));
   for (int row = 0; row < 8; ++row) {
-    EXPECT_NE(session->row_text(2 + row).find("║" + std::string(transfer::layout_rows[row]) + "║"),
+    EXPECT_NE(session->row_text(2 + row).find("║" + std::string(delimited::layout_rows[row]) + "║"),
               std::string::npos)
         << row << "\n" << session->screen_text();
   }

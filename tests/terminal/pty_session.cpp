@@ -1,6 +1,6 @@
 #include "terminal/pty_session.h"
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -280,7 +280,7 @@ CellView PtySession::cell(int row, int col) const {
   CellView view;
   if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &raw)) return view;
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
-    screen::append_utf8(view.text, static_cast<char32_t>(raw.chars[i]));
+    text::append_utf8(view.text, static_cast<char32_t>(raw.chars[i]));
   }
   if (view.text.empty()) view.text = " ";
   view.fg = colour_index(raw.fg, true);

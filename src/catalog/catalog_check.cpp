@@ -1,0 +1,206 @@
+#include "catalog/catalog_check.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "catalog/source_text.h"
+#include "files/byte_reader.h"
+#include "text/text.h"
+
+namespace ventax::catalog {
+
+namespace {
+
+constexpr std::size_t line_width_limit = 79;
+constexpr std::size_t field_limit = 77;       // what the import's reader keeps in one field
+constexpr int exported_description_lines = 12;
+// Only so much of one line is kept for the checks of its contents; its length and line end are
+// followed to the end whatever its size.
+constexpr std::size_t kept_line_size = 1 << 16;
+
+class Checker {
+ public:
+  Checker(const CatalogNames& names, int tab_width,
+          const std::function<void(const CatalogProblem&)>& report)
+      : limit_items_(!names.reserved && !names.order_form),
+        limit_lines_(!names.manual),
+        // Order forms and the main program's own texts are no item catalogs: nobody exports them.
+        check_items_(!names.reserved && !names.order_form),
+        tab_width_(tab_width == 0 ? default_tab_width : tab_width),
+        report_(report) {}
+
+  void byte(std::uint8_t c) {
+    if (c == '\n') {
+      end_line(true);
+      return;
+    }
+    // A CR counts as a character only when something but the line end follows it.
+    if (pending_cr_) {
+      pending_cr_ = false;
+      character('\r');
+    }
+    if (c == '\r') {
+      pending_cr_ = true;
+      return;
+    }
+    if (c == '~') {
+      item_lines_ = 0;
+      item_heading_ = line_;
+    }
+    if (c == '\t') {
+      // Expanded as the compress command expands it, before anything else looks at the line.
+      do character(' ');
+      while (width_ % tab_width_ != 0);
+      return;
+    }
+    character(c);
+  }
+
+  // One character of the line as the compress command leaves it (tabs expanded).
+  void character(std::uint8_t c) {
+    ++width_;
+    if (width_ > line_width_limit && !reported_width_) {
+      problem(width_, "line is longer than 79 characters");
+      reported_width_ = true;
+    }
+    if (((c < 32 && c != '\r') || c == 127) && !reported_control_) {
+      char message[32];
+      std::snprintf(message, sizeof message, "control byte 0x%02X", c);
+      problem(width_, message);
+      reported_control_ = true;
+    }
+    if (kept_.size() < kept_line_size) kept_.push_back(static_cast<char>(c));
+  }
+
+  std::uint64_t finish() {
+    if (width_ > 0 || pending_cr_) end_line(false);
+    if (line_ <= 2 && check_items_) {
+      problem_at(2, 1, "second line is not a heading line, so the catalog exports no items");
+    }
+    return count_;
+  }
+
+ private:
+  // The line's contents are checked, then its line end counted as the compress command counts.
+  void end_line(bool complete) {
+    pending_cr_ = false;
+    check_contents();
+    if (complete) {
+      ++item_lines_;
+      if (limit_items_ && item_lines_ == item_line_limit + 1) {
+        problem(1, item_heading_ == 0 ? "text before the first item is longer than 13 lines"
+                                      : "item is longer than 13 lines (its heading is line " +
+                                            std::to_string(item_heading_) + ")");
+      }
+      if (limit_lines_ && line_ == static_cast<std::uint64_t>(catalog_line_limit) + 1) {
+        problem(1, "catalog is longer than 796 lines");
+      }
+    }
+    ++line_;
+    width_ = 0;
+    reported_width_ = reported_control_ = false;
+    kept_.clear();
+  }
+
+  void check_contents() {
+    const std::string_view line = kept_;
+    if (line_ == 1) {
+      const TitleParts title = split_title_line(line);
+      if (title.password.size() > typed_password_limit) {
+        problem(line.find(title.password) + 1,
+                "password is longer than 20 characters and can never be typed at export");
+      }
+      return;
+    }
+    if (!check_items_) return;
+    const bool heading = !line.empty() && line[0] == '~';
+    if (line_ == 2 && !heading) {
+      problem(1, "second line is not a heading line, so the catalog exports no items");
+    }
+    if (heading) {
+      in_item_ = true;
+      description_ = 0;
+      check_heading(line);
+    } else if (in_item_ && ++description_ <= exported_description_lines) {
+      std::string text(line);
+      text::clean_text(text);
+      check_field(text, line.find_first_not_of(text::blank));
+    }
+  }
+
+  void check_heading(std::string_view line) {
+    const std::size_t start = line.find_first_not_of(text::blank, 1);
+    if (start == std::string_view::npos) {
+      problem(1, "heading line has no blank, so all of it is the order number");
+      return;
+    }
+    const std::string_view content = line.substr(start);
+    const HeadingParts parts = split_heading(content);
+    const std::size_t first_blank = content.find(text::blank);
+    if (first_blank == std::string_view::npos) {
+      problem(1, "heading line has no blank, so all of it is the order number");
+    } else if (parts.price.empty()) {
+      problem(line.size(), "heading line has no price");
+    }
+    check_field(parts.order_number, start);
+    if (first_blank != std::string_view::npos) {
+      check_field(parts.description_title, line.find(parts.description_title, start + first_blank));
+      check_field(parts.price, line.rfind(text::blank) + 1);
+    }
+  }
+
+  // A field as the export writes it and the import reads it back; `at` is where it starts in
+  // the line (from 0), or npos when that is not known.
+  void check_field(std::string_view field, std::size_t at) {
+    const std::uint64_t base = at == std::string_view::npos ? 1 : at + 1;
+    for (std::size_t quote = field.find('"'); quote != std::string_view::npos;
+         quote = field.find('"', quote + 1)) {
+      const std::size_t next = field.find_first_not_of(" \t\r", quote + 1);
+      if (next != std::string_view::npos && field[next] == ',') {
+        problem(base + quote, "quotation mark followed by a comma: an import would end the field here");
+        break;
+      }
+    }
+    if (field.size() > field_limit) {
+      problem(base + field_limit, "field is longer than 77 characters: an import would split it");
+    }
+  }
+
+  void problem(std::uint64_t column, const std::string& message) {
+    problem_at(line_, column, message);
+  }
+  void problem_at(std::uint64_t line, std::uint64_t column, const std::string& message) {
+    ++count_;
+    report_({line, column == 0 ? 1 : column, message});
+  }
+
+  const bool limit_items_;
+  const bool limit_lines_;
+  const bool check_items_;
+  const std::size_t tab_width_;
+  const std::function<void(const CatalogProblem&)>& report_;
+
+  std::uint64_t line_ = 1;
+  std::size_t width_ = 0;  // characters of the line so far, tabs expanded
+  bool pending_cr_ = false;
+  bool reported_width_ = false;
+  bool reported_control_ = false;
+  std::string kept_;
+  int item_lines_ = 0;             // as the compress command counts them
+  std::uint64_t item_heading_ = 0; // the line of the last item mark, 0 before the first
+  bool in_item_ = false;
+  int description_ = 0;
+  std::uint64_t count_ = 0;
+};
+
+}  // namespace
+
+std::uint64_t check_catalog(files::ByteSource& text, const CatalogNames& names, int tab_width,
+                            const std::function<void(const CatalogProblem&)>& report) {
+  Checker checker(names, tab_width, report);
+  files::ByteReader reader(text);
+  for (int c = reader.next(); c >= 0; c = reader.next()) checker.byte(static_cast<std::uint8_t>(c));
+  return checker.finish();
+}
+
+}  // namespace ventax::catalog

@@ -1,0 +1,23 @@
+// The compress command: expands the tabs of a catalog source text in place, checks its line
+// limits, writes the compressed catalog with the password shifted, and enters it in the main
+// program's menu file. Console lines only; it always ends the program.
+#pragma once
+
+#include <string>
+
+#include "files/file_system.h"
+#include "program/console.h"
+
+namespace ventax::commands {
+
+// Compresses `source_name`. Ends the program with status 0 when the compressed catalog and the
+// menu file are written, 1 on failure. A source or menu file that exists but can't be read
+// stops the command before anything is written ("Can't read NAME: reason"), and so does a name
+// with a CR or LF that would be entered in a menu file. A pending interrupt ends it with the
+// interrupt's status, never 0. The source and the
+// compressed catalog are each replaced in one step: on any failure the user's files stay as
+// they were (the source may already hold its tab-expanded text when a later step fails).
+[[noreturn]] void compress_catalog(files::FileSystem& file_system, program::Console& console,
+                                   const std::string& source_name, int tab_width);
+
+}  // namespace ventax::commands

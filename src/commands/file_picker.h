@@ -1,0 +1,26 @@
+// The file picker: asks for the file a command of the main menu works on, typed on the name
+// line or found with F2 and a search mask, stepping through the matching files one by one.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "screen/display.h"
+#include "commands/file_search.h"
+
+namespace ventax::commands {
+
+// The longest name the name line takes; further characters are ignored. The first 19 show
+// from column 5 of the name window, the rest are kept without being shown.
+inline constexpr std::size_t typed_name_limit = 255;
+
+// Asks for the file a command works on. Returns the name (typed and cleaned up, or a found
+// file's name with the mask's directory part), or nothing: Enter on an empty or blank line,
+// Esc on the name line, or the matching files running out while stepping. Windows open in
+// `attr`. Names are only ever opened as plain file names by the commands; nothing here runs a
+// shell. When the name window can't be opened, the program ends with status 1 and no message.
+std::optional<std::string> pick_file(screen::Display& display, screen::Attr attr,
+                                     PickCommand command);
+
+}  // namespace ventax::commands

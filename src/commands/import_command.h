@@ -1,0 +1,62 @@
+// The import command: turns a comma-delimited file into catalog source text, one item per
+// record, after the user maps its fields onto order number, description title, price and
+// description lines; then offers to compress the new text.
+//
+// On a terminal it asks for the title and password, shows the mapping screen with the first
+// record as a sample, echoes every item, asks for a price when no field gives one, and asks
+// whether to compress. Headless (marks given, for scripts) no window opens: the marks, title,
+// password and the compress answer come from the caller, and unmapped prices are 0.00.
+//
+// The catalog text NAME.txt (the input's name cut at its first '.') is written beside its
+// place and put there in one step after the last record, so that Esc, a reader error, Ctrl-C
+// or a kill leave an earlier NAME.txt (and an input of that name) as it was.
+//
+// Ends the program (program::ProgramExit): 0 after an import, or through the compress
+// callback; 1 when a file can't be opened ("Can't open %s.\n") or written, or headless marks
+// are refused (the hint on standard error); 9 and 10 for the reader's errors, whose message
+// is followed by the line of the record ("\nLine 12 of FILE.\n"); 0 on Esc in the mapping
+// screen. Without a terminal and without headless marks: screen::TerminalUnavailable, with
+// nothing written.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "files/file_system.h"
+#include "program/console.h"
+#include "screen/display.h"
+
+namespace ventax::commands {
+
+// What a headless import is told instead of asking.
+struct HeadlessImport {
+  std::string marks;     // the marks of fields 1, 2, 3 ... separated by commas
+  std::string title;     // as typed on the command line (UTF-8 or code page 437)
+  std::string password;
+  bool compress = false;
+};
+
+struct ImportContext {
+  files::FileSystem& file_system;
+  program::Console& console;
+  std::ostream& errors;  // standard error: the headless hint for refused marks
+  screen::Display& display;
+  // The attribute of the command's windows and entry fields, taken when the command starts.
+  screen::Attr attr;
+  // Opens the full-screen main window unless it is open, and returns it.
+  std::function<screen::Window&()> main_window;
+  // Compresses the catalog text of this name; it ends the program.
+  std::function<void(const std::string& text_name)> compress;
+};
+
+// The hint for marks that are no codes: on the main window's bottom border, or headless on
+// standard error.
+inline constexpr const char* marks_hint = "Choose N (umber), D (escription), P (rice), or 1-12";
+
+// Imports `file_name` (the name as given). Never returns.
+[[noreturn]] void run_import(const ImportContext& context, const std::string& file_name,
+                             const std::optional<HeadlessImport>& headless);
+
+}  // namespace ventax::commands

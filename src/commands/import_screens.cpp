@@ -1,0 +1,179 @@
+#include "commands/import_screens.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "commands/import_command.h"
+#include "program/program_exit.h"
+#include "screen/fields.h"
+#include "screen/form.h"
+#include "screen/shadow.h"
+
+namespace ventax::commands {
+
+namespace {
+
+constexpr int window_rows = 23;  // inside height of the main window
+constexpr int last_shown_field = 14;
+constexpr std::string_view press_any_key = "[ --Press Any Key -- ]";
+constexpr std::string_view price_question = "There is no price for this item.  Enter a price? [Yes] ";
+constexpr std::string_view leave_all_question = "Leave ALL prices at 0.00? [Yes] ";
+
+int length(std::string_view text) { return static_cast<int>(text.size()); }
+
+// Writes the texts of the mapping screen for the sample record.
+void draw_mapping_screen(screen::Window& window, const delimited::FieldTable& sample) {
+  const int shown = std::min(sample.last_field_index, last_shown_field);
+  window.write(2, 1, "M  F   S");
+  for (int field = 0; field <= shown; ++field) {
+    char label[8];
+    std::snprintf(label, sizeof label, "F%2d:", field + 1);
+    window.write(field + 3, 4, label);
+    window.write(field + 3, 9, sample.fields[static_cast<std::size_t>(field)]);
+    window.write(field + 3, 1, std::string(2, static_cast<char>(screen::field_fill)));
+  }
+  window.write(sample.last_field_index + 5, 5,
+               "M=Mark (Use Codes Below)    F=Field Number   S=Sample From 1st Record");
+  window.write(sample.last_field_index + 6, 11,
+               "Codes:  <N>umber, <D>escription of Product, <P>rice, or 1-12");
+}
+
+}  // namespace
+
+int ask_yes_no(screen::Display& display) {
+  for (;;) {
+    const screen::Key key = display.read_key();
+    switch (key & 0xFF) {
+      case '\r':
+      case 'y':
+      case 'Y':
+        return 1;
+      case 27:
+      case 'n':
+      case 'N':
+        return 0;
+      case '^':
+        return 94;
+      default:
+        break;
+    }
+  }
+}
+
+TitleAnswer ask_title(screen::Display& display, screen::Attr attr,
+                      const std::function<void()>& open_main_window) {
+  std::optional<screen::Window> window = display.open_window(
+      {.row = 8, .col = 12, .width = 56, .height = 2, .text_attr = attr, .border_attr = attr});
+  if (!window) program::error_exit(program::ExitStatus::failure);
+  open_main_window();
+  window->to_front();
+  screen::TextField title{.row = 0, .col = 0, .prompt = "Title for This Category:  ",
+                          .width = 30, .attr = attr};
+  screen::TextField password{.row = 1, .col = 0, .prompt = "    Password (optional):  ",
+                             .width = 30, .attr = attr};
+  screen::edit_field(*window, title);
+  screen::edit_field(*window, password);
+  window->close();
+  return {title.text, password.text};
+}
+
+delimited::FieldMap map_fields(screen::Window& main_window, const delimited::FieldTable& sample, screen::Attr attr) {
+  const int shown = std::min(sample.last_field_index, last_shown_field);
+  for (;;) {
+    draw_mapping_screen(main_window, sample);
+    std::vector<screen::TextField> marks;
+    for (int field = 0; field <= shown; ++field) {
+      marks.push_back({.row = field + 3, .col = 1, .width = 2, .attr = attr, .help = marks_hint});
+    }
+    if (screen::run_form(main_window, marks) == screen::keys::esc) program::error_exit(program::ExitStatus::success);
+    std::vector<std::string> typed;
+    for (const screen::TextField& mark : marks) typed.push_back(mark.text);
+    if (std::optional<delimited::FieldMap> map = delimited::parse_marks(typed, sample.last_field_index)) return *map;
+    main_window.set_bottom_text(marks_hint);
+  }
+}
+
+int ItemEcho::next_row() {
+  if (++row_ == window_rows) {
+    window_.set_bottom_text(press_any_key);
+    window_.display()->read_key();
+    window_.set_bottom_text(std::string(press_any_key.size(), static_cast<char>(205)));
+    window_.clear();
+    row_ = 0;
+  }
+  return row_;
+}
+
+void ItemEcho::show_heading(const delimited::FieldTable& record, const delimited::FieldMap& map) {
+  if (map[delimited::order_number_entry]) {
+    window_.write(row_, 0, record.fields[static_cast<std::size_t>(*map[delimited::order_number_entry])]);
+  }
+  if (map[delimited::description_entry]) {
+    window_.write(row_, 10, record.fields[static_cast<std::size_t>(*map[delimited::description_entry])]);
+  }
+}
+
+void ItemEcho::show_price(const delimited::FieldTable& record, const delimited::FieldMap& map,
+                          std::optional<float> typed_price) {
+  if (map[delimited::price_entry]) {
+    window_.write(row_, 68, record.fields[static_cast<std::size_t>(*map[delimited::price_entry])]);
+  } else if (typed_price) {
+    // The line end moves the cursor down, scrolling the window on its last row.
+    window_.move_cursor(row_, 68);
+    window_.print("%8.2f\r\n", static_cast<double>(*typed_price));
+  } else {
+    window_.write(row_, 72, "0.00");
+  }
+}
+
+void ItemEcho::pause() {
+  window_.set_bottom_text(press_any_key);
+  window_.display()->read_key();
+}
+
+std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr attr,
+                                        int item_row) {
+  std::optional<screen::ShadowedWindow> shadowed = screen::open_with_shadow(
+      display, {.row = item_row < 11 ? 15 : 3, .col = 10, .width = 60, .height = 2,
+                .text_attr = attr, .border_attr = attr});
+  if (!shadowed) program::error_exit(program::ExitStatus::out_of_memory);
+  screen::Window& window = shadowed->window;
+  window.write(0, 0, price_question);
+  std::optional<float> price;
+  if (ask_yes_no(display) != 0) {
+    window.write(0, length(price_question), "Yes");
+    screen::NumberField entry{.row = 1, .col = 0, .prompt = "Price for this item: ", .width = 8,
+                              .decimals = 2, .low = 0, .high = 99999, .attr = attr,
+                              .value = last_typed};
+    if (screen::edit_field(window, entry) != screen::keys::esc) {
+      last_typed = static_cast<float>(entry.value);
+    }
+    price = last_typed;
+  } else {
+    window.write(0, length(price_question), "NO");
+    window.write(1, 0, leave_all_question);
+    if (ask_yes_no(display) == 1) {
+      window.write(1, length(leave_all_question), "Yes");
+      ask_again = false;
+    } else {
+      window.write(1, length(leave_all_question), "No");
+    }
+  }
+  shadowed->close();
+  return price;
+}
+
+bool ask_compress(screen::Display& display, screen::Attr attr) {
+  std::optional<screen::ShadowedWindow> shadowed = screen::open_with_shadow(
+      display,
+      {.row = 11, .col = 25, .width = 28, .height = 1, .text_attr = attr, .border_attr = attr});
+  if (!shadowed) program::error_exit(program::ExitStatus::out_of_memory);
+  shadowed->window.write(0, 1, "Compress this file?  [Yes]");
+  const bool yes = ask_yes_no(display) == 1;
+  shadowed->close();
+  return yes;
+}
+
+}  // namespace ventax::commands

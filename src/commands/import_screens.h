@@ -1,0 +1,75 @@
+// The import command's screens: the title window, the mapping screen, the item echo with its
+// pauses, the price question and the compress question. Windows and entry fields open in the
+// command's attribute; a window that can't open ends the program as each function says.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "delimited/field_table.h"
+#include "delimited/marks.h"
+#include "screen/display.h"
+
+namespace ventax::commands {
+
+// Waits for an answer key without echo: Enter, y or Y give 1; Esc, n or N give 0; '^' gives
+// 94. Every other key, function and cursor keys included, is ignored.
+int ask_yes_no(screen::Display& display);
+
+struct TitleAnswer {
+  std::string title;  // without outer blanks
+  std::string password;
+};
+
+// The window at row 8, column 12 (inside 56 x 2) with the entries "Title for This Category:  "
+// and "    Password (optional):  ", 30 cells each; `open_main_window` is called once the
+// window is open, and the window stays in front of it. The key that ends an entry does not
+// matter. Error exit 1 when the window can't open.
+TitleAnswer ask_title(screen::Display& display, screen::Attr attr,
+                      const std::function<void()>& open_main_window);
+
+// The mapping screen on the main window: the header, the first record's fields 1 to 15 with
+// their samples, the two legend rows and a form of marks. Marks that are no codes bring the
+// hint on the bottom border and the screen again with empty marks. Returns the field map of
+// accepted marks; Esc ends the program with status 0. The mark cells are in `attr`.
+delimited::FieldMap map_fields(screen::Window& main_window, const delimited::FieldTable& sample, screen::Attr attr);
+
+// The item echo on the main window: each item on the next row; once 23 rows are filled, the
+// "[ --Press Any Key -- ]" pause, and the window is cleared for the next row 0.
+class ItemEcho {
+ public:
+  explicit ItemEcho(screen::Window& main_window) : window_(main_window) {}
+
+  // Moves to the next row, pausing first when the window is full. Returns the row.
+  int next_row();
+  int row() const { return row_; }
+  // Echoes the order number (column 0) and description title (column 10) of an item at the
+  // current row, when they are mapped.
+  void show_heading(const delimited::FieldTable& record, const delimited::FieldMap& map);
+  // Echoes its price: the mapped field's text at column 68, a typed price as "%8.2f\r\n" at
+  // column 68 (the line end scrolls the window on its last row), or "0.00" at column 72.
+  void show_price(const delimited::FieldTable& record, const delimited::FieldMap& map, std::optional<float> typed_price);
+  // The pause after the last item.
+  void pause();
+
+ private:
+  screen::Window& window_;
+  int row_ = -1;
+};
+
+// The price question for an item without a price field while asking is on. Returns the price
+// typed for the item (Esc in the entry keeps the price typed last, 0 before any), or nothing
+// for 0.00; "Leave ALL prices at 0.00?" answered yes turns ask_again off. Error exit 11 when
+// the window can't open.
+struct PriceQuestion {
+  bool ask_again = true;
+  float last_typed = 0.0f;
+
+  std::optional<float> ask(screen::Display& display, screen::Attr attr, int item_row);
+};
+
+// "Compress this file?  [Yes]" in a shadowed window; true only for yes (Enter, y).
+bool ask_compress(screen::Display& display, screen::Attr attr);
+
+}  // namespace ventax::commands

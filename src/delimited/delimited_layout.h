@@ -1,0 +1,66 @@
+// The records of a delimited file (extension "asc"): one record per catalog item, fields
+// separated by commas, in one of eight layouts chosen by three switches, with an option that
+// puts all description lines into one field.
+//
+// Record fields: order number, description title, price, then description lines 1 to 12 (or,
+// with the one-field option, one field holding all of them). Texts are written unchanged: no
+// character is escaped or doubled. Every record ends with CR LF.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "files/byte_stream.h"
+
+namespace ventax::delimited {
+
+// Description lines a record holds; later lines of an item are never written.
+inline constexpr std::size_t record_description_lines = 12;
+
+struct LayoutSwitches {
+  bool bare_order_numbers = false;     // O: order numbers without quotation marks
+  bool bare_prices = false;            // P: prices without quotation marks
+  bool bare_empty_fields = false;      // Q: an empty field is nothing between its commas
+  bool one_description_field = false;  // A: all description lines in one field
+  friend bool operator==(const LayoutSwitches&, const LayoutSwitches&) = default;
+};
+
+// Appends one record to `out`. Description lines are present when the item has them (a present
+// line may be empty); lines after the twelfth are ignored. Never fails.
+void write_record(std::string& out, const LayoutSwitches& switches, std::string_view order_number,
+                  std::string_view description_title, std::string_view price,
+                  std::span<const std::string> description_lines);
+
+// The eight layouts as the export's layout list shows them: layout n is row n - 1, each row 65
+// characters, trailing blanks included.
+inline constexpr std::size_t layout_count = 8;
+inline constexpr std::size_t layout_row_width = 65;
+extern const std::array<std::string_view, layout_count> layout_rows;
+
+// The O, P and Q switches of layout 1 to 8; any other number gives layout 1 (all off). The
+// one-field option is never set by a layout.
+LayoutSwitches layout_switches(int layout);
+// The layout (1 to 8) whose O, P and Q switches these are; the one-field option is ignored.
+int layout_number(const LayoutSwitches& switches);
+
+// Buffers records and writes them to a sink in large chunks. flush() writes what is buffered;
+// the destructor does not, so a caller that stops early writes nothing more. Write errors are
+// the sink's to keep.
+class RecordWriter {
+ public:
+  explicit RecordWriter(files::ByteSink& sink, std::size_t buffer_size = 64 * 1024);
+  void write(const LayoutSwitches& switches, std::string_view order_number,
+             std::string_view description_title, std::string_view price,
+             std::span<const std::string> description_lines);
+  void flush();
+
+ private:
+  files::ByteSink& sink_;
+  std::size_t buffer_size_;
+  std::string buffer_;
+};
+
+}  // namespace ventax::delimited

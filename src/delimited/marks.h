@@ -1,0 +1,40 @@
+// The marks of the mapping screen and of the --marks option, and the field map they give.
+//
+// A mark, compared without regard to case after its outer blanks are removed, is one of:
+// "N" (order number), "D" (description title), "P" (price), "1" to "12" (that description
+// line), "X" (field not used), or empty (the next free description line, after the highest line
+// that a mark 1 to 12 assigns). Anything else ("13", "01", "Q") is refused.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ventax::delimited {
+
+// Entry k of the field map names the field that feeds it, or nothing: entry 0 the order number,
+// 1 the description title, 2 the price, 3 to 14 description lines 1 to 12.
+inline constexpr int order_number_entry = 0;
+inline constexpr int description_entry = 1;
+inline constexpr int price_entry = 2;
+inline constexpr int first_line_entry = 3;
+inline constexpr int field_map_size = 15;
+using FieldMap = std::array<std::optional<int>, field_map_size>;
+
+// Whether a text is one of the mark codes (the empty mark included).
+bool is_mark(std::string_view mark);
+
+// The field map of the marks of fields 0 to last_field_index (at most 14; marks missing from
+// the span count as empty), or nothing when one of those marks is refused. When several fields
+// feed one entry the highest-numbered wins; free fields past description line 12 feed nothing.
+std::optional<FieldMap> parse_marks(std::span<const std::string> marks, int last_field_index);
+
+// Splits the value of --marks=LIST: the marks of fields 1, 2, 3 ... separated by commas, fields
+// past the list having empty marks. Nothing when the list holds more than 15 marks or a text
+// that is not a mark code.
+std::optional<std::vector<std::string>> split_marks_option(std::string_view list);
+
+}  // namespace ventax::delimited

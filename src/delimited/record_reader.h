@@ -1,0 +1,113 @@
+// The delimited record reader: splits each line of a comma-delimited file into the field
+// table. A field is bare (its bytes as they come; blanks, tabs and CRs before it are skipped)
+// or quoted (it may hold commas; a quotation mark inside it is dropped unless a comma or the
+// line end follows it, blanks, tabs and CRs between not counting, after one byte that is not
+// looked at). A text longer than 77 characters is broken at its last blank into further
+// fields; a sixteenth field is counted but dropped. Quoted and broken fields and the last field
+// get the text clean-up; a bare field ended by a comma keeps its bytes (trailing blanks too).
+//
+// Records end at LF (so CR LF and LF both end a line); Ctrl-Z is an ordinary byte. A last line
+// without a line end is a record; one whose first field is empty after the clean-up is not.
+// A bare last field that runs to the line end (1234,"Lamp",12.95 CR LF) is read.
+//
+// The input is read through one buffer, translated as its InputEncoding says; memory does not
+// grow with the input or the length of its lines.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "delimited/field_table.h"
+#include "delimited/input_encoding.h"
+#include "files/file_system.h"
+#include "program/exit_status.h"
+
+namespace ventax::delimited {
+
+enum class ReadStatus {
+  record,              // a record was read into the field table
+  end,                 // there is no further record
+  too_many_fields,     // a seventeenth field, from a comma or from breaking a long text
+  unclosed_quotation,  // the line ended inside a quoted field, with text after its last blank
+  input_failed,        // the input could not be read or moved back
+};
+
+struct ReadResult {
+  ReadStatus status;
+  std::uint64_t line;  // 1-based line number of the record (for end: the line after the last)
+};
+
+class RecordReader {
+ public:
+  static constexpr std::size_t default_buffer_size = 64 * 1024;
+
+  // Reads the source from its start (past the byte-order mark). The source must outlive the
+  // reader. Buffers smaller than 16 bytes are made 16 (tests use small ones).
+  RecordReader(files::InputFile& source, const InputEncoding& encoding,
+               std::size_t buffer_size = default_buffer_size);
+
+  // Reads the next record. After an error the reader stands at the start of the next line.
+  ReadResult read(FieldTable& table);
+
+  // Goes back to the first record. False when the source can't move back.
+  bool rewind();
+
+ private:
+  enum class AfterMark { closes_field, ends_line, dropped };
+
+  int next_byte() {
+    if (next_ < end_) {
+      std::uint8_t byte = buffer_[next_];
+      if (byte < 0x80 || !utf8_) {
+        ++next_;
+        return byte;
+      }
+    }
+    return next_byte_slow();
+  }
+  int next_byte_slow();
+  bool fill(std::size_t wanted);
+  std::uint64_t position() const { return base_ + next_; }
+  void go_back_to(std::uint64_t offset);
+  AfterMark look_past_mark();
+  void skip_rest_of_line();
+
+  files::InputFile& source_;
+  InputEncoding encoding_;
+  bool utf8_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t next_ = 0;      // next unread byte in buffer_
+  std::size_t end_ = 0;       // end of the bytes in buffer_
+  std::uint64_t base_ = 0;    // input offset of buffer_[0]
+  bool source_ended_ = false;
+  bool seek_failed_ = false;
+  // While a look-ahead runs, the bytes from this offset on are kept in the buffer so that the
+  // reader can go back to them; when they would take more than half of it, it seeks instead.
+  bool holding_ = false;
+  bool hold_lost_ = false;
+  std::uint64_t hold_ = 0;
+  std::uint64_t line_ = 1;
+  // Bytes that end a run of plain text in a bare and in a quoted field.
+  std::array<bool, 256> ends_bare_run_{};
+  std::array<bool, 256> ends_quoted_run_{};
+  std::string sixteenth_field_;
+  std::string carried_word_;
+};
+
+// The messages the error exit prints for the reader's errors, and the exit statuses.
+inline constexpr std::string_view too_many_fields_message = "\nToo many fields";
+inline constexpr std::string_view database_error_message = "\nError reading/making database";
+
+// The exit status of an error (9 for too_many_fields, 10 for the others); 0 for record and end.
+program::ExitStatus exit_status(ReadStatus status);
+// The error exit's message of an error status; empty for record and end.
+std::string_view error_message(ReadStatus status);
+// The line that follows the message so that the user can find the record:
+// "\nLine 1234 of LAMPS.ASC.\n".
+std::string error_location(std::uint64_t line, std::string_view file_name);
+
+}  // namespace ventax::delimited

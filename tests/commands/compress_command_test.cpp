@@ -1,0 +1,413 @@
+// The compress command through the built program: console lines, exit status and every file
+// left behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <random>
+
+#include "catalog/decoder.h"
+#include "catalog/source_text.h"
+#include "support/run_binary.h"
+#include "support/scratch_dir.h"
+
+namespace ventax::commands {
+namespace {
+
+using testing::RunOptions;
+using testing::RunResult;
+using testing::ScratchDir;
+using testing::run_ventax;
+
+const std::string settings(724, '\0');
+
+// What a successful run prints before any menu-file message.
+std::string success_output(const std::string& text, bool has_bar, std::size_t compressed_size) {
+  std::size_t line_ends = std::count(text.begin(), text.end(), '\n');
+  std::string out = "Checking file and expanding tabs." + std::string(line_ends / 30, '.') + "\n";
+  out += "Looking for security code.\n";
+  if (has_bar) out += "Encrypting security code.\n";
+  out += "\nCompressing: .";
+  if (!text.empty()) {
+    out += std::string((text.size() + 1023) / 1024, '.') + "\nOriginal File: " +
+           std::to_string(text.size()) + " bytes\nCompressed File: " +
+           std::to_string(compressed_size) + " bytes\n";
+  }
+  return out;
+}
+
+std::string decode_file(const ScratchDir& dir, const std::string& name) {
+  std::string packed = dir.read(name);
+  auto bytes = catalog::decode_bytes(std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The text as the compressed catalog stores it: the password of the first 79 bytes shifted.
+std::string stored_text(std::string text) {
+  std::size_t end = std::min<std::size_t>({text.size(), 79, text.find('\n') + 1});
+  std::string title = text.substr(0, end);
+  catalog::shift_password(title, catalog::ShiftDirection::apply);
+  return title + text.substr(end);
+}
+
+RunResult compress(const ScratchDir& dir, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "-c");
+  return run_ventax(arguments, RunOptions{.directory = dir.path()});
+}
+
+std::string item(const std::string& heading, int description_lines) {
+  std::string text = "~" + heading + "\r\n";
+  for (int k = 0; k < description_lines; ++k) text += "line " + std::to_string(k) + "\r\n";
+  return text;
+}
+
+TEST(CompressCommand, CatalogWithPasswordIsExpandedPackedShiftedAndEnteredInTheMenu) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  const std::string source = "Lamps | secret\r\n~A-100\tBrass lamp 49.95\r\n\tShiny\r\n";
+  const std::string expanded = "Lamps | secret\r\n~A-100  Brass lamp 49.95\r\n        Shiny\r\n";
+  dir.write("CATS.TXT", source);
+  RunResult result = compress(dir, {"CATS.TXT"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, success_output(expanded, true, dir.read("CATS.vx").size()));
+  EXPECT_EQ(dir.read("CATS.TXT"), expanded);
+  EXPECT_EQ(decode_file(dir, "CATS.vx"), stored_text(expanded));
+  EXPECT_NE(stored_text(expanded), expanded);
+  EXPECT_EQ(dir.read("ventrel.tl"), "Lamps  | CATS.vx\r\n");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"CATS.TXT", "CATS.vx", "VENTREL.INI", "ventrel.tl"}));
+
+  // A second run on the expanded source gives the same catalog and replaces the menu entry.
+  std::string first = dir.read("CATS.vx");
+  result = compress(dir, {"cats.txt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.read("CATS.vx"), first);
+  EXPECT_EQ(dir.read("ventrel.tl"), "Lamps  | cats.vx\r\n");
+}
+
+TEST(CompressCommand, OneLetterGivesTheSmallestCatalog) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("A.TXT", "A");
+  RunResult result = compress(dir, {"A.TXT"});
+  EXPECT_EQ(result.out,
+            "Checking file and expanding tabs.\nLooking for security code.\n"
+            "\nCompressing: ..\nOriginal File: 1 bytes\nCompressed File: 2 bytes\n");
+  EXPECT_EQ(dir.read("A.vx"), "\x01\x41");
+  EXPECT_EQ(dir.read("ventrel.tl"), "A | A.vx\r\n");
+}
+
+TEST(CompressCommand, EmptySourceGivesAnEmptyCatalog) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("E.TXT", "");
+  RunResult result = compress(dir, {"E.TXT"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, success_output("", false, 0));
+  EXPECT_EQ(dir.read("E.vx"), "");
+  EXPECT_EQ(dir.read("ventrel.tl"), " | E.vx\r\n");
+}
+
+TEST(CompressCommand, TabsExpandToTheNextStop) {
+  struct Case { std::vector<std::string> flags; std::string line, expanded; };
+  const Case cases[] = {
+      {{}, "a\tb", "a       b"},
+      {{}, "\tb", "        b"},
+      {{"-t4"}, "a\tb", "a   b"},
+      {{"-T4"}, "abcd\tb", "abcd    b"},
+      {{"-t0"}, "a\tb", "a       b"},
+      {{"-tx"}, "a\tb", "a       b"},
+      {{"-t2"}, "ab\r\n\tc", "ab\r\n  c"},
+      {{}, "abcdefghij\tb", "abcdefghij      b"},
+      {{"-t3"}, "a\tbcde\t\tf~g\th", "a  bcde     f~g   h"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    dir.write("T.TXT", "Title\r\n" + c.line + "\r\n");
+    std::vector<std::string> arguments = c.flags;
+    arguments.push_back("T.TXT");
+    RunResult result = compress(dir, arguments);
+    EXPECT_EQ(result.status, 0) << c.line;
+    EXPECT_EQ(dir.read("T.TXT"), "Title\r\n" + c.expanded + "\r\n") << c.line;
+  }
+}
+
+TEST(CompressCommand, OutputNameIsTheSourceCutAtItsFirstDot) {
+  struct Case { const char* source; const char* output; };
+  const Case cases[] = {{"CATS.TXT", "CATS.vx"}, {"CATS", "CATS.vx"}, {"A.B.C", "A.vx"}};
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    dir.write(c.source, "T\r\n");
+    EXPECT_EQ(compress(dir, {c.source}).status, 0);
+    EXPECT_TRUE(dir.exists(c.output)) << c.source;
+  }
+}
+
+TEST(CompressCommand, PathsWithDotsInDirectoriesKeepTheirDirectory) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  ::mkdir(dir.file("shop.d").c_str(), 0755);
+  dir.write("shop.d/LAMPS.TXT", "Lamps\r\n");
+  EXPECT_EQ(compress(dir, {"./shop.d/LAMPS.TXT"}).status, 0);
+  EXPECT_TRUE(dir.exists("shop.d/LAMPS.vx"));
+  EXPECT_EQ(dir.read("ventrel.tl"), "Lamps | ./shop.d/LAMPS.vx\r\n");
+}
+
+struct LimitCase {
+  const char* name;
+  const char* file;
+  std::string text;
+  bool passes;
+  std::string failure_out;  // after "Checking file and expanding tabs."
+};
+
+TEST(CompressCommand, LineLimitsPerItemAndPerCatalog) {
+  std::string title = "Title\r\n";
+  std::string long_catalog = title;
+  while (std::count(long_catalog.begin(), long_catalog.end(), '\n') < 796) long_catalog += "x\r\n";
+  const std::vector<LimitCase> cases = {
+      {"13 lines in one item", "C.TXT", title + item("1 a 1", 12), true, ""},
+      {"14 lines in one item", "C.TXT", title + item("1 a 1", 2) + item("2 b 2", 13), false,
+       "Too many lines in description.  Exiting on line #18.\n"},
+      {"order form", "C.FRM", title + item("1 a 1", 13), true, ""},
+      {"reserved text", "HEADER.TXT", title + item("1 a 1", 13), true, ""},
+      {"reserved name in a directory is limited", "sub/HEADER.TXT", title + item("1 a 1", 13), false,
+       "Too many lines in description.  Exiting on line #15.\n"},
+      {"lines before the first item count", "C.TXT", title + std::string(13, '\n'), false,
+       "Too many lines in description.  Exiting on line #14.\n"},
+      {"a '~' inside a line restarts the count", "C.FRX",
+       title + item("1 a 1", 8) + "mid ~ line\r\n" + std::string(12, '\n'), true, ""},
+      {"796 lines", "C.FRM", long_catalog, true, ""},
+      {"797 lines", "C.FRM", long_catalog + "x\r\n", false,
+       std::string(26, '.') + "\nFile too long.  Delete some items.\n"},
+      {"797 lines of the manual", "MANUAL.FRM", long_catalog + "x\r\n", true, ""},
+  };
+  for (const LimitCase& c : cases) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    ::mkdir(dir.file("sub").c_str(), 0755);
+    dir.write(c.file, c.text);
+    std::vector<std::string> before = dir.names();
+    RunResult result = compress(dir, {c.file});
+    if (c.passes) {
+      EXPECT_EQ(result.status, 0) << c.name << "\n" << result.out;
+      continue;
+    }
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.out, "Checking file and expanding tabs." + c.failure_out) << c.name;
+    EXPECT_EQ(dir.read(c.file), c.text) << c.name;
+    EXPECT_EQ(dir.names(), before) << c.name << ": no file is left behind";
+  }
+}
+
+TEST(CompressCommand, OrderFormsGoToTheirOwnMenuAndReservedTextsToNone) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("ORDER.FRM", "Order form\r\n");
+  dir.write("HEADER.TXT", "Header\r\n");
+  EXPECT_EQ(compress(dir, {"ORDER.FRM"}).status, 0);
+  EXPECT_EQ(compress(dir, {"HEADER.TXT"}).status, 0);
+  EXPECT_EQ(dir.read("ventrel.fm"), "Order form | ORDER.vx\r\n");
+  EXPECT_FALSE(dir.exists("ventrel.tl"));
+  EXPECT_TRUE(dir.exists("HEADER.vx"));
+}
+
+TEST(CompressCommand, LongTitleLineHasOnlyItsFirst79BytesShifted) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  std::string title = "T |" + std::string(100, 'p') + "\r\n";
+  dir.write("L.TXT", title);
+  EXPECT_EQ(compress(dir, {"L.TXT"}).status, 0);
+  std::string stored = decode_file(dir, "L.vx");
+  EXPECT_EQ(stored, stored_text(title));
+  EXPECT_EQ(stored.substr(79), title.substr(79));
+  EXPECT_EQ(dir.read("L.TXT"), title);
+}
+
+TEST(CompressCommand, MenuEntriesAreReplacedPrunedAndSorted) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("VENTREL.TL",
+            "cherries | C.vx\r\nGone | GONE.vx\r\napples  | a.VX\r\nOld title | N.vx\r\n");
+  dir.write("C.vx", "");
+  dir.write("A.vx", "");
+  dir.write("N.TXT", "Bananas |pw\r\n");
+  RunResult result = compress(dir, {"N.TXT"});
+  EXPECT_EQ(result.status, 0);
+  std::string stored = dir.read("N.vx");
+  EXPECT_EQ(result.out, success_output("Bananas |pw\r\n", true, stored.size()) +
+                            "Removing \"Gone\" From The Menu:\n Catalog File \"GONE.vx\" Not Found\n");
+  EXPECT_EQ(dir.read("VENTREL.TL"), "apples | a.VX\r\nBananas  | N.vx\r\ncherries | C.vx\r\n");
+  EXPECT_FALSE(dir.exists("ventrel.tl"));
+}
+
+TEST(CompressCommand, MenuHoldsAtMost99Entries) {
+  for (int others : {98, 99}) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    std::string menu;
+    for (int k = 0; k < others; ++k) {
+      std::string name = "F" + std::to_string(k) + ".vx";
+      dir.write(name, "");
+      menu += "Title " + std::to_string(1000 + k) + " | " + name + "\r\n";
+    }
+    dir.write("ventrel.tl", menu);
+    dir.write("NEW.TXT", "Zebra\r\n");
+    RunResult result = compress(dir, {"NEW.TXT"});
+    EXPECT_TRUE(dir.exists("NEW.vx"));
+    if (others == 98) {
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(dir.read("ventrel.tl"), menu + "Zebra | NEW.vx\r\n");
+    } else {
+      EXPECT_EQ(result.status, 1);  // the catalog was not entered: a failure
+      EXPECT_EQ(result.out.substr(result.out.rfind("bytes\n") + 6),
+                "Too many categories.  Maximum = 99\n");
+      EXPECT_EQ(dir.read("ventrel.tl"), menu);
+    }
+  }
+}
+
+TEST(CompressCommand, MissingSourceIsReported) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  RunResult result = compress(dir, {"NONE.TXT"});
+  EXPECT_EQ(result.out, "Can't find NONE.TXT\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"VENTREL.INI"});
+}
+
+// A compressed catalog (compressed over itself it would hold garbage and enter it in the menu),
+// the settings file and the menu files (a tab expanded inside them corrupts them) are refused.
+TEST(CompressCommand, FilesThatAreNoCatalogTextAreRefused) {
+  struct Case { const char* name; const char* reason; };
+  const Case cases[] = {
+      {"LAMPS.vx", "it is a compressed catalog"}, {"lamps.VX", "it is a compressed catalog"},
+      {"VENTREL.INI", "it is the settings file"}, {"ventrel.tl", "it is a menu file"},
+      {"Ventrel.FM", "it is a menu file"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    const std::string ini = settings.substr(0, 100) + "\t" + settings.substr(101);
+    dir.write("VENTREL.INI", ini);
+    dir.write(c.name, "T\t| pw\r\n~1 A\t2\r\n");
+    const auto before = dir.names();
+    RunResult result = compress(dir, {c.name});
+    EXPECT_EQ(result.out, std::string("Can't compress ") + c.name + ": " + c.reason + "\n");
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(dir.names(), before) << c.name;
+    if (std::string(c.name) != "VENTREL.INI") {
+      EXPECT_EQ(dir.read(c.name), "T\t| pw\r\n~1 A\t2\r\n") << c.name;
+    }
+    EXPECT_EQ(dir.read("VENTREL.INI"), std::string(c.name) == "VENTREL.INI"
+                                            ? "T\t| pw\r\n~1 A\t2\r\n" : ini);
+  }
+}
+
+// Random bytes without line ends, tabs or item marks: the compressed catalog comes out about
+// an eighth larger than the source.
+std::string incompressible(std::size_t size) {
+  std::mt19937 random(7);
+  std::string text;
+  while (text.size() < size) {
+    char c = static_cast<char>(random() & 0xFF);
+    if (c != '\n' && c != '\t' && c != '~' && c != '|') text += c;
+  }
+  return text;
+}
+
+TEST(CompressCommand, FullDiskLeavesEveryFileAsItWas) {
+  struct Case { const char* name; long limit; std::string expected_out; };
+  const std::string source = incompressible(8000);
+  const Case cases[] = {
+      {"the expanded copy", 4000,
+       "Checking file and expanding tabs.\nCan't write C.FRM: File too large\n"},
+      {"the compressed catalog", 8500, ""},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    dir.write("C.FRM", source);
+    dir.write("C.vx", "old catalog");
+    dir.write("ventrel.fm", "Old | C.vx\r\n");
+    RunResult result = run_ventax({"-c", "C.FRM"},
+                                  RunOptions{.directory = dir.path(), .file_size_limit = c.limit});
+    EXPECT_EQ(result.status, 1) << c.name;
+    if (!c.expected_out.empty()) {
+      EXPECT_EQ(result.out, c.expected_out) << c.name;
+    }
+    EXPECT_NE(result.out.find("Can't write"), std::string::npos) << c.name << result.out;
+    EXPECT_EQ(dir.read("C.FRM"), source) << c.name;
+    EXPECT_EQ(dir.read("C.vx"), "old catalog") << c.name;
+    EXPECT_EQ(dir.read("ventrel.fm"), "Old | C.vx\r\n") << c.name;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"C.FRM", "C.vx", "VENTREL.INI", "ventrel.fm"}))
+        << c.name;
+  }
+}
+
+TEST(CompressCommand, UnwritableDirectoryChangesNothing) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("C.TXT", "T\tx\r\n");
+  ::chmod(dir.path().c_str(), 0555);
+  RunResult result = run_ventax({"-c", "C.TXT"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
+  ::chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(result.out, "Can't open temporary file.\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(dir.read("C.TXT"), "T\tx\r\n");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"C.TXT", "VENTREL.INI"}));
+}
+
+// A menu file or source that exists but can't be read (mode 000, run as an unprivileged user)
+// stops the command before anything changes.
+TEST(CompressCommand, UnreadableFilesAreNeverTakenForMissing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  for (const char* unreadable : {"ventrel.tl", "C.TXT"}) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    dir.write("C.TXT", "T\tx\r\n");
+    dir.write("ventrel.tl", "A | A.vx\r\nB | B.vx\r\n");
+    dir.write("A.vx", "");
+    dir.write("B.vx", "");
+    ::chmod(dir.file(unreadable).c_str(), 0);
+    ::chmod(dir.path().c_str(), 0777);
+    RunResult result = run_ventax({"-c", "C.TXT"},
+                                  RunOptions{.directory = dir.path(), .drop_privileges = true});
+    EXPECT_EQ(result.out, std::string("Can't read ") + unreadable + ": Permission denied\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(dir.read("C.TXT"), "T\tx\r\n");
+    EXPECT_EQ(dir.read("ventrel.tl"), "A | A.vx\r\nB | B.vx\r\n");
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"A.vx", "B.vx", "C.TXT", "VENTREL.INI", "ventrel.tl"}));
+  }
+}
+
+// Ctrl-C while a large file is compressed: the error exit 2, the source whole, nothing left
+// behind. A second Ctrl-C right after the first only confirms it: the handler stays for the
+// whole run, so the default action never cuts the clean-up short.
+TEST(CompressCommand, CtrlCEndsWithStatusTwoAndLeavesNoTrace) {
+  for (int interrupts : {1, 2}) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    std::string big;
+    while (big.size() < (40u << 20)) big += "A line of an order form that is long enough to matter.\r\n";
+    dir.write("MANUAL.FRM", big);
+    bool sent = false;
+    RunResult result = run_ventax(
+        {"-c", "MANUAL.FRM"},
+        RunOptions{.directory = dir.path(),
+                   .on_output = [&sent, interrupts](int pid, const std::string& out) {
+                     if (!sent && out.find("Checking file") != std::string::npos) {
+                       for (int k = 0; k < interrupts; ++k) ::kill(pid, SIGINT);
+                       sent = true;
+                     }
+                   }});
+    EXPECT_EQ(result.status, 2) << interrupts;
+    EXPECT_EQ(result.out.substr(result.out.size() - 28), "Error during code expansion\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"MANUAL.FRM", "VENTREL.INI"})) << interrupts;
+    EXPECT_EQ(dir.read("MANUAL.FRM").size(), big.size());
+  }
+}
+
+}  // namespace
+}  // namespace ventax::commands

@@ -1,0 +1,212 @@
+// The compress command and the settings flags as an attacker or an unlucky user would try
+// them: files of other owners, planted links, things that are no ordinary files, oversized
+// menu files, names with line breaks, two runs at once and interrupts in quick succession.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "files/directory_lock.h"
+#include "support/run_binary.h"
+#include "support/sample_settings.h"
+#include "support/scratch_dir.h"
+
+namespace ventax::commands {
+namespace {
+
+using testing::RunOptions;
+using testing::RunResult;
+using testing::ScratchDir;
+using testing::run_ventax;
+
+constexpr uid_t nobody = 65534;
+const std::string settings(724, '\0');
+const std::string catalog = "Lamps\r\n~A-1 Brass lamp 12.95\r\nTall\r\n";
+
+struct stat status_of(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+TEST(CompressSafety, RootKeepsTheOwnersAndModesOfAUsersFiles) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("MANUAL.FRM", "Manual\r\n");
+  dir.write("MANUAL.vx", "old");
+  dir.write("ventrel.fm", "Manual | MANUAL.vx\r\n");
+  const std::pair<const char*, mode_t> files[] = {
+      {"VENTREL.INI", 0644}, {"MANUAL.FRM", 04755}, {"MANUAL.vx", 02640}, {"ventrel.fm", 0600}};
+  for (auto [name, mode] : files) {
+    ASSERT_EQ(::chown(dir.file(name).c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(dir.file(name).c_str(), mode), 0);
+  }
+  RunResult compressed = run_ventax({"-c", "MANUAL.FRM"}, RunOptions{.directory = dir.path()});
+  RunResult flag = run_ventax({"-sa"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(compressed.status, 0) << compressed.out;
+  EXPECT_EQ(flag.status, 0) << flag.out;
+  for (auto [name, mode] : files) {
+    SCOPED_TRACE(name);
+    struct stat status = status_of(dir.file(name));
+    EXPECT_EQ(status.st_uid, nobody);
+    EXPECT_EQ(status.st_gid, nobody);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+  }
+}
+
+TEST(CompressSafety, AFileThatCantBeGivenBackToItsOwnerLosesSetUserID) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("TOOL.FRM", "Tool\r\n");
+  ASSERT_EQ(::chmod(dir.file("TOOL.FRM").c_str(), 06777), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  RunResult result = run_ventax({"-c", "TOOL.FRM"},
+                                RunOptions{.directory = dir.path(), .drop_privileges = true});
+  EXPECT_EQ(result.status, 0) << result.out;
+  struct stat status = status_of(dir.file("TOOL.FRM"));
+  EXPECT_EQ(status.st_uid, nobody);
+  EXPECT_EQ(status.st_mode & 07777, 0777u);
+}
+
+TEST(CompressSafety, ALinkPlantedByAnotherUserInASharedDirectoryIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("LAMPS.TXT", catalog);
+  dir.write("victim", "precious");
+  ASSERT_EQ(::symlink("victim", dir.file("LAMPS.vx").c_str()), 0);
+  ASSERT_EQ(::lchown(dir.file("LAMPS.vx").c_str(), nobody, nobody), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+  RunResult result = run_ventax({"-c", "LAMPS.TXT"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out.substr(result.out.rfind("Can't")),
+            "Can't write LAMPS.vx: a link owned by another user in a shared directory\n")
+      << result.out;
+  EXPECT_EQ(dir.read("victim"), "precious");
+  EXPECT_TRUE(S_ISLNK(status_of(dir.file("LAMPS.vx")).st_mode));
+  EXPECT_FALSE(dir.exists("ventrel.tl"));
+}
+
+TEST(CompressSafety, WhatIsNoOrdinaryFileIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* what;
+    std::function<void(const ScratchDir&)> make;
+    std::vector<std::string> arguments;
+    std::string out;
+    int status;
+  };
+  auto fifo = [](const char* name) {
+    return [name](const ScratchDir& dir) { ASSERT_EQ(::mkfifo(dir.file(name).c_str(), 0644), 0); };
+  };
+  const Case cases[] = {
+      {"menu file a FIFO", fifo("ventrel.tl"), {"-c", "LAMPS.TXT"},
+       "Can't read ventrel.tl: not a regular file\n", 1},
+      {"menu file a link to an endless device",
+       [](const ScratchDir& dir) { ASSERT_EQ(::symlink("/dev/zero", dir.file("ventrel.tl").c_str()), 0); },
+       {"-c", "LAMPS.TXT"}, "Can't read ventrel.tl: not a regular file\n", 1},
+      {"settings file a FIFO", fifo("VENTREL.INI"), {"-sa"},
+       "Can't read VENTREL.INI: not a regular file\nSet to tax ALL states\n\nCan't open .ini file", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.write("LAMPS.TXT", catalog);
+    if (std::string(c.what).find("settings") == std::string::npos) dir.write("VENTREL.INI", settings);
+    c.make(dir);
+    const auto start = std::chrono::steady_clock::now();
+    RunResult result = run_ventax(c.arguments, RunOptions{.directory = dir.path()});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(dir.read("LAMPS.TXT"), catalog);
+    EXPECT_FALSE(dir.exists("LAMPS.vx"));
+  }
+  // A compressed catalog that is a FIFO is not replaced.
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("LAMPS.TXT", catalog);
+  ASSERT_EQ(::mkfifo(dir.file("LAMPS.vx").c_str(), 0644), 0);
+  RunResult result = run_ventax({"-c", "LAMPS.TXT"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out.substr(result.out.rfind("Can't")), "Can't write LAMPS.vx: not a regular file\n");
+  EXPECT_TRUE(S_ISFIFO(status_of(dir.file("LAMPS.vx")).st_mode));
+}
+
+TEST(CompressSafety, AMenuFileLargerThanAnyMenuIsRefusedWhole) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("LAMPS.TXT", catalog);
+  std::string menu;
+  while (menu.size() <= (4u << 20)) menu += "A title of a category | SOME.vx\r\n";
+  dir.write("ventrel.tl", menu);
+  RunResult result = run_ventax({"-c", "LAMPS.TXT"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(result.out, "Can't read ventrel.tl: too large\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(dir.read("ventrel.tl"), menu);
+  EXPECT_FALSE(dir.exists("LAMPS.vx"));
+}
+
+TEST(CompressSafety, ANameWithALineBreakIsNeverEnteredInAMenu) {
+  for (const char* name : {"A\nB.TXT", "A\rB.TXT", "A\r\n.TXT"}) {
+    SCOPED_TRACE(name);
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    dir.write(name, catalog);
+    dir.write("ventrel.tl", "Old | OLD.vx\r\n");
+    dir.write("OLD.vx", "");
+    RunResult result = run_ventax({"-c", name}, RunOptions{.directory = dir.path()});
+    EXPECT_EQ(result.out, "Can't enter a file name with a line break in a menu file\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(dir.read("ventrel.tl"), "Old | OLD.vx\r\n");
+    EXPECT_EQ(dir.names().size(), 4u);
+  }
+}
+
+// Another run holds the directory's lock: the run waits, and what the other run wrote
+// meanwhile survives its own update.
+TEST(CompressSafety, ASecondRunWaitsForTheFirstAndKeepsItsUpdate) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* file;
+    std::string others_version;  // what the other run writes while this one waits
+    std::string expected;
+  };
+  const std::string both_taxes =
+      testing::with_words(settings, {{28, 1}, {30, 1}});  // tax_all_states, tax_shipping
+  const Case cases[] = {
+      {{"-c", "LAMPS.TXT"}, "ventrel.tl", "Other | OTHER.vx\r\n",
+       "Lamps | LAMPS.vx\r\nOther | OTHER.vx\r\n"},
+      {{"-sa"}, "VENTREL.INI", testing::with_words(settings, {{30, 1}}), both_taxes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    dir.write("LAMPS.TXT", catalog);
+    dir.write("OTHER.vx", "");
+    auto lock = std::make_unique<files::DirectoryLock>();
+    ASSERT_TRUE(lock->acquire(dir.path() + "/"));
+    RunResult result = run_ventax(
+        c.arguments, RunOptions{.directory = dir.path(), .on_output = [&](int, const std::string& out) {
+          if (lock && out.find("Waiting for another run") != std::string::npos) {
+            dir.write(".other", c.others_version);
+            ASSERT_EQ(::rename(dir.file(".other").c_str(), dir.file(c.file).c_str()), 0);
+            lock.reset();
+          }
+        }});
+    EXPECT_EQ(lock, nullptr) << "the run did not wait: " << result.out;
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find(std::string("Waiting for another run to finish with ")), std::string::npos);
+    EXPECT_EQ(dir.read(c.file), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace ventax::commands

@@ -1,0 +1,314 @@
+// The export command through the built program, without a terminal: the delimited file byte for
+// byte, the console, the exit status and every file left behind. Catalogs are made by the
+// program's own compress command.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/scratch_dir.h"
+#include "delimited/delimited_layout.h"
+
+namespace ventax::commands {
+namespace {
+
+using testing::RunOptions;
+using testing::RunResult;
+using testing::ScratchDir;
+using testing::run_ventax;
+
+const std::string settings(724, '\0');
+const std::string done = "\nDone!\n";
+
+struct Item {
+  std::string order_number, title, price;
+  std::vector<std::string> lines;  // as written (at most 12)
+};
+
+std::string records(const std::vector<Item>& items, const delimited::LayoutSwitches& switches) {
+  std::string out;
+  for (const Item& item : items) {
+    delimited::write_record(out, switches, item.order_number, item.title, item.price, item.lines);
+  }
+  return out;
+}
+
+// The flags that choose a layout on the command line.
+std::vector<std::string> layout_flags(int layout, bool one_field) {
+  const delimited::LayoutSwitches s = delimited::layout_switches(layout);
+  std::vector<std::string> flags;
+  if (s.bare_order_numbers) flags.push_back("-o");
+  if (s.bare_prices) flags.push_back("-p");
+  if (s.bare_empty_fields) flags.push_back("-q");
+  if (one_field) flags.push_back("-a");
+  return flags;
+}
+
+// A scratch directory holding NAME.vx compressed from `text` by the program itself.
+struct Catalog : ScratchDir {
+  Catalog(const std::string& source_name, const std::string& text) {
+    write("VENTREL.INI", settings);
+    write(source_name, text);
+    RunResult made = run_ventax({"-c", source_name}, RunOptions{.directory = path()});
+    EXPECT_EQ(made.status, 0) << made.out;
+    remove_file(source_name);
+    remove_file("ventrel.tl");
+    remove_file("ventrel.fm");
+  }
+  void remove_file(const std::string& name) const { std::remove(file(name).c_str()); }
+};
+
+RunResult export_in(const ScratchDir& dir, std::vector<std::string> arguments,
+                    std::optional<std::string> input = std::nullopt) {
+  arguments.insert(arguments.begin(), "-e");
+  return run_ventax(arguments, RunOptions{.directory = dir.path(), .input = std::move(input)});
+}
+
+std::string lines_text(int count, const std::string& stem) {
+  std::string text;
+  for (int k = 1; k <= count; ++k) text += stem + std::to_string(k) + "\r\n";
+  return text;
+}
+
+std::vector<std::string> numbered(int count, const std::string& stem) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= count; ++k) lines.push_back(stem + std::to_string(k));
+  return lines;
+}
+
+TEST(ExportCommand, EveryLayoutWithAndWithoutTheOneFieldOption) {
+  const std::string long_line(300, 'x');
+  struct Case {
+    const char* name;
+    std::string source_name, text;
+    std::vector<Item> items;
+  };
+  const Case cases[] = {
+      {"the worked item", "LAMPS.TXT", "Lamps\r\n~1234 Text 12.95\r\nText\r\n\r\n",
+       {{"1234", "Text", "12.95", {"Text", ""}}}},
+      {"quotes, commas, cleaned and empty lines, LF alone, a last line without LF",
+       "ODD.TXT",
+       "Odd \"things\"\n~  A-1 Say \"hi\", world 1,50\n \t\"quoted\", and, commas  \n   \n"
+       "~B-2 Ends in a blank \r\n\x01starts with a control byte\r\n~C-3 9.95\r\n~D-4 Last 1.00\r\nno LF",
+       {{"A-1", "Say \"hi\", world", "1,50", {"\"quoted\", and, commas", ""}},
+        {"B-2", "Ends in a blank", "", {""}},
+        {"C-3", "", "9.95", {}},
+        {"D-4", "Last", "1.00", {}}}},
+      {"no heading on line 2: an empty file", "EMPTY.TXT", "Title\r\n\r\n~1 A 2\r\n", {}},
+      {"an order form: no limit on an item's lines, only 12 are written", "LONG.FRM",
+       "Form\r\n~F-1 Form 0\r\n" + lines_text(14, "line "),
+       {{"F-1", "Form", "0", numbered(12, "line ")}}},
+      {"the manual: lines of any length, more lines than the old line store had", "manual.txt",
+       "Manual\r\n~M-1 " + long_line + " 5\r\n" + long_line + "\r\n" +
+           [] {
+             std::string many;
+             for (int k = 0; k < 300; ++k) many += "~N" + std::to_string(k) + " T 1\r\na\r\nb\r\n";
+             return many;
+           }(),
+       [&] {
+         std::vector<Item> items = {{"M-1", long_line, "5", {long_line}}};
+         for (int k = 0; k < 300; ++k) items.push_back({"N" + std::to_string(k), "T", "1", {"a", "b"}});
+         return items;
+       }()},
+  };
+  for (const Case& c : cases) {
+    Catalog dir(c.source_name, c.text);
+    std::string base = c.source_name.substr(0, c.source_name.find('.'));
+    for (int layout = 1; layout <= 8; ++layout) {
+      for (bool one_field : {false, true}) {
+        delimited::LayoutSwitches switches = delimited::layout_switches(layout);
+        switches.one_description_field = one_field;
+        std::vector<std::string> arguments = layout_flags(layout, one_field);
+        arguments.push_back(base);
+        RunResult result = export_in(dir, arguments);
+        const std::string label = std::string(c.name) + ", layout " + std::to_string(layout) +
+                                  (one_field ? " -a" : "");
+        EXPECT_EQ(result.out, done) << label;
+        EXPECT_EQ(result.status, 1) << label;
+        EXPECT_EQ(dir.read(base + ".asc"), records(c.items, switches)) << label;
+        std::vector<std::string> expected_names = {base + ".asc", base + ".vx", "VENTREL.INI"};
+        std::sort(expected_names.begin(), expected_names.end());
+        EXPECT_EQ(dir.names(), expected_names) << label;
+      }
+    }
+  }
+}
+
+TEST(ExportCommand, WorkedRecordsByteForByte) {
+  Catalog dir("LAMPS.TXT", "Lamps\r\n~1234 Text 12.95\r\nText\r\n\r\n");
+  const std::string tail12 = R"(, "", "", "", "", "", "", "", "", "", "", "" )" "\r\n";
+  struct Case {
+    std::vector<std::string> flags;
+    std::string record;
+  };
+  const Case cases[] = {
+      {{}, R"("1234", "Text", "12.95", "Text")" + tail12},
+      {{"-o", "-q"}, R"(1234, "Text", "12.95", "Text",,,,,,,,,,,,)" "\r\n"},
+      {{"-P", "/o", "-Q"}, R"(1234, "Text", 12.95, "Text",,,,,,,,,,,,)" "\r\n"},
+      {{"-a"}, R"("1234", "Text", "12.95", "Text  ")" "\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.flags;
+    arguments.push_back("LAMPS");
+    EXPECT_EQ(export_in(dir, arguments).status, 1);
+    EXPECT_EQ(dir.read("LAMPS.asc"), c.record) << ::testing::PrintToString(c.flags);
+  }
+}
+
+TEST(ExportCommand, AnyFormOfTheNameReadsNameVxAndReplacesNameAscInPlace) {
+  Catalog dir("LAMPS.TXT", "Lamps\r\n~1 A 2\r\n");
+  for (const char* name : {"LAMPS", "LAMPS.TXT", "LAMPS.VX", "LAMPS.asc.old", "lamps.vx"}) {
+    const std::string written = name[0] == 'l' ? "lamps.asc" : "LAMPS.asc";
+    RunResult result = export_in(dir, {name});
+    EXPECT_EQ(result.status, 1) << name;
+    EXPECT_EQ(dir.read(written), records({{"1", "A", "2", {}}}, {})) << name;
+    dir.remove_file(written);
+  }
+  // An existing file in another case is the one replaced; no second file appears.
+  dir.write("Lamps.ASC", "old");
+  ::chmod(dir.file("Lamps.ASC").c_str(), 0640);
+  EXPECT_EQ(export_in(dir, {"LAMPS"}).status, 1);
+  EXPECT_EQ(dir.read("Lamps.ASC"), records({{"1", "A", "2", {}}}, {}));
+  struct stat status {};
+  ::stat(dir.file("Lamps.ASC").c_str(), &status);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.vx", "Lamps.ASC", "VENTREL.INI"}));
+}
+
+TEST(ExportCommand, PasswordFromTheFirstLineOfStandardInput) {
+  struct Case {
+    const char* name;
+    std::string title;                 // the catalog's title line
+    std::optional<std::string> input;  // nothing: /dev/null
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"right", "Lamps | secret", "secret\n", true},
+      {"right, CR LF", "Lamps | secret", "secret\r\nmore\n", true},
+      {"right without a line end", "Lamps | secret", "secret", true},
+      {"case", "Lamps | secret", "SeCrEt\n", true},
+      {"blanks around the answer", "Lamps |  secret ", "   secret  \n", true},
+      {"wrong", "Lamps | secret", "secrets\n", false},
+      {"only the first line counts", "Lamps | secret", "\nsecret\n", false},
+      {"no input", "Lamps | secret", std::nullopt, false},
+      {"empty stored password, no input", "Lamps |", std::nullopt, true},
+      {"empty stored password, blanks", "Lamps | ", "    \n", true},
+      {"empty stored password, an answer", "Lamps |", "x\n", false},
+      {"a second bar is part of the password", "Lamps | a|b", "a|b\n", true},
+      {"longer than the 20-cell field", "Lamps | abcdefghijklmnopqrstu",
+       "abcdefghijklmnopqrstu\n", false},
+      {"twenty characters", "Lamps | abcdefghijklmnopqrst", "abcdefghijklmnopqrst\n", true},
+      {"no bar: nothing is read", "Lamps", "anything\n", true},
+  };
+  for (const Case& c : cases) {
+    Catalog dir("LAMPS.TXT", c.title + "\r\n~1 A 2\r\n");
+    dir.write("LAMPS.asc", "earlier export");
+    RunResult result = export_in(dir, {"LAMPS"}, c.input);
+    if (c.accepted) {
+      EXPECT_EQ(result.out, done) << c.name;
+      EXPECT_EQ(result.status, 1) << c.name;
+      EXPECT_EQ(dir.read("LAMPS.asc"), records({{"1", "A", "2", {}}}, {})) << c.name;
+    } else {
+      EXPECT_EQ(result.out, "\nPassword Failure\n") << c.name;
+      EXPECT_EQ(result.status, 3) << c.name;
+      EXPECT_EQ(dir.read("LAMPS.asc"), "earlier export") << c.name;
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.asc", "LAMPS.vx", "VENTREL.INI"})) << c.name;
+  }
+}
+
+TEST(ExportCommand, MissingAndUnreadableCatalogsWriteNothing) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  RunResult missing = export_in(dir, {"-o", "LAMPS.TXT"});
+  EXPECT_EQ(missing.out, "Can't find LAMPS.vx\nError during code expansion\n");
+  EXPECT_EQ(missing.status, 2);
+
+  ::mkdir(dir.file("DIR.vx").c_str(), 0755);
+  RunResult directory = export_in(dir, {"DIR"});
+  EXPECT_EQ(directory.out, "Can't read DIR.vx: not a regular file\nError during code expansion\n");
+  EXPECT_EQ(directory.status, 2);
+
+  ::chmod(dir.path().c_str(), 0755);
+  ::chmod(dir.file("VENTREL.INI").c_str(), 0644);
+  dir.write("LOCKED.vx", "\xff" "abcdefgh");
+  ::chmod(dir.file("LOCKED.vx").c_str(), 0);
+  RunResult locked = run_ventax({"-e", "LOCKED"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
+  EXPECT_EQ(locked.out, "Can't read LOCKED.vx: Permission denied\nError during code expansion\n");
+  EXPECT_EQ(locked.status, 2);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"DIR.vx", "LOCKED.vx", "VENTREL.INI"}));
+}
+
+TEST(ExportCommand, FullDiskAndUnwritableDirectoryLeaveTheOldFileWhole) {
+  std::string text = "Big\r\n";
+  for (int k = 0; k < 390; ++k) text += "~" + std::to_string(k) + " Item " + std::to_string(k) + " 1.00\r\nabc\r\n";
+  Catalog dir("BIG.TXT", text);
+  dir.write("BIG.asc", "earlier export");
+
+  RunResult full = run_ventax({"-e", "BIG"}, RunOptions{.directory = dir.path(), .file_size_limit = 20000});
+  EXPECT_EQ(full.out, "Can't write BIG.asc: File too large\n");
+  EXPECT_EQ(full.status, 6);
+  EXPECT_EQ(dir.read("BIG.asc"), "earlier export");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"BIG.asc", "BIG.vx", "VENTREL.INI"}));
+
+  ::chmod(dir.path().c_str(), 0555);
+  RunResult unwritable = run_ventax({"-e", "BIG"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
+  ::chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(unwritable.out, "Can't open BIG.asc.\n");
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(dir.read("BIG.asc"), "earlier export");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"BIG.asc", "BIG.vx", "VENTREL.INI"}));
+}
+
+// Random catalogs through compress and then export give the records of their items.
+TEST(ExportCommand, RandomCatalogsRoundTrip) {
+  std::mt19937 random(20270801);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const std::string alphabet = "abcXYZ019 \",.;'|~-";
+  auto word = [&](int min_length) {
+    std::string w;
+    for (int k = pick(min_length, 8); k > 0; --k) {
+      char c = alphabet[static_cast<std::size_t>(pick(0, static_cast<int>(alphabet.size()) - 1))];
+      w += c == ' ' ? '_' : c;
+    }
+    return w;
+  };
+  for (int round = 0; round < 12; ++round) {
+    std::string text = word(1) + (pick(0, 1) ? "" : " | ") + "\r\n";
+    if (text.find('|') != std::string::npos) text = "Open\r\n";  // a password has its own test
+    std::vector<Item> items;
+    for (int n = pick(0, 30); n > 0; --n) {
+      Item item{word(1), "", word(1), {}};
+      for (int w = pick(0, 3); w > 0; --w) item.title += (item.title.empty() ? "" : " ") + word(1);
+      text += "~" + std::string(static_cast<std::size_t>(pick(0, 2)), ' ') + item.order_number + " " +
+              item.title + (item.title.empty() ? "" : " ") + item.price + "\r\n";
+      for (int d = pick(0, 12); d > 0; --d) {
+        std::string line = pick(0, 4) == 0 ? "" : word(0) + " " + word(0);
+        if (!line.empty() && line[0] == '~') line[0] = '=';
+        text += std::string(static_cast<std::size_t>(pick(0, 2)), ' ') + line + "\r\n";
+        std::string cleaned = line;
+        while (!cleaned.empty() && cleaned.back() == ' ') cleaned.pop_back();
+        while (!cleaned.empty() && cleaned.front() == ' ') cleaned.erase(0, 1);
+        item.lines.push_back(cleaned);
+      }
+      items.push_back(item);
+    }
+    Catalog dir("R.TXT", text);
+    const int layout = pick(1, 8);
+    const bool one_field = pick(0, 1) == 1;
+    std::vector<std::string> arguments = layout_flags(layout, one_field);
+    arguments.push_back("R");
+    RunResult result = export_in(dir, arguments);
+    delimited::LayoutSwitches switches = delimited::layout_switches(layout);
+    switches.one_description_field = one_field;
+    EXPECT_EQ(result.status, 1) << text;
+    EXPECT_EQ(dir.read("R.asc"), records(items, switches)) << "layout " << layout << "\n" << text;
+  }
+}
+
+}  // namespace
+}  // namespace ventax::commands

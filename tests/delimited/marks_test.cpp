@@ -1,0 +1,68 @@
+#include "delimited/marks.h"
+
+#include <gtest/gtest.h>
+
+namespace ventax::delimited {
+namespace {
+
+// A field map written as its 15 entries, '-' for none and a field number otherwise.
+std::string show(const std::optional<FieldMap>& map) {
+  if (!map) return "refused";
+  std::string text;
+  for (const std::optional<int>& entry : *map) {
+    if (!text.empty()) text += ' ';
+    text += entry ? std::to_string(*entry) : "-";
+  }
+  return text;
+}
+
+TEST(ParseMarks, MapsFieldsOntoHeadingAndDescriptionLines) {
+  struct Case {
+    std::vector<std::string> marks;
+    int last_field_index;
+    const char* map;  // entries N D P 1..12
+  };
+  const Case cases[] = {
+      // N, D, P and empty marks: the rest become lines 1, 2, ... in field order.
+      {{"N", "D", "P", "", "", ""}, 5, "0 1 2 3 4 5 - - - - - - - - -"},
+      // Free fields come after the highest line a mark names.
+      {{"N", "D", "P", "2", "", ""}, 5, "0 1 2 - 3 4 5 - - - - - - - -"},
+      {{"", "12", " ", "n"}, 3, "3 - - - - - - - - - - - - - 1"},
+      // Lower case and outer blanks; the same mark twice: the higher field wins; X: unused.
+      {{" d", "p ", "N", "x", "N", "1"}, 5, "4 0 1 5 - - - - - - - - - - -"},
+      // Marks past the last field index are not looked at, missing marks are empty.
+      {{"P", "Q"}, 0, "- - 0 - - - - - - - - - - - -"},
+      {{"N"}, 2, "0 - - 1 2 - - - - - - - - - -"},
+      // Free fields past line 12 feed nothing; a sixteenth field is never marked.
+      {{"11", "", "", ""}, 3, "- - - - - - - - - - - - - 0 1"},
+      {std::vector<std::string>(16, "X"), 15, "- - - - - - - - - - - - - - -"},
+      // Refused: any field up to the last index with a code that is not a mark.
+      {{"N", "13"}, 1, "refused"},
+      {{"01"}, 0, "refused"},
+      {{"N", "D", "Q"}, 2, "refused"},
+      {{"0"}, 0, "refused"},
+      {{"NN"}, 0, "refused"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(show(parse_marks(c.marks, c.last_field_index)), c.map)
+        << ::testing::PrintToString(c.marks) << " last " << c.last_field_index;
+  }
+}
+
+TEST(SplitMarksOption, GivesFifteenMarksOrRefusesTheList) {
+  std::optional<std::vector<std::string>> marks = split_marks_option("N,d, P ,,3,x");
+  ASSERT_TRUE(marks);
+  const std::vector<std::string> expected = {"N", "d", " P ", "", "3", "x", "", "", "", "",
+                                             "", "", "", "", ""};
+  EXPECT_EQ(*marks, expected);
+  EXPECT_EQ(show(parse_marks(*marks, 5)), "0 1 2 - - 4 3 - - - - - - - -");
+
+  EXPECT_EQ(split_marks_option(""), std::vector<std::string>(15));
+  EXPECT_TRUE(split_marks_option("1,2,3,4,5,6,7,8,9,10,11,12,N,D,P"));
+  EXPECT_FALSE(split_marks_option("1,2,3,4,5,6,7,8,9,10,11,12,N,D,P,X"));
+  EXPECT_FALSE(split_marks_option("N,D,13"));
+  EXPECT_FALSE(split_marks_option("N;D"));
+}
+
+}  // namespace
+}  // namespace ventax::delimited
