@@ -22,9 +22,11 @@ using Bytes = std::vector<std::uint8_t>;
 // catalog in how often strings repeat.
 Bytes generated_text(std::size_t size) {
   static const char* const words[] = {
-      "the", "and", "with", "for", "lamp", "brass", "shade", "table", "floor", "Victorian", "solid", "oak",
-      "glass", "finish", "inch", "tall", "white", "black", "cord", "bulb", "included", "set", "of", "two",
-      "antique", "reproduction", "hand", "painted", "porcelain", "base", "pleated", "fabric", "switch"};
+      "the",       "and",   "with",      "for",     "lamp",         "brass", "shade",
+      "table",     "floor", "Victorian", "solid",   "oak",          "glass", "finish",
+      "inch",      "tall",  "white",     "black",   "cord",         "bulb",  "included",
+      "set",       "of",    "two",       "antique", "reproduction", "hand",  "painted",
+      "porcelain", "base",  "pleated",   "fabric",  "switch"};
   std::mt19937 rng(42);
   std::geometric_distribution<unsigned> word(0.12);
   std::uniform_int_distribution<unsigned> price(1, 999);
@@ -69,7 +71,8 @@ void encoder_throughput(benchmark::State& state) {
     sink.data.reserve(text.size());
     const auto totals = ventax::catalog::encode(source, sink);
     benchmark::DoNotOptimize(totals);
-    state.counters["ratio"] = static_cast<double>(totals.bytes_written) / static_cast<double>(totals.bytes_read);
+    state.counters["ratio"] =
+        static_cast<double>(totals.bytes_written) / static_cast<double>(totals.bytes_read);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<catalog::MenuEntry> entries = catalog::parse_menu_file(text);
   catalog::sort_menu_entries(entries);
-  if (catalog::parse_menu_file(catalog::format_menu_file(entries)).size() > entries.size()) std::abort();
+  if (catalog::parse_menu_file(catalog::format_menu_file(entries)).size() > entries.size())
+    std::abort();
 
   catalog::LineStore store;
   std::size_t start = 0;
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const catalog::ItemEntry& item : catalog::index_items(store)) {
     catalog::HeadingParts parts = catalog::split_heading(store.lines.at(item.heading_line));
-    if (parts.order_number.size() + parts.price.size() > store.lines[item.heading_line].size()) std::abort();
+    if (parts.order_number.size() + parts.price.size() > store.lines[item.heading_line].size())
+      std::abort();
   }
 
   std::string title = text.substr(0, text.find('\n'));
@@ -40,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   catalog::shift_password(shifted, catalog::ShiftDirection::apply);
   catalog::shift_password(shifted, catalog::ShiftDirection::remove);
   // Only the control bytes 16, 26 and 29 turn into a NUL, LF or CR under the shift.
-  if (shifted != title && title.find_first_of(std::string("\x10\x1A\x1D", 3)) == std::string::npos) std::abort();
+  if (shifted != title && title.find_first_of(std::string("\x10\x1A\x1D", 3)) == std::string::npos)
+    std::abort();
   catalog::split_title_line(title);
 
   commands::convert_v1_bytes(text);

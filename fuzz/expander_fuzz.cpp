@@ -13,10 +13,10 @@
 #include "catalog/decoder.h"
 #include "catalog/item_reader.h"
 #include "catalog/source_text.h"
+#include "delimited/delimited_layout.h"
 #include "files/byte_stream.h"
 #include "files/memory_file.h"
 #include "text/text.h"
-#include "delimited/delimited_layout.h"
 
 using namespace ventax;
 
@@ -38,12 +38,15 @@ struct Checker final : catalog::ItemHandler {
     if (next >= expected.size()) std::abort();
     const catalog::ItemEntry& entry = expected[next++];
     const catalog::HeadingParts parts = catalog::split_heading(store.lines[entry.heading_line]);
-    if (parts.order_number != item.heading.order_number || parts.description_title != item.heading.description_title ||
+    if (parts.order_number != item.heading.order_number ||
+        parts.description_title != item.heading.description_title ||
         parts.price != item.heading.price || entry.description_count != item.description_count) {
       std::abort();
     }
     const auto kept = item.description_lines();
-    if (kept.size() != static_cast<std::size_t>(std::min(entry.description_count, catalog::kept_description_lines))) std::abort();
+    if (kept.size() != static_cast<std::size_t>(
+                           std::min(entry.description_count, catalog::kept_description_lines)))
+      std::abort();
     for (std::size_t i = 0; i < kept.size(); ++i) {
       std::string line = store.lines[entry.heading_line + 1 + static_cast<int>(i)];
       text::clean_text(line);
@@ -52,8 +55,8 @@ struct Checker final : catalog::ItemHandler {
     for (int layout = 1; layout <= 8; ++layout) {
       delimited::LayoutSwitches switches = delimited::layout_switches(layout);
       switches.one_description_field = layout == 8;
-      delimited::write_record(records, switches, item.heading.order_number, item.heading.description_title,
-                             item.heading.price, kept);
+      delimited::write_record(records, switches, item.heading.order_number,
+                              item.heading.description_title, item.heading.price, kept);
     }
     records.clear();
   }
@@ -93,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string title = checker.store.lines.empty() ? std::string() : checker.store.lines[0];
   checker.expected = catalog::index_items(checker.store);
   files::MemoryFile again(input);
-  if (catalog::read_items(again, checker) != checker.expected.size() || checker.next != checker.expected.size()) {
+  if (catalog::read_items(again, checker) != checker.expected.size() ||
+      checker.next != checker.expected.size()) {
     std::abort();
   }
   if (checker.title != title) std::abort();

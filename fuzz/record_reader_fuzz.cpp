@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "files/memory_file.h"
 #include "delimited/record_reader.h"
+#include "files/memory_file.h"
 
 using namespace ventax;
 
@@ -22,7 +22,8 @@ std::vector<std::string> read_all(const std::string& bytes, std::size_t buffer_s
   std::vector<std::string> out;
   for (std::size_t guard = 0; guard <= bytes.size() + 1; ++guard) {
     delimited::ReadResult result = reader.read(table);
-    std::string line = std::to_string(static_cast<int>(result.status)) + ":" + std::to_string(result.line);
+    std::string line =
+        std::to_string(static_cast<int>(result.status)) + ":" + std::to_string(result.line);
     if (result.status == delimited::ReadStatus::record) {
       if (table.last_field_index < 0 || table.last_field_index > 15) std::abort();
       for (const std::string& field : table.fields) {
@@ -41,6 +42,7 @@ std::vector<std::string> read_all(const std::string& bytes, std::size_t buffer_s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (read_all(bytes, 16) != read_all(bytes, delimited::RecordReader::default_buffer_size)) std::abort();
+  if (read_all(bytes, 16) != read_all(bytes, delimited::RecordReader::default_buffer_size))
+    std::abort();
   return 0;
 }

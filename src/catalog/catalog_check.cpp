@@ -12,7 +12,7 @@ namespace ventax::catalog {
 namespace {
 
 constexpr std::size_t line_width_limit = 79;
-constexpr std::size_t field_limit = 77;       // what the import's reader keeps in one field
+constexpr std::size_t field_limit = 77;  // what the import's reader keeps in one field
 constexpr int exported_description_lines = 12;
 // Only so much of one line is kept for the checks of its contents; its length and line end are
 // followed to the end whatever its size.
@@ -157,7 +157,8 @@ class Checker {
          quote = field.find('"', quote + 1)) {
       const std::size_t next = field.find_first_not_of(" \t\r", quote + 1);
       if (next != std::string_view::npos && field[next] == ',') {
-        problem(base + quote, "quotation mark followed by a comma: an import would end the field here");
+        problem(base + quote,
+                "quotation mark followed by a comma: an import would end the field here");
         break;
       }
     }
@@ -186,8 +187,8 @@ class Checker {
   bool reported_width_ = false;
   bool reported_control_ = false;
   std::string kept_;
-  int item_lines_ = 0;             // as the compress command counts them
-  std::uint64_t item_heading_ = 0; // the line of the last item mark, 0 before the first
+  int item_lines_ = 0;              // as the compress command counts them
+  std::uint64_t item_heading_ = 0;  // the line of the last item mark, 0 before the first
   bool in_item_ = false;
   int description_ = 0;
   std::uint64_t count_ = 0;

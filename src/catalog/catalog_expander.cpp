@@ -22,7 +22,8 @@ class LineSplitter {
     const char* next = reinterpret_cast<const char*>(data);
     const char* const end = next + size;
     while (next < end) {
-      const auto* lf = static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
+      const auto* lf =
+          static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
       if (lf == nullptr) {
         pending_.append(next, end);
         return;
@@ -64,7 +65,10 @@ class LineSplitter {
 class WindowDecoder {
  public:
   WindowDecoder(files::ByteSource& input, LineSplitter& splitter)
-      : input_(input), splitter_(splitter), in_(input_buffer_size), window_(N + output_buffer_size + group_text_max) {
+      : input_(input),
+        splitter_(splitter),
+        in_(input_buffer_size),
+        window_(N + output_buffer_size + group_text_max) {
     // Before any text, the byte d places back from the write point is the starting ring's
     // byte at initial_ring_position - d: spaces, except the 18 positions from 4078 on (zero).
     for (unsigned d = 1; d <= N; ++d) {
@@ -89,7 +93,7 @@ class WindowDecoder {
 
  private:
   static constexpr std::size_t input_buffer_size = 64 * 1024;
-  static constexpr std::ptrdiff_t group_size_max = 17;            // flag byte and eight matches
+  static constexpr std::ptrdiff_t group_size_max = 17;  // flag byte and eight matches
   static constexpr std::size_t group_text_max = 8 * F;  // text of one group, at most
 
   void refill() {
@@ -98,7 +102,8 @@ class WindowDecoder {
     in_next_ = 0;
     in_end_ = static_cast<std::ptrdiff_t>(left);
     while (in_end_ < static_cast<std::ptrdiff_t>(in_.size())) {
-      const std::size_t got = input_.read(std::span(in_).subspan(static_cast<std::size_t>(in_end_)));
+      const std::size_t got =
+          input_.read(std::span(in_).subspan(static_cast<std::size_t>(in_end_)));
       if (got == 0) {
         source_ended_ = true;
         return;
@@ -144,10 +149,13 @@ class WindowDecoder {
   // The groups in the last few bytes of the input, which may end anywhere. Returns false once
   // the input is used up.
   bool decode_last_groups() {
-    auto next = [this]() -> int { return in_next_ < in_end_ ? in_[static_cast<std::size_t>(in_next_++)] : -1; };
+    auto next = [this]() -> int {
+      return in_next_ < in_end_ ? in_[static_cast<std::size_t>(in_next_++)] : -1;
+    };
     const int flag_byte = next();
     if (flag_byte < 0) return false;
-    for (unsigned flags = static_cast<unsigned>(flag_byte), item = 0; item < 8; ++item, flags >>= 1) {
+    for (unsigned flags = static_cast<unsigned>(flag_byte), item = 0; item < 8;
+         ++item, flags >>= 1) {
       if (flags & 1) {
         const int c = next();
         if (c < 0) return false;

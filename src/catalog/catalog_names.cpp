@@ -21,7 +21,8 @@ std::optional<std::string> reason_not_to_compress(std::string_view source_name) 
   }
   const std::string name = text::split_path(source_name).name;
   if (text::equals_ignore_case(name, "ventrel.ini")) return "it is the settings file";
-  if (text::equals_ignore_case(name, "ventrel.tl") || text::equals_ignore_case(name, "ventrel.fm")) {
+  if (text::equals_ignore_case(name, "ventrel.tl") ||
+      text::equals_ignore_case(name, "ventrel.fm")) {
     return "it is a menu file";
   }
   return std::nullopt;

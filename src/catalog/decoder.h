@@ -9,8 +9,8 @@
 // (4 KB) plus the reader's one input buffer.
 #pragma once
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -14,8 +14,9 @@ namespace ventax::catalog {
 namespace {
 
 constexpr std::size_t output_buffer_size = 64 * 1024;
-constexpr unsigned first_root = N + 1;      // strings that start with byte b hang at rson[first_root + b]
-constexpr unsigned ring_size = N + F - 1;   // bytes N.. repeat bytes 0..F-2: a string never wraps
+constexpr unsigned first_root =
+    N + 1;  // strings that start with byte b hang at rson[first_root + b]
+constexpr unsigned ring_size = N + F - 1;  // bytes N.. repeat bytes 0..F-2: a string never wraps
 
 // Loads eight bytes as a big-endian number, so that comparing two loads as integers compares
 // the bytes in order, as unsigned values.
@@ -33,7 +34,8 @@ inline unsigned equal_leading_bytes(std::uint64_t a, std::uint64_t b) {
 
 // a > b ? if_greater : otherwise, computed with a conditional move where the compiler would
 // otherwise emit an unpredictable branch.
-inline std::size_t pick_if_greater(std::uint64_t a, std::uint64_t b, std::size_t if_greater, std::size_t otherwise) {
+inline std::size_t pick_if_greater(std::uint64_t a, std::uint64_t b, std::size_t if_greater,
+                                   std::size_t otherwise) {
 #if defined(__x86_64__) && defined(__GNUC__)
   asm("cmpq %[b], %[a]\n\tcmovaq %[g], %[r]"
       : [r] "+r"(otherwise)
@@ -320,7 +322,8 @@ struct EncoderState {
 
 }  // namespace
 
-EncodeTotals encode(files::ByteSource& input, files::ByteSink& output, const EncodeProgress& progress) {
+EncodeTotals encode(files::ByteSource& input, files::ByteSink& output,
+                    const EncodeProgress& progress) {
   auto state = std::make_unique<EncoderState>();
   EncoderState& st = *state;
 
@@ -348,7 +351,8 @@ EncodeTotals encode(files::ByteSource& input, files::ByteSink& output, const Enc
   unsigned r = initial_ring_position;
   std::fill(st.ring.begin(), st.ring.begin() + r, ring_fill);
   unsigned len = 0;
-  for (int c; len < F && (c = read_byte()) >= 0; ++len) st.ring[r + len] = static_cast<std::uint8_t>(c);
+  for (int c; len < F && (c = read_byte()) >= 0; ++len)
+    st.ring[r + len] = static_cast<std::uint8_t>(c);
   totals.bytes_read = len;
   if (len == 0) return totals;
   // The first strings go in from r - 1 downwards; the shortcuts of insert_node that rely on
@@ -364,8 +368,8 @@ EncodeTotals encode(files::ByteSource& input, files::ByteSink& output, const Enc
       code_buffer[code_length++] = st.ring[r];
     } else {
       code_buffer[code_length++] = static_cast<std::uint8_t>(st.match_position & 0xFF);
-      code_buffer[code_length++] =
-          static_cast<std::uint8_t>(((st.match_position >> 4) & 0xF0) | (st.match_length - (THRESHOLD + 1)));
+      code_buffer[code_length++] = static_cast<std::uint8_t>(((st.match_position >> 4) & 0xF0) |
+                                                             (st.match_length - (THRESHOLD + 1)));
     }
     mask = (mask << 1) & 0xFF;
     if (mask == 0) {

@@ -32,6 +32,7 @@ struct EncodeTotals {
 // Called with the count of bytes read so far; about once per 1024 bytes, never per byte.
 using EncodeProgress = std::function<void(std::uint64_t bytes_read)>;
 
-EncodeTotals encode(files::ByteSource& input, files::ByteSink& output, const EncodeProgress& progress = {});
+EncodeTotals encode(files::ByteSource& input, files::ByteSink& output,
+                    const EncodeProgress& progress = {});
 
 }  // namespace ventax::catalog

@@ -12,12 +12,12 @@
 
 namespace ventax::catalog {
 
-inline constexpr unsigned N = 4096;          // ring size; positions are 12 bits
-inline constexpr unsigned F = 18;            // longest match
-inline constexpr unsigned THRESHOLD = 2;     // a match is longer than this
-inline constexpr unsigned NIL = N;           // "no node" in the encoder's trees
+inline constexpr unsigned N = 4096;       // ring size; positions are 12 bits
+inline constexpr unsigned F = 18;         // longest match
+inline constexpr unsigned THRESHOLD = 2;  // a match is longer than this
+inline constexpr unsigned NIL = N;        // "no node" in the encoder's trees
 inline constexpr unsigned ring_mask = N - 1;
 inline constexpr unsigned initial_ring_position = N - F;  // 4078
-inline constexpr std::uint8_t ring_fill = ' ';             // what the ring holds at the start
+inline constexpr std::uint8_t ring_fill = ' ';            // what the ring holds at the start
 
 }  // namespace ventax::catalog

@@ -19,8 +19,8 @@ struct MenuEntry {
   std::string file_name;
 };
 
-// Splits every line that is not blank (LF or CR LF ended, any length) at its first '|' into title and
-// file name, both without outer blanks; a line without '|' has an empty file name.
+// Splits every line that is not blank (LF or CR LF ended, any length) at its first '|' into title
+// and file name, both without outer blanks; a line without '|' has an empty file name.
 std::vector<MenuEntry> parse_menu_file(std::string_view contents);
 
 // Orders the entries by title without regard to case with the menu's exchange sort: for each

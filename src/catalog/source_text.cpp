@@ -6,7 +6,9 @@ namespace ventax::catalog {
 
 namespace {
 
-void strip_item_mark(std::string& line) { line.erase(0, line.size() - without_item_mark(line).size()); }
+void strip_item_mark(std::string& line) {
+  line.erase(0, line.size() - without_item_mark(line).size());
+}
 
 }  // namespace
 
@@ -25,7 +27,7 @@ bool shift_password(std::span<std::uint8_t> line, ShiftDirection direction) {
     if (byte == '\r' || byte == '\n') shifting = false;
     if (shifting) {
       byte = static_cast<std::uint8_t>(direction == ShiftDirection::apply ? byte + password_shift
-                                                                           : byte - password_shift);
+                                                                          : byte - password_shift);
     }
     if (byte == '|') shifting = has_bar = true;
   }

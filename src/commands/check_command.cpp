@@ -6,8 +6,9 @@
 
 namespace ventax::commands {
 
-program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Console& console, std::ostream& errors,
-                   const std::vector<std::string>& names, int tab_width) {
+program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Console& console,
+                                   std::ostream& errors, const std::vector<std::string>& names,
+                                   int tab_width) {
   program::ExitStatus status = program::ExitStatus::success;
   for (const std::string& name : names) {
     const std::string path = files::existing_name_ignore_case(name).value_or(name);
@@ -17,14 +18,15 @@ program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Cons
       status = program::ExitStatus::read_fault;
       continue;
     }
-    const std::uint64_t problems = check_catalog(
-        *opened.file, catalog::catalog_names(name), tab_width, [&](const catalog::CatalogProblem& problem) {
-          console << name << ":" << problem.line << ":" << problem.column << ": "
-                  << problem.message << "\n";
-        });
+    const std::uint64_t problems =
+        check_catalog(*opened.file, catalog::catalog_names(name), tab_width,
+                      [&](const catalog::CatalogProblem& problem) {
+                        console << name << ":" << problem.line << ":" << problem.column << ": "
+                                << problem.message << "\n";
+                      });
     if (opened.file->error() != 0) {
-      errors << "Can't read " << name << ": " << files::FileFault{.error = opened.file->error()}.reason()
-             << "\n";
+      errors << "Can't read " << name << ": "
+             << files::FileFault{.error = opened.file->error()}.reason() << "\n";
       status = program::ExitStatus::read_fault;
     } else if (problems > 0 && status == program::ExitStatus::success) {
       status = program::ExitStatus::failure;

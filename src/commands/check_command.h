@@ -16,7 +16,8 @@ namespace ventax::commands {
 // console; a file that can't be read gives "Can't read NAME: reason" on `errors`. Returns the
 // exit status: success when every file is clean, failure (1) when any has a problem, read_fault
 // (2) when any can't be read.
-program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Console& console, std::ostream& errors,
-                   const std::vector<std::string>& names, int tab_width);
+program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Console& console,
+                                   std::ostream& errors, const std::vector<std::string>& names,
+                                   int tab_width);
 
 }  // namespace ventax::commands

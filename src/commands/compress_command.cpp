@@ -102,8 +102,8 @@ void expand_tabs(files::InputFile& source, files::OutputFile& copy, const std::s
         ++item_lines;
         if (item_lines > catalog::item_line_limit && limit_items) {
           copy.discard();
-          fail(console, "Too many lines in description.  Exiting on line #" +
-                            std::to_string(lines) + ".\n");
+          fail(console,
+               "Too many lines in description.  Exiting on line #" + std::to_string(lines) + ".\n");
         }
         if (progress == 30) {
           console << '.';
@@ -129,7 +129,8 @@ void expand_tabs(files::InputFile& source, files::OutputFile& copy, const std::s
 // the work goes on.
 class ShiftedTitleSource final : public files::ByteSource {
  public:
-  ShiftedTitleSource(std::vector<std::uint8_t> title, files::ByteSource& rest, program::Console& console)
+  ShiftedTitleSource(std::vector<std::uint8_t> title, files::ByteSource& rest,
+                     program::Console& console)
       : title_(std::move(title)), rest_(rest), console_(console) {}
 
   std::size_t read(std::span<std::uint8_t> buffer) override {
@@ -183,12 +184,14 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
     std::unique_ptr<files::InputFile> source =
         open_source(file_system, console, source_path, source_name);
     files::StartedFile copy = file_system.start_replacing(source_path);
-    if (!copy.file) creation_failed(console, copy.fault, source_name, "Can't open temporary file.\n");
+    if (!copy.file)
+      creation_failed(console, copy.fault, source_name, "Can't open temporary file.\n");
     console << "Checking file and expanding tabs.";
     expand_tabs(*source, *copy.file, source_name, tab_width, names, console);
     console << "\n";
     if (!copy.file->commit()) {
-      if (!copy.file->rename_failed()) fail(console, write_failure(source_name, copy.file->error()));
+      if (!copy.file->rename_failed())
+        fail(console, write_failure(source_name, copy.file->error()));
       console << "Can't rename file.\n";
     }
   }
@@ -197,12 +200,14 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
       open_source(file_system, console, source_path, source_name);
   console << "Looking for security code.\n";
   std::vector<std::uint8_t> title = read_title_line(*source);
-  if (catalog::shift_password(title, catalog::ShiftDirection::apply)) console << "Encrypting security code.\n";
+  if (catalog::shift_password(title, catalog::ShiftDirection::apply))
+    console << "Encrypting security code.\n";
 
   const std::string output_path =
       files::existing_name_ignore_case(names.output_name).value_or(names.output_name);
   files::StartedFile output = file_system.start_replacing(output_path);
-  if (!output.file) creation_failed(console, output.fault, names.output_name, "??? " + source_name + "\n");
+  if (!output.file)
+    creation_failed(console, output.fault, names.output_name, "??? " + source_name + "\n");
   ShiftedTitleSource input(std::move(title), *source, console);
   console << "\nCompressing: .";
   const catalog::EncodeTotals totals =

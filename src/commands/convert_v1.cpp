@@ -122,7 +122,8 @@ ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string&
     return {false, message("Can't read ", name, old_file.file->error())};
   }
   converter.end();
-  if (!new_file.file->finish()) return {false, message("Can't write ", name, new_file.file->error())};
+  if (!new_file.file->finish())
+    return {false, message("Can't write ", name, new_file.file->error())};
   program::check_interrupt();
 
   // The old text becomes the backup as a second name of the same file (its owner and mode

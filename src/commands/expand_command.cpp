@@ -7,11 +7,11 @@
 
 #include "catalog/catalog_expander.h"
 #include "catalog/source_text.h"
+#include "commands/password_prompt.h"
 #include "files/find_file.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
 #include "text/text.h"
-#include "commands/password_prompt.h"
 
 namespace ventax::commands {
 
@@ -42,7 +42,7 @@ class TextWriter final : public catalog::LineHandler {
       std::string title(text);
       const std::size_t shifted = std::min(title.size(), catalog::shifted_title_bytes);
       catalog::shift_password(std::span(reinterpret_cast<std::uint8_t*>(title.data()), shifted),
-                               catalog::ShiftDirection::remove);
+                              catalog::ShiftDirection::remove);
       buffer_ += title;
     } else {
       buffer_ += text;
@@ -72,7 +72,8 @@ class Expansion {
   }
 
   std::unique_ptr<files::InputFile> open() {
-    const std::string path = files::existing_name_ignore_case(catalog_name_).value_or(catalog_name_);
+    const std::string path =
+        files::existing_name_ignore_case(catalog_name_).value_or(catalog_name_);
     files::OpenedFile opened = file_system_.open_for_reading(path);
     if (opened.file) return std::move(opened.file);
     if (opened.fault.missing()) {

@@ -5,9 +5,13 @@
 namespace ventax::commands {
 
 std::optional<ExpanderWindow> ExpanderWindow::open(screen::Display& display, screen::Attr attr) {
-  std::optional<screen::Window> window = display.open_window(
-      {.row = 10, .col = 21, .width = catalog::ProgressMarks::row_width, .height = 2, .text_attr = attr,
-       .border_attr = attr});
+  std::optional<screen::Window> window =
+      display.open_window({.row = 10,
+                           .col = 21,
+                           .width = catalog::ProgressMarks::row_width,
+                           .height = 2,
+                           .text_attr = attr,
+                           .border_attr = attr});
   if (!window) return std::nullopt;
   window->write(0, 0, " Reading and Expanding Catalog Data");
   window->move_cursor(1, 0);

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "catalog/catalog_expander.h"
-#include "commands/expander_window.h"
 #include "catalog/item_reader.h"
 #include "catalog/source_text.h"
+#include "commands/expander_window.h"
+#include "commands/password_prompt.h"
 #include "files/find_file.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
-#include "commands/password_prompt.h"
 #include "text/text.h"
 
 namespace ventax::commands {
@@ -49,9 +49,14 @@ class TitleAndMarks final : public catalog::LineHandler {
 class Export final : public catalog::ItemHandler {
  public:
   Export(files::FileSystem& file_system, program::Console& console, const std::string& name,
-         const delimited::LayoutSwitches& switches, const ExportScreens& screens, std::istream& password_input)
-      : file_system_(file_system), console_(console), switches_(switches), screens_(screens),
-        password_input_(password_input), layout_chosen_(any_switch(switches)) {
+         const delimited::LayoutSwitches& switches, const ExportScreens& screens,
+         std::istream& password_input)
+      : file_system_(file_system),
+        console_(console),
+        switches_(switches),
+        screens_(screens),
+        password_input_(password_input),
+        layout_chosen_(any_switch(switches)) {
     std::string base = name;
     text::strip_extension(base);
     catalog_name_ = base + ".vx";
@@ -136,8 +141,7 @@ class Export final : public catalog::ItemHandler {
   }
 
   void start_output() {
-    const std::string path =
-        files::existing_name_ignore_case(output_name_).value_or(output_name_);
+    const std::string path = files::existing_name_ignore_case(output_name_).value_or(output_name_);
     files::StartedFile started = file_system_.start_replacing(path);
     if (!started.file) {
       console_ << "Can't open " + output_name_ + ".\n";
@@ -154,11 +158,15 @@ class Export final : public catalog::ItemHandler {
     screen::PickOptions options = screens_.list_options;
     options.close_on_enter = true;
     options.bottom_text = layout_list_bottom_text;
-    const screen::PickResult result = screen::pick_list(
-        *screens_.display,
-        {.row = 1, .col = 7, .width = static_cast<int>(delimited::layout_row_width), .height = 8,
-         .text_attr = screens_.list_attr, .border_attr = screens_.list_attr},
-        list, options);
+    const screen::PickResult result =
+        screen::pick_list(*screens_.display,
+                          {.row = 1,
+                           .col = 7,
+                           .width = static_cast<int>(delimited::layout_row_width),
+                           .height = 8,
+                           .text_attr = screens_.list_attr,
+                           .border_attr = screens_.list_attr},
+                          list, options);
     // Every end but rows 2 to 8 (row 1, Esc, F1, a paging key) is layout 1.
     switches_ = delimited::layout_switches(result.chosen());
   }

@@ -26,11 +26,11 @@
 #include <iosfwd>
 #include <string>
 
+#include "delimited/delimited_layout.h"
 #include "files/file_system.h"
 #include "program/console.h"
 #include "screen/display.h"
 #include "screen/pick_list.h"
-#include "delimited/delimited_layout.h"
 
 namespace ventax::commands {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "program/locale.h"
-#include "text/cp437.h"
+#include "program/program_exit.h"
 #include "screen/fields.h"
 #include "screen/line_input.h"
-#include "program/program_exit.h"
+#include "text/cp437.h"
 #include "text/text.h"
 
 namespace ventax::commands {
@@ -17,7 +17,7 @@ namespace {
 using screen::Key;
 using screen::Window;
 
-constexpr int name_col = 5;           // where the name and the mask stand in the name window
+constexpr int name_col = 5;  // where the name and the mask stand in the name window
 constexpr int mask_width = 15;
 constexpr const char* export_mask = "*.VX";
 constexpr const char* name_title = "File To Process: ";
@@ -108,9 +108,13 @@ class Picker {
     window_.clear_bottom_texts();
     window_.set_title("Enter Search Mask: ");
 
-    std::optional<Window> help = display_.open_window(
-        {.row = 18, .col = 1, .width = 78, .height = 3, .text_attr = attr_, .border_attr = attr_,
-         .border = screen::Border::none});
+    std::optional<Window> help = display_.open_window({.row = 18,
+                                                       .col = 1,
+                                                       .width = 78,
+                                                       .height = 3,
+                                                       .text_attr = attr_,
+                                                       .border_attr = attr_,
+                                                       .border = screen::Border::none});
     if (help) {
       for (int row = 0; const char* line : search_help) {
         help->write(row++, 4, line, screen::reversed(attr_));
@@ -136,9 +140,13 @@ class Picker {
   State show() {
     const std::string& file = found_[current_];
     window_.write(0, name_col, name_to_cells(file));
-    std::optional<Window> prompt = display_.open_window(
-        {.row = 23, .col = 1, .width = 78, .height = 1, .text_attr = attr_, .border_attr = attr_,
-         .border = screen::Border::none});
+    std::optional<Window> prompt = display_.open_window({.row = 23,
+                                                         .col = 1,
+                                                         .width = 78,
+                                                         .height = 1,
+                                                         .text_attr = attr_,
+                                                         .border_attr = attr_,
+                                                         .border = screen::Border::none});
     if (prompt) prompt->write(0, 5, file_prompt, screen::reversed(attr_));
     Key key = display_.read_key();
     if (prompt) prompt->close();

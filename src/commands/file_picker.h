@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "screen/display.h"
 #include "commands/file_search.h"
+#include "screen/display.h"
 
 namespace ventax::commands {
 

@@ -18,7 +18,8 @@ bool glob(std::string_view mask, std::string_view name) {
   // Iterative matching with one backtrack point for the last '*'.
   std::size_t m = 0, n = 0, star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || text::to_lower_ascii(mask[m]) == text::to_lower_ascii(name[n]))) {
+    if (m < mask.size() &&
+        (mask[m] == '?' || text::to_lower_ascii(mask[m]) == text::to_lower_ascii(name[n]))) {
       ++m;
       ++n;
     } else if (m < mask.size() && mask[m] == '*') {

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <vector>
 
-#include "delimited/catalog_writer.h"
 #include "commands/import_screens.h"
+#include "delimited/catalog_writer.h"
 #include "delimited/input_encoding.h"
 #include "delimited/marks.h"
 #include "delimited/record_reader.h"
@@ -37,8 +37,8 @@ std::string typed_text(std::string_view text) {
     const std::size_t length = delimited::utf8_sequence_length(lead);
     std::optional<char32_t> character;
     if (length != 0 && at + length <= text.size()) {
-      character = delimited::decode_utf8_sequence(reinterpret_cast<const std::uint8_t*>(text.data() + at),
-                                       length);
+      character = delimited::decode_utf8_sequence(
+          reinterpret_cast<const std::uint8_t*>(text.data() + at), length);
     }
     if (!character) {
       utf8 = false;
@@ -102,7 +102,8 @@ void Import::run() {
 
   delimited::FieldTable sample;
   delimited::ReadResult first = reader_->read(sample);
-  if (first.status != delimited::ReadStatus::record && first.status != delimited::ReadStatus::end) reader_failed(first);
+  if (first.status != delimited::ReadStatus::record && first.status != delimited::ReadStatus::end)
+    reader_failed(first);
   if (first.status == delimited::ReadStatus::end) sample = delimited::FieldTable{};
   const delimited::FieldMap map = marks(sample);
 
@@ -134,7 +135,8 @@ void Import::open_files() {
 std::string Import::title_line() {
   std::string line;
   if (headless_) {
-    delimited::append_title_line(line, typed_text(headless_->title), typed_text(headless_->password));
+    delimited::append_title_line(line, typed_text(headless_->title),
+                                 typed_text(headless_->password));
     return line;
   }
   TitleAnswer answer;
@@ -153,7 +155,8 @@ std::string Import::title_line() {
 delimited::FieldMap Import::marks(const delimited::FieldTable& sample) {
   if (headless_) {
     // The marks were checked before anything was opened; only codes are left.
-    return delimited::parse_marks(headless_marks_, sample.last_field_index).value_or(delimited::FieldMap{});
+    return delimited::parse_marks(headless_marks_, sample.last_field_index)
+        .value_or(delimited::FieldMap{});
   }
   return map_fields(*main_window_, sample, context_.attr);
 }

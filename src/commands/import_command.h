@@ -32,8 +32,8 @@ namespace ventax::commands {
 
 // What a headless import is told instead of asking.
 struct HeadlessImport {
-  std::string marks;     // the marks of fields 1, 2, 3 ... separated by commas
-  std::string title;     // as typed on the command line (UTF-8 or code page 437)
+  std::string marks;  // the marks of fields 1, 2, 3 ... separated by commas
+  std::string title;  // as typed on the command line (UTF-8 or code page 437)
   std::string password;
   bool compress = false;
 };

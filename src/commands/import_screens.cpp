@@ -18,7 +18,8 @@ namespace {
 constexpr int window_rows = 23;  // inside height of the main window
 constexpr int last_shown_field = 14;
 constexpr std::string_view press_any_key = "[ --Press Any Key -- ]";
-constexpr std::string_view price_question = "There is no price for this item.  Enter a price? [Yes] ";
+constexpr std::string_view price_question =
+    "There is no price for this item.  Enter a price? [Yes] ";
 constexpr std::string_view leave_all_question = "Leave ALL prices at 0.00? [Yes] ";
 
 int length(std::string_view text) { return static_cast<int>(text.size()); }
@@ -48,16 +49,12 @@ int ask_yes_no(screen::Display& display) {
     switch (key & 0xFF) {
       case '\r':
       case 'y':
-      case 'Y':
-        return 1;
+      case 'Y': return 1;
       case 27:
       case 'n':
-      case 'N':
-        return 0;
-      case '^':
-        return 94;
-      default:
-        break;
+      case 'N': return 0;
+      case '^': return 94;
+      default: break;
     }
   }
 }
@@ -69,17 +66,18 @@ TitleAnswer ask_title(screen::Display& display, screen::Attr attr,
   if (!window) program::error_exit(program::ExitStatus::failure);
   open_main_window();
   window->to_front();
-  screen::TextField title{.row = 0, .col = 0, .prompt = "Title for This Category:  ",
-                          .width = 30, .attr = attr};
-  screen::TextField password{.row = 1, .col = 0, .prompt = "    Password (optional):  ",
-                             .width = 30, .attr = attr};
+  screen::TextField title{
+      .row = 0, .col = 0, .prompt = "Title for This Category:  ", .width = 30, .attr = attr};
+  screen::TextField password{
+      .row = 1, .col = 0, .prompt = "    Password (optional):  ", .width = 30, .attr = attr};
   screen::edit_field(*window, title);
   screen::edit_field(*window, password);
   window->close();
   return {title.text, password.text};
 }
 
-delimited::FieldMap map_fields(screen::Window& main_window, const delimited::FieldTable& sample, screen::Attr attr) {
+delimited::FieldMap map_fields(screen::Window& main_window, const delimited::FieldTable& sample,
+                               screen::Attr attr) {
   const int shown = std::min(sample.last_field_index, last_shown_field);
   for (;;) {
     draw_mapping_screen(main_window, sample);
@@ -87,10 +85,13 @@ delimited::FieldMap map_fields(screen::Window& main_window, const delimited::Fie
     for (int field = 0; field <= shown; ++field) {
       marks.push_back({.row = field + 3, .col = 1, .width = 2, .attr = attr, .help = marks_hint});
     }
-    if (screen::run_form(main_window, marks) == screen::keys::esc) program::error_exit(program::ExitStatus::success);
+    if (screen::run_form(main_window, marks) == screen::keys::esc)
+      program::error_exit(program::ExitStatus::success);
     std::vector<std::string> typed;
     for (const screen::TextField& mark : marks) typed.push_back(mark.text);
-    if (std::optional<delimited::FieldMap> map = delimited::parse_marks(typed, sample.last_field_index)) return *map;
+    if (std::optional<delimited::FieldMap> map =
+            delimited::parse_marks(typed, sample.last_field_index))
+      return *map;
     main_window.set_bottom_text(marks_hint);
   }
 }
@@ -108,10 +109,12 @@ int ItemEcho::next_row() {
 
 void ItemEcho::show_heading(const delimited::FieldTable& record, const delimited::FieldMap& map) {
   if (map[delimited::order_number_entry]) {
-    window_.write(row_, 0, record.fields[static_cast<std::size_t>(*map[delimited::order_number_entry])]);
+    window_.write(row_, 0,
+                  record.fields[static_cast<std::size_t>(*map[delimited::order_number_entry])]);
   }
   if (map[delimited::description_entry]) {
-    window_.write(row_, 10, record.fields[static_cast<std::size_t>(*map[delimited::description_entry])]);
+    window_.write(row_, 10,
+                  record.fields[static_cast<std::size_t>(*map[delimited::description_entry])]);
   }
 }
 
@@ -133,19 +136,28 @@ void ItemEcho::pause() {
   window_.display()->read_key();
 }
 
-std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr attr,
-                                        int item_row) {
-  std::optional<screen::ShadowedWindow> shadowed = screen::open_with_shadow(
-      display, {.row = item_row < 11 ? 15 : 3, .col = 10, .width = 60, .height = 2,
-                .text_attr = attr, .border_attr = attr});
+std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr attr, int item_row) {
+  std::optional<screen::ShadowedWindow> shadowed =
+      screen::open_with_shadow(display, {.row = item_row < 11 ? 15 : 3,
+                                         .col = 10,
+                                         .width = 60,
+                                         .height = 2,
+                                         .text_attr = attr,
+                                         .border_attr = attr});
   if (!shadowed) program::error_exit(program::ExitStatus::out_of_memory);
   screen::Window& window = shadowed->window;
   window.write(0, 0, price_question);
   std::optional<float> price;
   if (ask_yes_no(display) != 0) {
     window.write(0, length(price_question), "Yes");
-    screen::NumberField entry{.row = 1, .col = 0, .prompt = "Price for this item: ", .width = 8,
-                              .decimals = 2, .low = 0, .high = 99999, .attr = attr,
+    screen::NumberField entry{.row = 1,
+                              .col = 0,
+                              .prompt = "Price for this item: ",
+                              .width = 8,
+                              .decimals = 2,
+                              .low = 0,
+                              .high = 99999,
+                              .attr = attr,
                               .value = last_typed};
     if (screen::edit_field(window, entry) != screen::keys::esc) {
       last_typed = static_cast<float>(entry.value);

@@ -33,7 +33,8 @@ TitleAnswer ask_title(screen::Display& display, screen::Attr attr,
 // their samples, the two legend rows and a form of marks. Marks that are no codes bring the
 // hint on the bottom border and the screen again with empty marks. Returns the field map of
 // accepted marks; Esc ends the program with status 0. The mark cells are in `attr`.
-delimited::FieldMap map_fields(screen::Window& main_window, const delimited::FieldTable& sample, screen::Attr attr);
+delimited::FieldMap map_fields(screen::Window& main_window, const delimited::FieldTable& sample,
+                               screen::Attr attr);
 
 // The item echo on the main window: each item on the next row; once 23 rows are filled, the
 // "[ --Press Any Key -- ]" pause, and the window is cleared for the next row 0.
@@ -49,7 +50,8 @@ class ItemEcho {
   void show_heading(const delimited::FieldTable& record, const delimited::FieldMap& map);
   // Echoes its price: the mapped field's text at column 68, a typed price as "%8.2f\r\n" at
   // column 68 (the line end scrolls the window on its last row), or "0.00" at column 72.
-  void show_price(const delimited::FieldTable& record, const delimited::FieldMap& map, std::optional<float> typed_price);
+  void show_price(const delimited::FieldTable& record, const delimited::FieldMap& map,
+                  std::optional<float> typed_price);
   // The pause after the last item.
   void pause();
 

@@ -42,7 +42,7 @@ void check_catalog_password(std::string_view stored_title, screen::Display* disp
   std::string line(stored_title);
   const std::size_t shifted = std::min(line.size(), catalog::shifted_title_bytes);
   catalog::shift_password(std::span(reinterpret_cast<std::uint8_t*>(line.data()), shifted),
-                           catalog::ShiftDirection::remove);
+                          catalog::ShiftDirection::remove);
   if (line.find('|') == std::string::npos) return;
   const std::string password = catalog::split_title_line(line).password;
   std::string answer = display != nullptr ? ask_in_window(*display) : read_first_line(input);

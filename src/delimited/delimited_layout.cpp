@@ -14,7 +14,8 @@ void append_quoted(std::string& out, std::string_view text) {
 
 // One of the three heading fields: a lone comma when it is empty and empty fields are written
 // as nothing; otherwise the text (quoted unless bare), a comma and a blank.
-void append_heading_field(std::string& out, std::string_view text, bool bare, bool empty_as_nothing) {
+void append_heading_field(std::string& out, std::string_view text, bool bare,
+                          bool empty_as_nothing) {
   if (empty_as_nothing && text.empty()) {
     out += ',';
     return;
@@ -107,7 +108,8 @@ LayoutSwitches layout_switches(int layout) {
 int layout_number(const LayoutSwitches& switches) {
   for (std::size_t i = 0; i < layout_count; ++i) {
     const LayoutEntry& entry = layout_table[i];
-    if (entry.bare_order_numbers == switches.bare_order_numbers && entry.bare_prices == switches.bare_prices &&
+    if (entry.bare_order_numbers == switches.bare_order_numbers &&
+        entry.bare_prices == switches.bare_prices &&
         entry.bare_empty_fields == switches.bare_empty_fields) {
       return static_cast<int>(i) + 1;
     }

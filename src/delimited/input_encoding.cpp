@@ -61,7 +61,8 @@ InputEncoding examine_input(files::ByteSource& source) {
     if (count == 0) break;
     end += count;
   }
-  if (end >= 3 && buffer[0] == 0xEF && buffer[1] == 0xBB && buffer[2] == 0xBF) result.bom_length = 3;
+  if (end >= 3 && buffer[0] == 0xEF && buffer[1] == 0xBB && buffer[2] == 0xBF)
+    result.bom_length = 3;
 
   bool valid = true;
   bool outside_ascii = false;

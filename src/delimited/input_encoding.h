@@ -15,9 +15,9 @@
 namespace ventax::delimited {
 
 struct InputEncoding {
-  std::size_t bom_length = 0;    // 3 when the input starts with a byte-order mark, else 0
-  bool utf8 = false;             // translate UTF-8 characters into code page 437
-  std::uint64_t replaced = 0;    // with utf8: characters of the input that become '?'
+  std::size_t bom_length = 0;  // 3 when the input starts with a byte-order mark, else 0
+  bool utf8 = false;           // translate UTF-8 characters into code page 437
+  std::uint64_t replaced = 0;  // with utf8: characters of the input that become '?'
 };
 
 // Reads the source to its end (in chunks, with one buffer) and decides how to take it.

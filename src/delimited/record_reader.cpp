@@ -196,7 +196,8 @@ ReadResult RecordReader::read(FieldTable& table) {
       while (length < most && !ends_run[run[length]]) ++length;
       if (length > 0) {
         const void* blank = ::memrchr(run, ' ', length);
-        pending = blank ? static_cast<std::size_t>(run + length - static_cast<const std::uint8_t*>(blank) - 1)
+        pending = blank ? static_cast<std::size_t>(run + length -
+                                                   static_cast<const std::uint8_t*>(blank) - 1)
                         : pending + length;
         slot->append(reinterpret_cast<const char*>(run), length);
         next_ += length;

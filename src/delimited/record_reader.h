@@ -80,9 +80,9 @@ class RecordReader {
   InputEncoding encoding_;
   bool utf8_;
   std::vector<std::uint8_t> buffer_;
-  std::size_t next_ = 0;      // next unread byte in buffer_
-  std::size_t end_ = 0;       // end of the bytes in buffer_
-  std::uint64_t base_ = 0;    // input offset of buffer_[0]
+  std::size_t next_ = 0;    // next unread byte in buffer_
+  std::size_t end_ = 0;     // end of the bytes in buffer_
+  std::uint64_t base_ = 0;  // input offset of buffer_[0]
   bool source_ended_ = false;
   bool seek_failed_ = false;
   // While a look-ahead runs, the bytes from this offset on are kept in the buffer so that the

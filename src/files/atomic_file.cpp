@@ -55,10 +55,12 @@ FileFault resolve_target(std::string& path) {
     if (::lstat(path.c_str(), &status) != 0) {
       return errno == ENOENT ? FileFault{} : FileFault{.error = errno};
     }
-    if (!S_ISLNK(status.st_mode)) return S_ISREG(status.st_mode) ? FileFault{} : FileFault{.not_regular = true};
+    if (!S_ISLNK(status.st_mode))
+      return S_ISREG(status.st_mode) ? FileFault{} : FileFault{.not_regular = true};
     const std::string directory = text::split_path(path).directory;
     if (planted_link(status, directory)) return {.foreign_link = true};
-    std::vector<char> buffer(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
+    std::vector<char> buffer(
+        static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
     ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
     if (length < 0) return {.error = errno};
     if (static_cast<std::size_t>(length) >= buffer.size()) return {.error = ENAMETOOLONG};

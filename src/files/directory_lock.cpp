@@ -24,7 +24,8 @@ bool DirectoryLock::acquire(const std::string& directory, std::chrono::milliseco
   bool told = false;
   for (;;) {
     if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK && errno != EINTR) return true;  // no locks here (some network file systems)
+    if (errno != EWOULDBLOCK && errno != EINTR)
+      return true;  // no locks here (some network file systems)
     if (!told && waiting) waiting();
     told = true;
     if (std::chrono::steady_clock::now() >= give_up) {

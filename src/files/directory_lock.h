@@ -26,8 +26,7 @@ class DirectoryLock {
   // is called once when the lock is not free at once; a pending interrupt ends the program
   // meanwhile. False when another run still holds it after `bound`. True without a lock when
   // the directory can't be opened or its file system has no locks: the run goes on as before.
-  bool acquire(const std::string& directory,
-               std::chrono::milliseconds bound = default_lock_wait,
+  bool acquire(const std::string& directory, std::chrono::milliseconds bound = default_lock_wait,
                const std::function<void()>& waiting = {});
 
   // Locks the current directory for the shared file `name`, as the commands do: "Waiting for

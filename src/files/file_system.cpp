@@ -88,9 +88,8 @@ WholeFile read_file(FileSystem& file_system, const std::string& path, std::size_
   while (whole.bytes.size() < limit) {
     const std::size_t before = whole.bytes.size();
     whole.bytes.resize(before + std::min(chunk, limit - before));
-    const std::size_t count = opened.file->read(
-        std::span(reinterpret_cast<std::uint8_t*>(whole.bytes.data()) + before,
-                  whole.bytes.size() - before));
+    const std::size_t count = opened.file->read(std::span(
+        reinterpret_cast<std::uint8_t*>(whole.bytes.data()) + before, whole.bytes.size() - before));
     whole.bytes.resize(before + count);
     if (count == 0) break;
   }

@@ -27,8 +27,8 @@ class Console {
   Console& operator<<(const std::string& text) { return *this << std::string_view(text); }
   Console& operator<<(char c) { return *this << std::string_view(&c, 1); }
   template <std::integral Number>
-    requires(!std::same_as<Number, char> && !std::same_as<Number, bool>)
-  Console& operator<<(Number number) {
+  requires(!std::same_as<Number, char> && !std::same_as<Number, bool>) Console& operator<<(
+      Number number) {
     return *this << std::to_string(number);
   }
 

@@ -13,13 +13,13 @@
 #include <optional>
 #include <string>
 
-#include "text/cp437.h"
+#include "program/interrupt.h"
+#include "program/locale.h"
 #include "screen/key_input.h"
 #include "screen/terminal_check.h"
 #include "screen/terminal_colours.h"
 #include "screen/terminal_type.h"
-#include "program/interrupt.h"
-#include "program/locale.h"
+#include "text/cp437.h"
 
 #define NCURSES_NOMACROS 1
 #define NCURSES_WIDECHAR 1
@@ -91,7 +91,7 @@ struct CursesTerminal::State {
   void open_terminal(const char* term);
   void close_files();
   void draw_cell(int row, int col, const Cell& cell);
-  void draw(const Screen& screen);
+  void draw(const Screen& picture);
   std::string picture_bytes() const;
 };
 
@@ -118,8 +118,8 @@ void CursesTerminal::State::open_terminal(const char* term) {
   }
   set_term(screen);
   if (LINES < Screen::rows || COLS < Screen::cols) {
-    std::string reason = "the terminal is " + std::to_string(COLS) + " x " +
-                         std::to_string(LINES) + "; the screens need at least 80 x 25";
+    std::string reason = "the terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+                         "; the screens need at least 80 x 25";
     endwin();
     delscreen(screen);
     screen = nullptr;
@@ -178,8 +178,8 @@ void CursesTerminal::State::start() {
 
 void CursesTerminal::State::draw_cell(int row, int col, const Cell& cell) {
   CellStyle style = style_for(cell.attr, pairs);
-  attr_t attrs = (style.bold ? A_BOLD : 0) | (style.blink ? A_BLINK : 0) |
-                 (style.reverse ? A_REVERSE : 0);
+  attr_t attrs =
+      (style.bold ? A_BOLD : 0) | (style.blink ? A_BLINK : 0) | (style.reverse ? A_REVERSE : 0);
   std::uint8_t byte = style.blank ? ' ' : cell.ch;
   if (utf8) {
     wchar_t text[2] = {glyphs[byte], L'\0'};
@@ -195,23 +195,23 @@ void CursesTerminal::State::draw_cell(int row, int col, const Cell& cell) {
   }
 }
 
-void CursesTerminal::State::draw(const Screen& screen) {
+void CursesTerminal::State::draw(const Screen& picture) {
   for (int row = 0; row < Screen::rows; ++row) {
     for (int col = 0; col < Screen::cols; ++col) {
-      const Cell& cell = screen.at(row, col);
+      const Cell& cell = picture.at(row, col);
       if (full_repaint || cell != shown.at(row, col)) draw_cell(row, col, cell);
     }
   }
-  int visibility = screen.cursor.visible ? 1 : 0;
+  int visibility = picture.cursor.visible ? 1 : 0;
   if (visibility != cursor_visibility) {
     curs_set(visibility);
     cursor_visibility = visibility;
   }
-  leaveok(stdscr, screen.cursor.visible ? FALSE : TRUE);
-  if (screen.cursor.visible) wmove(stdscr, screen.cursor.row, screen.cursor.col);
+  leaveok(stdscr, picture.cursor.visible ? FALSE : TRUE);
+  if (picture.cursor.visible) wmove(stdscr, picture.cursor.row, picture.cursor.col);
   wnoutrefresh(stdscr);
   doupdate();
-  shown = screen;
+  shown = picture;
   full_repaint = false;
 }
 
@@ -231,7 +231,7 @@ std::string CursesTerminal::State::picture_bytes() const {
   };
   int rows = Screen::rows;
   while (rows > 0 && row_length(rows - 1) == 0) --rows;
-  std::string out = rows > 0 ? "\r" : "";
+  std::string text_out = rows > 0 ? "\r" : "";
   for (int row = 0; row < rows; ++row) {
     CellStyle current;
     bool styled = false;
@@ -240,28 +240,28 @@ std::string CursesTerminal::State::picture_bytes() const {
       const Cell& cell = shown.at(row, col);
       CellStyle style = style_for(cell.attr, pairs);
       if (!styled || style != current) {
-        if (reset) out += padded(reset);
-        if (style.bold && bold) out += padded(bold);
-        if (style.blink && blink) out += padded(blink);
-        if (style.reverse && reverse) out += padded(reverse);
+        if (reset) text_out += padded(reset);
+        if (style.bold && bold) text_out += padded(bold);
+        if (style.blink && blink) text_out += padded(blink);
+        if (style.reverse && reverse) text_out += padded(reverse);
         if (style.pair != 0 && pairs.mode != ColourMode::none && foreground && background) {
-          out += padded(tiparm(foreground, pairs.foreground(style.pair)));
-          out += padded(tiparm(background, pairs.background(style.pair)));
+          text_out += padded(tiparm(foreground, pairs.foreground(style.pair)));
+          text_out += padded(tiparm(background, pairs.background(style.pair)));
         }
         current = style;
         styled = true;
       }
       std::uint8_t byte = style.blank ? ' ' : cell.ch;
       if (utf8) {
-        out += text::to_utf8(std::string(1, static_cast<char>(byte)));
+        text_out += text::to_utf8(std::string(1, static_cast<char>(byte)));
       } else {
-        out += text::cp437_to_ascii(byte).plain;
+        text_out += text::cp437_to_ascii(byte).plain;
       }
     }
-    if (reset) out += padded(reset);
-    out += "\r\n";
+    if (reset) text_out += padded(reset);
+    text_out += "\r\n";
   }
-  return out;
+  return text_out;
 }
 
 CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {}

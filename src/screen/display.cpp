@@ -12,13 +12,13 @@ namespace ventax::screen {
 
 struct WindowData {
   Display* display = nullptr;
-  int row = 0, col = 0;              // screen position of the frame
+  int row = 0, col = 0;  // screen position of the frame
   int frame_rows = 0, frame_cols = 0;
-  int inset = 0;                     // 1 with a border
-  int width = 0, height = 0;         // inside
+  int inset = 0;              // 1 with a border
+  int width = 0, height = 0;  // inside
   Attr text_attr = plain_attr;
   Attr border_attr = plain_attr;
-  std::vector<Cell> cells;           // the frame, row by row
+  std::vector<Cell> cells;  // the frame, row by row
   int cursor_row = 0, cursor_col = 0;
   int exceptions_at_open = 0;
 
@@ -82,8 +82,7 @@ void Window::draw_border_row(int frame_row) {
   bool top = frame_row == 0;
   Attr attr = data_->border_attr;
   int last = data_->frame_cols - 1;
-  data_->display->put(*data_, frame_row, 0,
-                      Cell{top ? border_top_left : border_bottom_left, attr});
+  data_->display->put(*data_, frame_row, 0, Cell{top ? border_top_left : border_bottom_left, attr});
   for (int c = 1; c < last; ++c) {
     data_->display->put(*data_, frame_row, c, Cell{border_horizontal, attr});
   }
@@ -203,18 +202,13 @@ void Window::put_text(std::string_view text) {
   WindowData& w = *data_;
   for (char ch : text) {
     switch (ch) {
-      case '\r':
-        w.cursor_col = 0;
-        break;
+      case '\r': w.cursor_col = 0; break;
       case '\n':
         w.cursor_col = 0;
         line_feed();
         break;
-      case '\b':
-        w.cursor_col = std::max(w.cursor_col - 1, 0);
-        break;
-      case '\a':
-        break;
+      case '\b': w.cursor_col = std::max(w.cursor_col - 1, 0); break;
+      case '\a': break;
       case '\t':
         w.cursor_col = (w.cursor_col / 8 + 1) * 8;
         if (w.cursor_col >= w.width) {
@@ -348,7 +342,8 @@ void Display::compose(int row, int col, int rows, int cols) {
   pending_ = true;
 }
 
-std::vector<std::shared_ptr<WindowData>>::iterator Display::find_in_stack(const WindowData& window) {
+std::vector<std::shared_ptr<WindowData>>::iterator Display::find_in_stack(
+    const WindowData& window) {
   return std::find_if(stack_.begin(), stack_.end(),
                       [&](const auto& entry) { return entry.get() == &window; });
 }

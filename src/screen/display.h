@@ -196,8 +196,8 @@ class Display final {
   Key answered(Key key);
 
   std::unique_ptr<Terminal> terminal_;
-  Screen base_;    // what lies under every window
-  Screen screen_;  // what shows
+  Screen base_;                                     // what lies under every window
+  Screen screen_;                                   // what shows
   std::vector<std::shared_ptr<WindowData>> stack_;  // bottom first
   std::vector<WindowData*> owner_;                  // the window showing in each cell, or null
   State state_ = State::never_started;

@@ -91,14 +91,15 @@ class CellEditor {
 
 bool is_ending_key(Key key) {
   std::uint8_t c = char_code(key);
-  return c == chars::enter || c == chars::esc || c == chars::tab || key == keys::up || key == keys::down ||
-         key == keys::shift_tab;
+  return c == chars::enter || c == chars::esc || c == chars::tab || key == keys::up ||
+         key == keys::down || key == keys::shift_tab;
 }
 
 void draw_area(Window& window, int row, int col, const CellEditor& editor, Attr attr,
                std::uint8_t fill, bool masked = false) {
   std::string cells;
-  for (int i = 0; i < editor.width(); ++i) cells += static_cast<char>(editor.shown(i, fill, masked));
+  for (int i = 0; i < editor.width(); ++i)
+    cells += static_cast<char>(editor.shown(i, fill, masked));
   window.write(row, col, cells, attr);
 }
 

@@ -66,7 +66,8 @@ struct NumberField {
   std::optional<Attr> attr = {};
   std::uint8_t fill = field_fill;
   std::string help = {};
-  std::string text = {};  // as shown, point included; in: the starting text, out: `width` characters
+  std::string text =
+      {};  // as shown, point included; in: the starting text, out: `width` characters
   double value = 0;
 };
 

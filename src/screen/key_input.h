@@ -24,8 +24,8 @@ inline constexpr TermInput function_input(int code) {
 }
 
 struct DecodedKey {
-  Key key = 0;            // 0: the input means no key the program knows; drop it
-  std::size_t used = 0;   // how many input units it took (at least 1 when any were given)
+  Key key = 0;           // 0: the input means no key the program knows; drop it
+  std::size_t used = 0;  // how many input units it took (at least 1 when any were given)
 };
 
 // Decodes the key at the front of `pending`: everything that has arrived and not been decoded

@@ -31,15 +31,33 @@ constexpr Key with_scan(std::uint8_t scan, std::uint8_t character) {
 }
 
 constexpr std::pair<Key, const char*> key_names[] = {
-    {keys::enter, "Enter"},       {keys::esc, "Esc"},         {keys::backspace, "Backspace"},
-    {keys::tab, "Tab"},           {keys::shift_tab, "Shift-Tab"}, {keys::f1, "F1"},
-    {keys::f2, "F2"},             {keys::f3, "F3"},           {keys::f4, "F4"},
-    {keys::f5, "F5"},             {keys::f6, "F6"},           {keys::f7, "F7"},
-    {keys::f8, "F8"},             {keys::f9, "F9"},           {keys::f10, "F10"},
-    {keys::f11, "F11"},           {keys::f12, "F12"},         {keys::home, "Home"},
-    {keys::up, "Up"},             {keys::page_up, "PgUp"},    {keys::left, "Left"},
-    {keys::centre, "Centre"},     {keys::right, "Right"},     {keys::end, "End"},
-    {keys::down, "Down"},         {keys::page_down, "PgDn"},  {keys::ins, "Ins"},
+    {keys::enter, "Enter"},
+    {keys::esc, "Esc"},
+    {keys::backspace, "Backspace"},
+    {keys::tab, "Tab"},
+    {keys::shift_tab, "Shift-Tab"},
+    {keys::f1, "F1"},
+    {keys::f2, "F2"},
+    {keys::f3, "F3"},
+    {keys::f4, "F4"},
+    {keys::f5, "F5"},
+    {keys::f6, "F6"},
+    {keys::f7, "F7"},
+    {keys::f8, "F8"},
+    {keys::f9, "F9"},
+    {keys::f10, "F10"},
+    {keys::f11, "F11"},
+    {keys::f12, "F12"},
+    {keys::home, "Home"},
+    {keys::up, "Up"},
+    {keys::page_up, "PgUp"},
+    {keys::left, "Left"},
+    {keys::centre, "Centre"},
+    {keys::right, "Right"},
+    {keys::end, "End"},
+    {keys::down, "Down"},
+    {keys::page_down, "PgDn"},
+    {keys::ins, "Ins"},
     {keys::del, "Del"},
 };
 
@@ -47,15 +65,17 @@ constexpr std::pair<Key, const char*> key_names[] = {
 
 Key key_for_char(std::uint8_t character) {
   switch (character) {
-    case '\r': case '\n': return keys::enter;
+    case '\r':
+    case '\n': return keys::enter;
     case '\t': return keys::tab;
-    case 8: case 127: return keys::backspace;
+    case 8:
+    case 127: return keys::backspace;
     case 27: return keys::esc;
-    case 0: return with_scan(0x03, 0);      // Ctrl-@
-    case 28: return with_scan(0x2B, 28);    // Ctrl-backslash
-    case 29: return with_scan(0x1B, 29);    // Ctrl-]
-    case 30: return with_scan(0x07, 30);    // Ctrl-^
-    case 31: return with_scan(0x0C, 31);    // Ctrl-_
+    case 0: return with_scan(0x03, 0);    // Ctrl-@
+    case 28: return with_scan(0x2B, 28);  // Ctrl-backslash
+    case 29: return with_scan(0x1B, 29);  // Ctrl-]
+    case 30: return with_scan(0x07, 30);  // Ctrl-^
+    case 31: return with_scan(0x0C, 31);  // Ctrl-_
     default: break;
   }
   if (character < 27) return with_scan(printable_scan['a' - 32 + character - 1], character);
@@ -71,8 +91,15 @@ Key alt_key(std::uint8_t character) {
     case '0': return with_scan(0x81, 0);
     case '-': return with_scan(0x82, 0);
     case '=': return with_scan(0x83, 0);
-    case '[': case ']': case ';': case '\'': case '`': case '\\': case ',': case '.': case '/':
-      return with_scan(printable_scan[character - 32], 0);
+    case '[':
+    case ']':
+    case ';':
+    case '\'':
+    case '`':
+    case '\\':
+    case ',':
+    case '.':
+    case '/': return with_scan(printable_scan[character - 32], 0);
     default: return 0;
   }
 }

@@ -48,7 +48,9 @@ int item_for_letter(const PickListDefinition& definition, Key key) {
 PickListDefinition make_pick_list(const std::vector<std::string>& texts) {
   PickListDefinition definition;
   for (std::size_t k = 0; k < texts.size(); ++k) {
-    definition.items.push_back({.row = static_cast<int>(k), .column = 0, .text = texts[k],
+    definition.items.push_back({.row = static_cast<int>(k),
+                                .column = 0,
+                                .text = texts[k],
                                 .value = static_cast<int>(k) + 1});
   }
   definition.first = 0;
@@ -80,11 +82,8 @@ PickResult pick_list(Display& display, const WindowLayout& layout, PickListDefin
 
     const Key key = display.read_key();
     switch (key) {
-      case keys::esc:
-        close_list(definition);
-        return {};
-      case keys::alt_x:
-        program::error_exit(program::ExitStatus::success);
+      case keys::esc: close_list(definition); return {};
+      case keys::alt_x: program::error_exit(program::ExitStatus::success);
       case keys::alt_r:
         if (options.on_settings_key) options.on_settings_key();
         break;
@@ -96,11 +95,8 @@ PickResult pick_list(Display& display, const WindowLayout& layout, PickListDefin
       case keys::page_up:
       case keys::page_down:
       case keys::home:
-      case keys::end:
-        return {PickOutcome::paging, 0, key};
-      case keys::alt_p:
-        close_list(definition);
-        return {PickOutcome::alt_p, 0, key};
+      case keys::end: return {PickOutcome::paging, 0, key};
+      case keys::alt_p: close_list(definition); return {PickOutcome::alt_p, 0, key};
       case keys::down:
       case keys::right:
       case space:

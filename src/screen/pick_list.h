@@ -15,10 +15,10 @@
 namespace ventax::screen {
 
 struct PickItem {
-  int row = 0;     // inside the list window
+  int row = 0;  // inside the list window
   int column = 0;
   std::string text;  // code page 437
-  int value = 0;   // the result when the item is chosen
+  int value = 0;     // the result when the item is chosen
 };
 
 struct PickListDefinition {

@@ -55,9 +55,7 @@ CellStyle style_for(Attr attr, const PairPlan& plan) {
   CellStyle style;
   style.blink = blinks(attr);
   switch (plan.mode) {
-    case ColourMode::sixteen:
-      style.pair = 1 + background * 16 + foreground;
-      break;
+    case ColourMode::sixteen: style.pair = 1 + background * 16 + foreground; break;
     case ColourMode::eight: {
       style.bold = (foreground & 8) != 0;
       int index = background * 8 + (foreground & 7);

@@ -25,8 +25,8 @@ struct RunOptions {
 };
 
 struct App {
-  App(program::Console& console, screen::Display& display, files::FileSystem& file_system)
-      : console(console), display(display), file_system(file_system) {}
+  App(program::Console& console_in, screen::Display& display_in, files::FileSystem& file_system_in)
+      : console(console_in), display(display_in), file_system(file_system_in) {}
 
   program::Console& console;  // shuts the screen down before its first line
   screen::Display& display;

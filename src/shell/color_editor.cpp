@@ -71,10 +71,8 @@ EntryEnd edit_color_entry(App& app, int row, Setting colour_word, bool foregroun
         app.window_attribute = main_attribute(settings);
         app.main_window.set_text_attr(static_cast<screen::Attr>(app.window_attribute));
         return EntryEnd::abandoned;
-      case '^':
-        return EntryEnd::skipped;
-      default:
-        break;  // every other key, extended ones included, does nothing
+      case '^': return EntryEnd::skipped;
+      default: break;  // every other key, extended ones included, does nothing
     }
   }
 }
@@ -89,7 +87,8 @@ void edit_colors(App& app) {
 
   for (const Entry& entry : entries) {
     window.write(entry.row, 1, entry.label);
-    if (edit_color_entry(app, entry.row, entry.colour_word, entry.foreground) == EntryEnd::abandoned) {
+    if (edit_color_entry(app, entry.row, entry.colour_word, entry.foreground) ==
+        EntryEnd::abandoned) {
       window.clear();
       return;
     }

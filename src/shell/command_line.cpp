@@ -9,15 +9,15 @@
 #include "commands/compress_command.h"
 #include "program/locale.h"
 #include "program/program_exit.h"
-#include "text/cp437.h"
 #include "screen/display.h"
 #include "screen/terminal_check.h"
 #include "shell/date_format_list.h"
 #include "shell/export_entry.h"
 #include "shell/help_bar.h"
-#include "shell/main_menu.h"
 #include "shell/import_entry.h"
+#include "shell/main_menu.h"
 #include "shell/settings.h"
+#include "text/cp437.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
@@ -77,11 +77,15 @@ struct ChoiceFlag {
 };
 
 constexpr ChoiceFlag choice_flags[] = {
-    {'s', Setting::tax_all_states,
+    {'s',
+     Setting::tax_all_states,
      {{'a', 1, "Set to tax ALL states\n"}, {'o', 0, "Set to tax ONE state\n"}}},
-    {'n', Setting::address_style,
-     {{'u', 1, "Set for US Style Address\n"}, {'e', 2, "Set for European/Canadian Style Address\n"}}},
-    {'m', Setting::tax_shipping,
+    {'n',
+     Setting::address_style,
+     {{'u', 1, "Set for US Style Address\n"},
+      {'e', 2, "Set for European/Canadian Style Address\n"}}},
+    {'m',
+     Setting::tax_shipping,
      {{'b', 1, "Set to tax Merchandise AND S&H.\n"}, {'o', 0, "Set to tax Merchandise ONLY.\n"}}},
 };
 
@@ -140,9 +144,7 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
         if (flag.letter == text::to_lower_ascii(at(argument, 1))) choice_flag(app, flag, third);
       }
       break;
-    case 't':
-      line.tab_width = tab_width_of(argument);
-      break;
+    case 't': line.tab_width = tab_width_of(argument); break;
     case 'h':
     case '?':
       options.quit_after_flags = 1;
@@ -156,8 +158,7 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
         print_usage(app.console);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

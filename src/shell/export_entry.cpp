@@ -22,8 +22,7 @@ void export_catalog(App& app, const std::string& name, bool screens) {
     export_screens.list_attr = static_cast<screen::Attr>(screen_attribute(app.colours));
     export_screens.list_options = list_options(app);
   }
-  commands::export_catalog(app.file_system, app.console, name, switches, export_screens,
-                           std::cin);
+  commands::export_catalog(app.file_system, app.console, name, switches, export_screens, std::cin);
 }
 
 }  // namespace ventax::shell

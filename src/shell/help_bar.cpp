@@ -1,7 +1,7 @@
 #include "shell/help_bar.h"
 
-#include "screen/fields.h"
 #include "program/program_exit.h"
+#include "screen/fields.h"
 #include "text/text.h"
 
 namespace ventax::shell {
@@ -11,10 +11,15 @@ constexpr screen::Attr help_bar_attr = 0x1E;  // yellow on blue, whatever the se
 }  // namespace
 
 void enter_help_bar_text(App& app) {
-  std::optional<screen::Window> window = app.display.open_window(
-      {.row = 7, .col = 0, .width = 78, .height = 1, .text_attr = help_bar_attr,
-       .border_attr = help_bar_attr});
-  if (!window) program::end_program(program::ExitStatus::failure);  // no message, and the screen stays as it is
+  std::optional<screen::Window> window = app.display.open_window({.row = 7,
+                                                                  .col = 0,
+                                                                  .width = 78,
+                                                                  .height = 1,
+                                                                  .text_attr = help_bar_attr,
+                                                                  .border_attr = help_bar_attr});
+  if (!window)
+    program::end_program(
+        program::ExitStatus::failure);  // no message, and the screen stays as it is
   window->set_title("[  Please Type Your Help Bar Information: ]");
 
   screen::TextField field{.row = 0,

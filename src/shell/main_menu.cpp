@@ -4,15 +4,15 @@
 #include <string>
 
 #include "commands/compress_command.h"
-#include "text/cp437.h"
+#include "commands/convert_v1.h"
+#include "commands/file_picker.h"
+#include "program/program_exit.h"
 #include "screen/pick_list.h"
 #include "shell/color_editor.h"
 #include "shell/export_entry.h"
-#include "program/program_exit.h"
 #include "shell/import_entry.h"
 #include "shell/main_window.h"
-#include "commands/convert_v1.h"
-#include "commands/file_picker.h"
+#include "text/cp437.h"
 
 namespace ventax::shell {
 
@@ -45,7 +45,7 @@ const ItemHelp item_help[] = {
 // The entries, padded to the list's width so that the highlight fills the row.
 screen::PickListDefinition menu_list() {
   return screen::make_pick_list({"File Compression  ", "Export a file     ", "Import a file     ",
-                         "Convert v1 to v2  ", "Set Colors        ", "Leave             "});
+                                 "Convert v1 to v2  ", "Set Colors        ", "Leave             "});
 }
 
 // Titles of the main window while a command runs, and the one put back after it.
@@ -131,13 +131,12 @@ void main_menu(App& app, int tab_width) {
         app.main_window.set_title(command_title("Colors"));
         edit_colors(app);
         program::error_exit(program::ExitStatus::success);
-      case leave:
-        program::error_exit(program::ExitStatus::success);
-      default:
-        break;
+      case leave: program::error_exit(program::ExitStatus::success);
+      default: break;
     }
     app.main_window.set_title(command_title("Companion"));
-    if (result.outcome == screen::PickOutcome::escape) program::error_exit(program::ExitStatus::success);
+    if (result.outcome == screen::PickOutcome::escape)
+      program::error_exit(program::ExitStatus::success);
   }
 }
 

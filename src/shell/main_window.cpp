@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "text/cp437.h"
 #include "program/program_exit.h"
+#include "text/cp437.h"
 
 namespace ventax::shell {
 
@@ -35,12 +35,18 @@ void show_splash(App& app) {
   const std::string bar = "      " + repeat("░", 5) + repeat("▒", 3) + repeat("▓", 2) +
                           repeat("█", 44) + repeat("▓", 2) + repeat("▒", 3) + repeat("░", 5);
   const std::string sides = "      ░░░░░▒▒▒▓▓█" + std::string(42, ' ') + "█▓▓▒▒▒░░░░░";
-  const std::string name =
-      "      ░░░░░▒▒▒▓▓█       VENTRELLO-SHOWKIT COMPANION        █▓▓▒▒▒░░░░░";
-  struct Line { int row; std::string text; };
+  const std::string name = "      ░░░░░▒▒▒▓▓█       VENTRELLO-SHOWKIT COMPANION        █▓▓▒▒▒░░░░░";
+  struct Line {
+    int row;
+    std::string text;
+  };
   const Line picture[] = {
-      {10, bar},       {11, sides},     {12, name},
-      {13, sides},     {14, bar},       {17, bar + " "},
+      {10, bar},
+      {11, sides},
+      {12, name},
+      {13, sides},
+      {14, bar},
+      {17, bar + " "},
       {18, "                    The Tool To Help You Make Catalogs"},
       {19, bar + " "},
   };

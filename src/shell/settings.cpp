@@ -56,7 +56,8 @@ SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& recor
       files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
   if (whole.fault.missing()) {
-    console << "\nCan't find VENTREL files.  \nMake sure you have set the VENTREL environment variable.\n";
+    console << "\nCan't find VENTREL files.  \nMake sure you have set the VENTREL environment "
+               "variable.\n";
     record = default_settings();
     return SettingsLoad::missing;
   }
@@ -70,7 +71,8 @@ SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& recor
 }
 
 void save_settings(files::FileSystem& file_system, const SettingsRecord& record) {
-  std::string name = files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
+  std::string name =
+      files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
   files::StartedFile file = file_system.start_replacing(name);
   if (!file.file) program::error_exit(program::ExitStatus::settings_file);
   file.file->write(record.bytes);
@@ -81,21 +83,25 @@ SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& 
                               const SettingsRecord& theirs) {
   SettingsRecord merged = theirs;
   auto take_changed = [&](std::size_t begin, std::size_t end) {
-    if (!std::equal(mine.bytes.begin() + begin, mine.bytes.begin() + end, base.bytes.begin() + begin)) {
+    if (!std::equal(mine.bytes.begin() + begin, mine.bytes.begin() + end,
+                    base.bytes.begin() + begin)) {
       std::copy(mine.bytes.begin() + begin, mine.bytes.begin() + end, merged.bytes.begin() + begin);
     }
   };
-  for (std::size_t offset = 0; offset < help_bar_offset; offset += 2) take_changed(offset, offset + 2);
+  for (std::size_t offset = 0; offset < help_bar_offset; offset += 2)
+    take_changed(offset, offset + 2);
   const std::size_t help_bar_end = help_bar_offset + help_bar_capacity + 1;
   take_changed(help_bar_offset, help_bar_end);
-  for (std::size_t offset = help_bar_end; offset < settings_size; ++offset) take_changed(offset, offset + 1);
+  for (std::size_t offset = help_bar_end; offset < settings_size; ++offset)
+    take_changed(offset, offset + 1);
   return merged;
 }
 
 void save_settings_changes(files::FileSystem& file_system, program::Console& console,
                            SettingsRecord& record, SettingsRecord& as_read) {
   files::DirectoryLock lock;
-  if (!lock.acquire_for(settings_file_name, console)) program::error_exit(program::ExitStatus::settings_file);
+  if (!lock.acquire_for(settings_file_name, console))
+    program::error_exit(program::ExitStatus::settings_file);
   const std::string name =
       files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
@@ -121,12 +127,11 @@ void apply_color_set(ScreenColours& colours, const SettingsRecord& record, Color
                  record.get(Setting::help_intensity)};
       break;
     case ColorSet::highlight:
-      colours = {record.get(Setting::highlight_foreground), record.get(Setting::highlight_background),
+      colours = {record.get(Setting::highlight_foreground),
+                 record.get(Setting::highlight_background),
                  record.get(Setting::highlight_intensity)};
       break;
-    case ColorSet::plain:
-      colours = {7, 0, 0};
-      break;
+    case ColorSet::plain: colours = {7, 0, 0}; break;
   }
 }
 

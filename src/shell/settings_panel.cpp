@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "text/cp437.h"
 #include "program/program_exit.h"
+#include "text/cp437.h"
 
 namespace ventax::shell {
 
@@ -79,7 +79,8 @@ void show_settings_panel(App& app) {
   };
   for (int row = 1; const std::string& text : rows) panel->write(row++, text_col, text);
 
-  if (app.display.read_key() == screen::keys::alt_x) program::error_exit(program::ExitStatus::success);
+  if (app.display.read_key() == screen::keys::alt_x)
+    program::error_exit(program::ExitStatus::success);
   panel->close();
 }
 

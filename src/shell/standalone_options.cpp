@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "commands/check_command.h"
+#include "commands/expand_command.h"
 #include "screen/terminal_check.h"
 #include "shell/command_line.h"
 #include "text/text.h"
-#include "commands/expand_command.h"
 
 namespace ventax::shell {
 
@@ -56,7 +56,8 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
 
 }  // namespace
 
-std::optional<program::ExitStatus> answer_standalone_option(App& app, const std::vector<std::string>& arguments) {
+std::optional<program::ExitStatus> answer_standalone_option(
+    App& app, const std::vector<std::string>& arguments) {
   program::Console& console = app.console;
   for (const std::string& argument : arguments) {
     if (argument == "--help") {

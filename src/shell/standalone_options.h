@@ -15,6 +15,7 @@ namespace ventax::shell {
 // (with the tab width of -t) and prints only its problems; --expand writes a catalog's text.
 // Returns the exit status, or nothing when none of them is among the arguments. An argument
 // they can't take throws UsageError.
-std::optional<program::ExitStatus> answer_standalone_option(App& app, const std::vector<std::string>& arguments);
+std::optional<program::ExitStatus> answer_standalone_option(
+    App& app, const std::vector<std::string>& arguments);
 
 }  // namespace ventax::shell

@@ -68,7 +68,8 @@ int run_program(int argc, char** argv) {
     std::cerr << "VENTAX: " << failure.what() << "\n";
     return 1;
   } catch (const std::bad_alloc&) {
-    return finish(app, program::ProgramExit{program::to_int(program::ExitStatus::out_of_memory), true});
+    return finish(app,
+                  program::ProgramExit{program::to_int(program::ExitStatus::out_of_memory), true});
   } catch (const std::exception& failure) {
     finish(app, program::ProgramExit{program::to_int(program::ExitStatus::failure), false});
     std::cerr << "VENTAX: " << failure.what() << "\n";

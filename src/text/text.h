@@ -25,8 +25,12 @@ void trim_blanks(std::string& text, int mode);
 void clean_text(std::string& text);
 
 // The letters A to Z folded onto a to z, or a to z onto A to Z; every other byte unchanged.
-constexpr char to_lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-constexpr char to_upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char to_lower_ascii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr char to_upper_ascii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // A path cut after its last '/': the directory part with that '/' (empty when there is none)
 // and the last component.

@@ -15,9 +15,9 @@
 namespace ventax::catalog {
 namespace {
 
+using testing::run_ventax;
 using testing::RunOptions;
 using testing::ScratchDir;
-using testing::run_ventax;
 
 // The problems as "LINE:COLUMN: message" lines.
 std::string problems_of(const std::string& text, const std::string& name = "CAT.TXT",
@@ -39,7 +39,12 @@ std::string item(int description_lines, const std::string& heading = "A-1 Lamp 9
 }
 
 TEST(CatalogCheck, ReportsEveryProblemWithItsPlace) {
-  struct Case { const char* what; std::string text; std::string name; std::string problems; };
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string name;
+    std::string problems;
+  };
   const std::string title = "Lamps | pw\r\n";
   const Case cases[] = {
       {"a clean catalog", title + item(12) + item(0), "CAT.TXT", ""},
@@ -48,10 +53,10 @@ TEST(CatalogCheck, ReportsEveryProblemWithItsPlace) {
       {"each long item once", title + item(14) + item(14), "CAT.TXT",
        "15:1: item is longer than 13 lines (its heading is line 2)\n"
        "30:1: item is longer than 13 lines (its heading is line 17)\n"},
-      {"order forms have no item limit and no items", "Form\r\n" + std::string(20, '\n'),
-       "CAT.FRM", ""},
-      {"a long line, after tab expansion", title + item(0) + "\t\t\t\t\t\t\t\t\t\tx\r\n" +
-       std::string(77, 'y') + "\r\n", "CAT.TXT",
+      {"order forms have no item limit and no items", "Form\r\n" + std::string(20, '\n'), "CAT.FRM",
+       ""},
+      {"a long line, after tab expansion",
+       title + item(0) + "\t\t\t\t\t\t\t\t\t\tx\r\n" + std::string(77, 'y') + "\r\n", "CAT.TXT",
        "3:80: line is longer than 79 characters\n"},
       {"no heading on the second line", title + "A-1 Lamp 9.95\r\n", "CAT.TXT",
        "2:1: second line is not a heading line, so the catalog exports no items\n"},
@@ -60,13 +65,15 @@ TEST(CatalogCheck, ReportsEveryProblemWithItsPlace) {
       {"heading without blank or price", title + "~A-1\r\n~  B-2 Shade \r\n", "CAT.TXT",
        "2:1: heading line has no blank, so all of it is the order number\n"
        "3:13: heading line has no price\n"},
-      {"control bytes, but not tab or CR", title + item(0) + "a\x1a" "b\x01\r\n\tok\r\n",
+      {"control bytes, but not tab or CR",
+       title + item(0) +
+           "a\x1a"
+           "b\x01\r\n\tok\r\n",
        "CAT.TXT", "3:2: control byte 0x1A\n"},
       {"a CR inside a line is a control byte", title + item(0) + "a\rb\r\n", "CAT.TXT", ""},
-      {"a password that can't be typed", "Lamps | 123456789012345678901\r\n" + item(0),
-       "CAT.TXT", "1:9: password is longer than 20 characters and can never be typed at export\n"},
-      {"a quotation mark before a comma", title + item(1) + "He said \"no\", then\r\n",
-       "CAT.TXT",
+      {"a password that can't be typed", "Lamps | 123456789012345678901\r\n" + item(0), "CAT.TXT",
+       "1:9: password is longer than 20 characters and can never be typed at export\n"},
+      {"a quotation mark before a comma", title + item(1) + "He said \"no\", then\r\n", "CAT.TXT",
        "4:12: quotation mark followed by a comma: an import would end the field here\n"},
       {"a description over 77 characters", title + item(0) + " " + std::string(78, 'd') + "\r\n",
        "CAT.TXT", "3:79: field is longer than 77 characters: an import would split it\n"},
@@ -120,9 +127,11 @@ TEST(CatalogCheck, AgreesWithTheCompressCommand) {
     const std::string problems = problems_of(text, name);
     const std::size_t at = compressed.out.find("Exiting on line #");
     if (at != std::string::npos) {
-      const std::string line = compressed.out.substr(at + 17, compressed.out.find('.', at) - at - 17);
+      const std::string line =
+          compressed.out.substr(at + 17, compressed.out.find('.', at) - at - 17);
       EXPECT_TRUE(has_problem(problems, line + ":1: ", "longer than 13 lines"))
-          << name << " line " << line << "\n" << problems;
+          << name << " line " << line << "\n"
+          << problems;
       EXPECT_EQ(compressed.status, 1);
       ++refused;
     } else if (compressed.out.find("File too long") != std::string::npos) {
@@ -157,7 +166,8 @@ TEST(CatalogCheck, CommandListsProblemsOfEveryFileAndChangesNothing) {
   EXPECT_EQ(nothing.status, 1);
   EXPECT_TRUE(nothing.err.starts_with("VENTAX: --check needs")) << nothing.err;
 
-  auto missing = run_ventax({"--check", "BAD.TXT", "NONE.TXT"}, RunOptions{.directory = dir.path()});
+  auto missing =
+      run_ventax({"--check", "BAD.TXT", "NONE.TXT"}, RunOptions{.directory = dir.path()});
   EXPECT_EQ(missing.err, "Can't read NONE.TXT: No such file or directory\n");
   EXPECT_EQ(missing.status, 2);
 

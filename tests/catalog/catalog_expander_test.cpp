@@ -86,14 +86,12 @@ TEST(ExpandLines, MarksComeAfterEveryFifteenthLineEnd) {
     std::vector<std::size_t> marks_after;
   };
   const Case cases[] = {
-      {numbered_lines(14), {}},
-      {numbered_lines(14) + "no end", {}},
-      {numbered_lines(15), {15}},
-      {numbered_lines(29), {15}},
-      {numbered_lines(30), {15, 30}},
-      {numbered_lines(44) + "no end", {15, 30}},
+      {numbered_lines(14), {}},       {numbered_lines(14) + "no end", {}},
+      {numbered_lines(15), {15}},     {numbered_lines(29), {15}},
+      {numbered_lines(30), {15, 30}}, {numbered_lines(44) + "no end", {15, 30}},
   };
-  for (const Case& c : cases) EXPECT_EQ(expand_text(c.text).marks_after, c.marks_after) << c.text.size();
+  for (const Case& c : cases)
+    EXPECT_EQ(expand_text(c.text).marks_after, c.marks_after) << c.text.size();
 }
 
 TEST(ProgressMarks, MovesRightFromColumnOneAndRestartsAtZeroAfterColumnThirtySeven) {
@@ -150,15 +148,17 @@ TEST(ExpandLines, ArbitraryInputGivesWhatTheDecoderGives) {
     expand_lines(chunked, r);
     ASSERT_EQ(r.joined(), std::string(decoded.begin(), decoded.end())) << "round " << round;
   }
-  EXPECT_EQ(expand(Bytes{0x00, 0xED, 0xF0, 0xF1, 0xF0}).lines, std::vector<std::string>{std::string("   \0\0\0", 6)});
+  EXPECT_EQ(expand(Bytes{0x00, 0xED, 0xF0, 0xF1, 0xF0}).lines,
+            std::vector<std::string>{std::string("   \0\0\0", 6)});
 }
 
 // Lines of every length, including ones far longer than the expander's buffers and line ends
 // that fall on a buffer boundary, come back exactly.
 TEST(ExpandLines, GivesBackTheEncodedTextLineByLine) {
   std::mt19937 rng(9);
-  std::vector<Bytes> texts = {samples::text_like(rng, 200000), samples::runs(rng, 150000),
-                              samples::random_bytes(rng, 100000, 12, 5)};  // LF is one byte of twelve
+  std::vector<Bytes> texts = {
+      samples::text_like(rng, 200000), samples::runs(rng, 150000),
+      samples::random_bytes(rng, 100000, 12, 5)};  // LF is one byte of twelve
   Bytes long_lines;
   for (std::size_t length : {65535u, 65536u, 65537u, 200000u, 1u}) {
     long_lines.insert(long_lines.end(), length - 1, 'x');

@@ -27,7 +27,9 @@ TEST(Decode, StopsCleanlyWhereverTheInputEnds) {
       {"between the two bytes of a match", {0x01, 0x41, 0xEE}, "A"},
       {"between the bytes of the second match", {0x00, 0xDC, 0xFF, 0xFF}, std::string(18, ' ')},
       {"after a full group", {0xFF, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}, "abcdefgh"},
-      {"flag byte of a group with nothing in it", {0xFF, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x01}, "abcdefgh"},
+      {"flag byte of a group with nothing in it",
+       {0xFF, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x01},
+       "abcdefgh"},
       // Position 4077 holds a blank; the two bytes after it are the ones this match writes.
       {"match into the start ring", {0x00, 0xED, 0xF0}, "   "},
   };

@@ -14,12 +14,12 @@ namespace ventax::catalog {
 namespace {
 
 using samples::Bytes;
-using samples::Encoded;
 using samples::encode_bytes;
+using samples::Encoded;
 
 std::string totals_text(std::size_t read, std::size_t written) {
-  return "\nOriginal File: " + std::to_string(read) + " bytes\nCompressed File: " + std::to_string(written) +
-         " bytes\n";
+  return "\nOriginal File: " + std::to_string(read) +
+         " bytes\nCompressed File: " + std::to_string(written) + " bytes\n";
 }
 
 TEST(Encode, KnownInputsGiveExactBytesAndMessages) {
@@ -33,18 +33,31 @@ TEST(Encode, KnownInputsGiveExactBytesAndMessages) {
       {"empty", "", {}, "\nCompressing: ."},
       {"one letter", "A", {0x01, 0x41}, "\nCompressing: .." + totals_text(1, 2)},
       // The match at 4078 reads the bytes it is producing.
-      {"nineteen letters", std::string(19, 'A'), {0x01, 0x41, 0xEE, 0xFF}, "\nCompressing: .." + totals_text(19, 4)},
-      {"repeated triple", "abcabcabcabc", {0x07, 0x61, 0x62, 0x63, 0xEE, 0xF6},
+      {"nineteen letters",
+       std::string(19, 'A'),
+       {0x01, 0x41, 0xEE, 0xFF},
+       "\nCompressing: .." + totals_text(19, 4)},
+      {"repeated triple",
+       "abcabcabcabc",
+       {0x07, 0x61, 0x62, 0x63, 0xEE, 0xF6},
        "\nCompressing: .." + totals_text(12, 6)},
       // Matches into the blank ring: 4060 length 18, 4095 length 18 (wrapping to 0), 17 length 4.
-      {"forty blanks", std::string(40, ' '), {0x00, 0xDC, 0xFF, 0xFF, 0xFF, 0x11, 0x01},
+      {"forty blanks",
+       std::string(40, ' '),
+       {0x00, 0xDC, 0xFF, 0xFF, 0xFF, 0x11, 0x01},
        "\nCompressing: .." + totals_text(40, 7)},
       // Eight literals fill the group exactly: no further flag byte follows.
-      {"full last group", "abcdefgh", {0xFF, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'},
+      {"full last group",
+       "abcdefgh",
+       {0xFF, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'},
        "\nCompressing: .." + totals_text(8, 9)},
-      {"one item more", "abcdefghi", {0xFF, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x01, 'i'},
+      {"one item more",
+       "abcdefghi",
+       {0xFF, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x01, 'i'},
        "\nCompressing: .." + totals_text(9, 11)},
-      {"bytes 0 and 255", std::string("\0\xFF\0", 3), {0x07, 0x00, 0xFF, 0x00},
+      {"bytes 0 and 255",
+       std::string("\0\xFF\0", 3),
+       {0x07, 0x00, 0xFF, 0x00},
        "\nCompressing: .." + totals_text(3, 4)},
   };
   for (const Case& c : cases) {
@@ -86,8 +99,10 @@ TEST(Encode, GivesTheSameBytesAsThePlainTreeAlgorithm) {
   std::mt19937 rng(2024);
   std::vector<std::pair<std::string, Bytes>> inputs;
   for (std::size_t size = 0; size <= 40; ++size) {
-    inputs.emplace_back("short blanks and letters " + std::to_string(size), samples::random_bytes(rng, size, 3, ' '));
-    inputs.emplace_back("short zeros " + std::to_string(size), samples::random_bytes(rng, size, 2, 0));
+    inputs.emplace_back("short blanks and letters " + std::to_string(size),
+                        samples::random_bytes(rng, size, 3, ' '));
+    inputs.emplace_back("short zeros " + std::to_string(size),
+                        samples::random_bytes(rng, size, 2, 0));
   }
   for (const std::size_t size : {4095u, 4096u, 4097u, 4114u, 9000u}) {
     inputs.emplace_back("text " + std::to_string(size), samples::text_like(rng, size));
@@ -120,22 +135,27 @@ TEST(Encode, GivesTheSameBytesAsThePlainTreeAlgorithmOnSmallAlphabets) {
   std::vector<Bytes> inputs;
   for (int round = 0; round < 3000; ++round) {
     const unsigned alphabet = 2 + round % 2;
-    const unsigned first = round % 3 == 0 ? ' ' - 1 : 'a';  // with the blank: matches into the starting ring
+    const unsigned first =
+        round % 3 == 0 ? ' ' - 1 : 'a';  // with the blank: matches into the starting ring
     inputs.push_back(samples::random_bytes(rng, short_size(rng), alphabet, first));
   }
-  for (const std::size_t size : {4077u, 4078u, 4095u, 4096u, 4097u, 4113u, 4114u, 4115u, 8191u, 8192u, 8193u, 8210u}) {
-    for (const unsigned alphabet : {2u, 3u}) inputs.push_back(samples::random_bytes(rng, size, alphabet, 'a'));
+  for (const std::size_t size :
+       {4077u, 4078u, 4095u, 4096u, 4097u, 4113u, 4114u, 4115u, 8191u, 8192u, 8193u, 8210u}) {
+    for (const unsigned alphabet : {2u, 3u})
+      inputs.push_back(samples::random_bytes(rng, size, alphabet, 'a'));
     inputs.push_back(samples::periodic(rng, size, 5, 40));
   }
   for (const Bytes& input : inputs) {
     ASSERT_EQ(encode_bytes(input).bytes, reference::encode(input).bytes)
-        << input.size() << " bytes: " << std::string(input.begin(), input.begin() + std::min<std::size_t>(input.size(), 60));
+        << input.size() << " bytes: "
+        << std::string(input.begin(), input.begin() + std::min<std::size_t>(input.size(), 60));
   }
 }
 
 TEST(Encode, DecodingGivesBackEveryInput) {
   std::mt19937 rng(99);
-  for (const std::size_t size : {1u, 2u, 3u, 17u, 18u, 19u, 255u, 4078u, 4096u, 4097u, 70000u, 140001u}) {
+  for (const std::size_t size :
+       {1u, 2u, 3u, 17u, 18u, 19u, 255u, 4078u, 4096u, 4097u, 70000u, 140001u}) {
     const Bytes inputs[] = {samples::random_bytes(rng, size), samples::text_like(rng, size),
                             samples::runs(rng, size), samples::periodic(rng, size, 3, 1000)};
     for (const Bytes& input : inputs) {

@@ -23,7 +23,8 @@ struct Found {
 };
 
 std::ostream& operator<<(std::ostream& out, const Found& f) {
-  out << '[' << f.order_number << '|' << f.description_title << '|' << f.price << '|' << f.description_count;
+  out << '[' << f.order_number << '|' << f.description_title << '|' << f.price << '|'
+      << f.description_count;
   for (const std::string& line : f.kept) out << '|' << line;
   return out << ']';
 }
@@ -35,8 +36,11 @@ struct Collector final : ItemHandler {
     EXPECT_TRUE(items.empty());
   }
   void item(const CatalogItem& item) override {
-    Found f{item.heading.order_number, item.heading.description_title, item.heading.price,
-            item.description_count, {}};
+    Found f{item.heading.order_number,
+            item.heading.description_title,
+            item.heading.price,
+            item.description_count,
+            {}};
     for (const std::string& line : item.description_lines()) f.kept.push_back(line);
     items.push_back(std::move(f));
   }
@@ -63,10 +67,10 @@ TEST(ReadItems, SplitsHeadingsCleansAndKeepsTwelveDescriptionLines) {
       "Lamps | secret\r\n"
       "~  A-1 Brass desk lamp 49.95\r\n"
       "first line  \r\n"
-      "   \r\n"                    // the clean-up empties it: present, empty
-      "\x01hidden\r\n"             // so does a leading control byte
+      "   \r\n"         // the clean-up empties it: present, empty
+      "\x01hidden\r\n"  // so does a leading control byte
       " ~ not a heading \r\n"
-      "~B-2 Shade 9.95 \r\n";      // ends in a blank: empty price
+      "~B-2 Shade 9.95 \r\n";  // ends in a blank: empty price
   for (int i = 1; i <= 14; ++i) text += "d" + std::to_string(i) + "\r\n";
   text += "~C-3 Never 1.00";  // last line without LF: no item
 
@@ -75,7 +79,11 @@ TEST(ReadItems, SplitsHeadingsCleansAndKeepsTwelveDescriptionLines) {
   EXPECT_EQ(c.title, "Lamps | secret\r\n");
   const std::vector<Found> expected = {
       {"A-1", "Brass desk lamp", "49.95", 4, {"first line", "", "", "~ not a heading"}},
-      {"B-2", "Shade 9.95", "", 14, {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9", "d10", "d11", "d12"}},
+      {"B-2",
+       "Shade 9.95",
+       "",
+       14,
+       {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9", "d10", "d11", "d12"}},
   };
   EXPECT_EQ(c.items, expected);
   EXPECT_EQ(count, 2u);
@@ -95,7 +103,10 @@ TEST(ReadItems, ItemsOnlyWhenLineOneIsAHeading) {
       {"unended heading on line 1 is an item", "T\r\n~A 1", "T\r\n", {{"A", "", "1", 0, {}}}},
       {"blank line after the title", "T\r\n\r\n~A 1\r\n", "T\r\n", {}},
       {"mark not in the first column", "T\r\n ~A 1\r\n~B 2\r\n", "T\r\n", {}},
-      {"heading without a blank", "T\r\n~\r\n~ABC\r\nx\r\n", "T\r\n", {{"", "", "", 0, {}}, {"ABC", "", "", 1, {"x"}}}},
+      {"heading without a blank",
+       "T\r\n~\r\n~ABC\r\nx\r\n",
+       "T\r\n",
+       {{"", "", "", 0, {}}, {"ABC", "", "", 1, {"x"}}}},
       {"LF alone", "T\n~A lamp 2\nd\n", "T\n", {{"A", "lamp", "2", 1, {"d"}}}},
   };
   for (const Case& c : cases) {
@@ -138,28 +149,36 @@ std::string random_catalog(std::mt19937& rng) {
   std::uniform_int_distribution<int> percent(0, 99);
   std::uniform_int_distribution<int> byte(0, 255);
   auto pick = [&](std::initializer_list<const char*> options) {
-    return std::string(*(options.begin() + std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(rng)));
+    return std::string(*(options.begin() +
+                         std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(rng)));
   };
-  auto end = [&] { return percent(rng) < 85 ? std::string("\r\n") : pick({"\n", "\r\r\n", " \r\n"}); };
+  auto end = [&] {
+    return percent(rng) < 85 ? std::string("\r\n") : pick({"\n", "\r\r\n", " \r\n"});
+  };
   auto words = [&](int most) {
     std::string out;
     for (int n = std::uniform_int_distribution<int>(0, most)(rng); n > 0; --n) {
-      out += pick({"lamp", "oak", " ", "  ", "12.95", "~", "\"q\"", "a,b", "\t", "\f", "\x01", "\xE9t\xE9", "|"});
+      out += pick({"lamp", "oak", " ", "  ", "12.95", "~", "\"q\"", "a,b", "\t", "\f", "\x01",
+                   "\xE9t\xE9", "|"});
     }
     return out;
   };
   auto heading = [&] {
-    return "~" + pick({"", " ", "   "}) + words(1) + pick({"A-1", "77", ""}) + words(6) + pick({"", " 9.95", " "});
+    return "~" + pick({"", " ", "   "}) + words(1) + pick({"A-1", "77", ""}) + words(6) +
+           pick({"", " 9.95", " "});
   };
 
-  std::string text = words(4) + (percent(rng) < 50 ? "|" + std::string(1, static_cast<char>(byte(rng))) : "") + end();
+  std::string text = words(4) +
+                     (percent(rng) < 50 ? "|" + std::string(1, static_cast<char>(byte(rng))) : "") +
+                     end();
   text += (percent(rng) < 85 ? heading() : pick({"", " ~A 1", "text"})) + end();
   for (int n = std::uniform_int_distribution<int>(0, 60)(rng); n > 0; --n) {
     const int kind = percent(rng);
     if (kind < 12) {
       text += heading();
     } else if (kind < 20) {
-      text += std::string(static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 300)(rng)), 'w');
+      text += std::string(static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 300)(rng)),
+                          'w');
     } else if (kind < 25) {
       text += std::string(1, static_cast<char>(byte(rng)));
     } else {
@@ -169,8 +188,13 @@ std::string random_catalog(std::mt19937& rng) {
   }
   // Cut anywhere in the last few bytes: an unended last line, or an unended heading.
   const int cut = percent(rng);
-  if (cut < 30) text.resize(text.size() - std::min<std::size_t>(text.size(), std::uniform_int_distribution<std::size_t>(0, 6)(rng)));
-  if (cut >= 90) text.resize(std::min<std::size_t>(text.size(), std::uniform_int_distribution<std::size_t>(0, 40)(rng)));
+  if (cut < 30)
+    text.resize(
+        text.size() -
+        std::min<std::size_t>(text.size(), std::uniform_int_distribution<std::size_t>(0, 6)(rng)));
+  if (cut >= 90)
+    text.resize(
+        std::min<std::size_t>(text.size(), std::uniform_int_distribution<std::size_t>(0, 40)(rng)));
   return text;
 }
 

@@ -12,7 +12,8 @@ std::vector<std::string> titles(const std::vector<MenuEntry>& entries) {
 }
 
 TEST(MenuFile, LinesSplitAtTheFirstBarWithoutOuterBlanks) {
-  auto entries = parse_menu_file("Lamps  | CATS.vx\r\nTools|TOOLS.VX\n\r\nNo bar here\r\n  \nlast | L.vx");
+  auto entries =
+      parse_menu_file("Lamps  | CATS.vx\r\nTools|TOOLS.VX\n\r\nNo bar here\r\n  \nlast | L.vx");
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[0].title, "Lamps");
   EXPECT_EQ(entries[0].file_name, "CATS.vx");
@@ -23,7 +24,9 @@ TEST(MenuFile, LinesSplitAtTheFirstBarWithoutOuterBlanks) {
 }
 
 TEST(MenuFile, SortIsTheExchangeSortWithoutRegardToCase) {
-  struct Case { std::vector<std::string> in, out; };
+  struct Case {
+    std::vector<std::string> in, out;
+  };
   const Case cases[] = {
       {{"cherries", "Bananas", "apples"}, {"apples", "Bananas", "cherries"}},
       // Equal titles move with the exchanges made against other entries.

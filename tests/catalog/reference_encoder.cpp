@@ -123,7 +123,8 @@ Result encode(std::span<const std::uint8_t> input) {
   for (int i = s; i < r; i++) st.ring[i] = ' ';
   int len = 0;
   int c = 0;
-  for (len = 0; len < kF && (c = get_byte()) != -1; len++) st.ring[r + len] = static_cast<unsigned char>(c);
+  for (len = 0; len < kF && (c = get_byte()) != -1; len++)
+    st.ring[r + len] = static_cast<unsigned char>(c);
   std::uint32_t bytes_read = len;
   std::uint32_t bytes_written = 0;
   std::uint32_t progress_mark = 0;
@@ -138,8 +139,8 @@ Result encode(std::span<const std::uint8_t> input) {
       code_buffer[code_length++] = st.ring[r];
     } else {
       code_buffer[code_length++] = static_cast<unsigned char>(st.match_position);
-      code_buffer[code_length++] =
-          static_cast<unsigned char>(((st.match_position >> 4) & 0xF0) | (st.match_length - (kThreshold + 1)));
+      code_buffer[code_length++] = static_cast<unsigned char>(((st.match_position >> 4) & 0xF0) |
+                                                              (st.match_length - (kThreshold + 1)));
     }
     mask = static_cast<unsigned char>(mask << 1);
     if (mask == 0) {
@@ -178,7 +179,8 @@ Result encode(std::span<const std::uint8_t> input) {
   char line[64];
   std::snprintf(line, sizeof line, "\nOriginal File: %ld bytes\n", static_cast<long>(bytes_read));
   result.console += line;
-  std::snprintf(line, sizeof line, "Compressed File: %ld bytes\n", static_cast<long>(bytes_written));
+  std::snprintf(line, sizeof line, "Compressed File: %ld bytes\n",
+                static_cast<long>(bytes_written));
   result.console += line;
   return result;
 }

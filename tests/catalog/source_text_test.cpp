@@ -6,7 +6,10 @@ namespace ventax::catalog {
 namespace {
 
 TEST(ShiftPassword, ShiftsOnlyThePasswordBytesAndComesBackExactly) {
-  struct Case { std::string line, shifted; bool has_bar; };
+  struct Case {
+    std::string line, shifted;
+    bool has_bar;
+  };
   auto up = [](std::string text) {
     for (char& c : text) c = static_cast<char>(static_cast<unsigned char>(c) + password_shift);
     return text;
@@ -36,7 +39,11 @@ TEST(ShiftPassword, NoTypedCharacterBecomesALineEndOrNul) {
 }
 
 TEST(SplitTitleLine, TitleBeforeTheFirstBarPasswordAfterIt) {
-  struct Case { const char* line; const char* title; const char* password; };
+  struct Case {
+    const char* line;
+    const char* title;
+    const char* password;
+  };
   const Case cases[] = {
       {"Lamps\r\n", "Lamps\r\n", ""},
       {"  Lamps | secret \r\n", "Lamps", "secret"},
@@ -51,7 +58,12 @@ TEST(SplitTitleLine, TitleBeforeTheFirstBarPasswordAfterIt) {
 }
 
 TEST(SplitHeading, OrderNumberFirstPriceLastTitleBetween) {
-  struct Case { const char* line; const char* order; const char* title; const char* price; };
+  struct Case {
+    const char* line;
+    const char* order;
+    const char* title;
+    const char* price;
+  };
   const Case cases[] = {
       {"A-100 Brass desk lamp 49.95\r\n", "A-100", "Brass desk lamp", "49.95"},
       {"7   Globe      12.50\r\n", "7", "Globe", "12.50"},
@@ -84,9 +96,11 @@ TEST(IndexItems, FindsItemsFromLineOneAndCountsTheirDescriptionLines) {
        store_of({"T\r\n", "~ A 1\r\n", "d1\r\n", "\r\n", "~B 2\r\n", "d2\r\n"}, 6),
        {{1, 2}, {4, 1}}},
       {"blank line after the title", store_of({"T\r\n", "\r\n", "~A 1\r\n"}, 3), {}},
-      {"a '~' not in the first column is text", store_of({"T\r\n", "~A 1\r\n", " ~x\r\n"}, 3),
+      {"a '~' not in the first column is text",
+       store_of({"T\r\n", "~A 1\r\n", " ~x\r\n"}, 3),
        {{1, 1}}},
-      {"last line without LF is no description", store_of({"T\r\n", "~A 1\r\n", "tail"}, 2),
+      {"last line without LF is no description",
+       store_of({"T\r\n", "~A 1\r\n", "tail"}, 2),
        {{1, 0}}},
       {"unterminated second line is an item", store_of({"T\r\n", "~A 1"}, 1), {{1, 0}}},
       {"empty store", store_of({""}, 0), {}},
@@ -94,7 +108,8 @@ TEST(IndexItems, FindsItemsFromLineOneAndCountsTheirDescriptionLines) {
   for (Case c : cases) {
     std::vector<ItemEntry> items = index_items(c.store);
     std::vector<std::pair<int, int>> found;
-    for (const ItemEntry& item : items) found.emplace_back(item.heading_line, item.description_count);
+    for (const ItemEntry& item : items)
+      found.emplace_back(item.heading_line, item.description_count);
     EXPECT_EQ(found, c.items) << c.name;
   }
 }

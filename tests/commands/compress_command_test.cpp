@@ -14,10 +14,10 @@
 namespace ventax::commands {
 namespace {
 
+using testing::run_ventax;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::ScratchDir;
-using testing::run_ventax;
 
 const std::string settings(724, '\0');
 
@@ -29,16 +29,17 @@ std::string success_output(const std::string& text, bool has_bar, std::size_t co
   if (has_bar) out += "Encrypting security code.\n";
   out += "\nCompressing: .";
   if (!text.empty()) {
-    out += std::string((text.size() + 1023) / 1024, '.') + "\nOriginal File: " +
-           std::to_string(text.size()) + " bytes\nCompressed File: " +
-           std::to_string(compressed_size) + " bytes\n";
+    out += std::string((text.size() + 1023) / 1024, '.') +
+           "\nOriginal File: " + std::to_string(text.size()) +
+           " bytes\nCompressed File: " + std::to_string(compressed_size) + " bytes\n";
   }
   return out;
 }
 
 std::string decode_file(const ScratchDir& dir, const std::string& name) {
   std::string packed = dir.read(name);
-  auto bytes = catalog::decode_bytes(std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()));
+  auto bytes = catalog::decode_bytes(
+      std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()));
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -74,7 +75,8 @@ TEST(CompressCommand, CatalogWithPasswordIsExpandedPackedShiftedAndEnteredInTheM
   EXPECT_EQ(decode_file(dir, "CATS.vx"), stored_text(expanded));
   EXPECT_NE(stored_text(expanded), expanded);
   EXPECT_EQ(dir.read("ventrel.tl"), "Lamps  | CATS.vx\r\n");
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"CATS.TXT", "CATS.vx", "VENTREL.INI", "ventrel.tl"}));
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"CATS.TXT", "CATS.vx", "VENTREL.INI", "ventrel.tl"}));
 
   // A second run on the expanded source gives the same catalog and replaces the menu entry.
   std::string first = dir.read("CATS.vx");
@@ -108,7 +110,10 @@ TEST(CompressCommand, EmptySourceGivesAnEmptyCatalog) {
 }
 
 TEST(CompressCommand, TabsExpandToTheNextStop) {
-  struct Case { std::vector<std::string> flags; std::string line, expanded; };
+  struct Case {
+    std::vector<std::string> flags;
+    std::string line, expanded;
+  };
   const Case cases[] = {
       {{}, "a\tb", "a       b"},
       {{}, "\tb", "        b"},
@@ -133,7 +138,10 @@ TEST(CompressCommand, TabsExpandToTheNextStop) {
 }
 
 TEST(CompressCommand, OutputNameIsTheSourceCutAtItsFirstDot) {
-  struct Case { const char* source; const char* output; };
+  struct Case {
+    const char* source;
+    const char* output;
+  };
   const Case cases[] = {{"CATS.TXT", "CATS.vx"}, {"CATS", "CATS.vx"}, {"A.B.C", "A.vx"}};
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -172,8 +180,8 @@ TEST(CompressCommand, LineLimitsPerItemAndPerCatalog) {
        "Too many lines in description.  Exiting on line #18.\n"},
       {"order form", "C.FRM", title + item("1 a 1", 13), true, ""},
       {"reserved text", "HEADER.TXT", title + item("1 a 1", 13), true, ""},
-      {"reserved name in a directory is limited", "sub/HEADER.TXT", title + item("1 a 1", 13), false,
-       "Too many lines in description.  Exiting on line #15.\n"},
+      {"reserved name in a directory is limited", "sub/HEADER.TXT", title + item("1 a 1", 13),
+       false, "Too many lines in description.  Exiting on line #15.\n"},
       {"lines before the first item count", "C.TXT", title + std::string(13, '\n'), false,
        "Too many lines in description.  Exiting on line #14.\n"},
       {"a '~' inside a line restarts the count", "C.FRX",
@@ -236,8 +244,9 @@ TEST(CompressCommand, MenuEntriesAreReplacedPrunedAndSorted) {
   RunResult result = compress(dir, {"N.TXT"});
   EXPECT_EQ(result.status, 0);
   std::string stored = dir.read("N.vx");
-  EXPECT_EQ(result.out, success_output("Bananas |pw\r\n", true, stored.size()) +
-                            "Removing \"Gone\" From The Menu:\n Catalog File \"GONE.vx\" Not Found\n");
+  EXPECT_EQ(result.out,
+            success_output("Bananas |pw\r\n", true, stored.size()) +
+                "Removing \"Gone\" From The Menu:\n Catalog File \"GONE.vx\" Not Found\n");
   EXPECT_EQ(dir.read("VENTREL.TL"), "apples | a.VX\r\nBananas  | N.vx\r\ncherries | C.vx\r\n");
   EXPECT_FALSE(dir.exists("ventrel.tl"));
 }
@@ -280,7 +289,10 @@ TEST(CompressCommand, MissingSourceIsReported) {
 // A compressed catalog (compressed over itself it would hold garbage and enter it in the menu),
 // the settings file and the menu files (a tab expanded inside them corrupts them) are refused.
 TEST(CompressCommand, FilesThatAreNoCatalogTextAreRefused) {
-  struct Case { const char* name; const char* reason; };
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
   const Case cases[] = {
       {"LAMPS.vx", "it is a compressed catalog"}, {"lamps.VX", "it is a compressed catalog"},
       {"VENTREL.INI", "it is the settings file"}, {"ventrel.tl", "it is a menu file"},
@@ -299,8 +311,8 @@ TEST(CompressCommand, FilesThatAreNoCatalogTextAreRefused) {
     if (std::string(c.name) != "VENTREL.INI") {
       EXPECT_EQ(dir.read(c.name), "T\t| pw\r\n~1 A\t2\r\n") << c.name;
     }
-    EXPECT_EQ(dir.read("VENTREL.INI"), std::string(c.name) == "VENTREL.INI"
-                                            ? "T\t| pw\r\n~1 A\t2\r\n" : ini);
+    EXPECT_EQ(dir.read("VENTREL.INI"),
+              std::string(c.name) == "VENTREL.INI" ? "T\t| pw\r\n~1 A\t2\r\n" : ini);
   }
 }
 
@@ -317,7 +329,11 @@ std::string incompressible(std::size_t size) {
 }
 
 TEST(CompressCommand, FullDiskLeavesEveryFileAsItWas) {
-  struct Case { const char* name; long limit; std::string expected_out; };
+  struct Case {
+    const char* name;
+    long limit;
+    std::string expected_out;
+  };
   const std::string source = incompressible(8000);
   const Case cases[] = {
       {"the expanded copy", 4000,
@@ -350,7 +366,8 @@ TEST(CompressCommand, UnwritableDirectoryChangesNothing) {
   dir.write("VENTREL.INI", settings);
   dir.write("C.TXT", "T\tx\r\n");
   ::chmod(dir.path().c_str(), 0555);
-  RunResult result = run_ventax({"-c", "C.TXT"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
+  RunResult result =
+      run_ventax({"-c", "C.TXT"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
   ::chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(result.out, "Can't open temporary file.\n");
   EXPECT_EQ(result.status, 1);
@@ -371,8 +388,8 @@ TEST(CompressCommand, UnreadableFilesAreNeverTakenForMissing) {
     dir.write("B.vx", "");
     ::chmod(dir.file(unreadable).c_str(), 0);
     ::chmod(dir.path().c_str(), 0777);
-    RunResult result = run_ventax({"-c", "C.TXT"},
-                                  RunOptions{.directory = dir.path(), .drop_privileges = true});
+    RunResult result =
+        run_ventax({"-c", "C.TXT"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
     EXPECT_EQ(result.out, std::string("Can't read ") + unreadable + ": Permission denied\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(dir.read("C.TXT"), "T\tx\r\n");
@@ -390,18 +407,19 @@ TEST(CompressCommand, CtrlCEndsWithStatusTwoAndLeavesNoTrace) {
     ScratchDir dir;
     dir.write("VENTREL.INI", settings);
     std::string big;
-    while (big.size() < (40u << 20)) big += "A line of an order form that is long enough to matter.\r\n";
+    while (big.size() < (40u << 20))
+      big += "A line of an order form that is long enough to matter.\r\n";
     dir.write("MANUAL.FRM", big);
     bool sent = false;
-    RunResult result = run_ventax(
-        {"-c", "MANUAL.FRM"},
-        RunOptions{.directory = dir.path(),
-                   .on_output = [&sent, interrupts](int pid, const std::string& out) {
-                     if (!sent && out.find("Checking file") != std::string::npos) {
-                       for (int k = 0; k < interrupts; ++k) ::kill(pid, SIGINT);
-                       sent = true;
-                     }
-                   }});
+    RunResult result =
+        run_ventax({"-c", "MANUAL.FRM"},
+                   RunOptions{.directory = dir.path(),
+                              .on_output = [&sent, interrupts](int pid, const std::string& out) {
+                                if (!sent && out.find("Checking file") != std::string::npos) {
+                                  for (int k = 0; k < interrupts; ++k) ::kill(pid, SIGINT);
+                                  sent = true;
+                                }
+                              }});
     EXPECT_EQ(result.status, 2) << interrupts;
     EXPECT_EQ(result.out.substr(result.out.size() - 28), "Error during code expansion\n");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"MANUAL.FRM", "VENTREL.INI"})) << interrupts;

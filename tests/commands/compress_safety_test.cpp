@@ -19,10 +19,10 @@
 namespace ventax::commands {
 namespace {
 
+using testing::run_ventax;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::ScratchDir;
-using testing::run_ventax;
 
 constexpr uid_t nobody = 65534;
 const std::string settings(724, '\0');
@@ -67,8 +67,8 @@ TEST(CompressSafety, AFileThatCantBeGivenBackToItsOwnerLosesSetUserID) {
   dir.write("TOOL.FRM", "Tool\r\n");
   ASSERT_EQ(::chmod(dir.file("TOOL.FRM").c_str(), 06777), 0);
   ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-  RunResult result = run_ventax({"-c", "TOOL.FRM"},
-                                RunOptions{.directory = dir.path(), .drop_privileges = true});
+  RunResult result =
+      run_ventax({"-c", "TOOL.FRM"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
   EXPECT_EQ(result.status, 0) << result.out;
   struct stat status = status_of(dir.file("TOOL.FRM"));
   EXPECT_EQ(status.st_uid, nobody);
@@ -106,19 +106,30 @@ TEST(CompressSafety, WhatIsNoOrdinaryFileIsRefusedWithoutWaiting) {
     return [name](const ScratchDir& dir) { ASSERT_EQ(::mkfifo(dir.file(name).c_str(), 0644), 0); };
   };
   const Case cases[] = {
-      {"menu file a FIFO", fifo("ventrel.tl"), {"-c", "LAMPS.TXT"},
-       "Can't read ventrel.tl: not a regular file\n", 1},
+      {"menu file a FIFO",
+       fifo("ventrel.tl"),
+       {"-c", "LAMPS.TXT"},
+       "Can't read ventrel.tl: not a regular file\n",
+       1},
       {"menu file a link to an endless device",
-       [](const ScratchDir& dir) { ASSERT_EQ(::symlink("/dev/zero", dir.file("ventrel.tl").c_str()), 0); },
-       {"-c", "LAMPS.TXT"}, "Can't read ventrel.tl: not a regular file\n", 1},
-      {"settings file a FIFO", fifo("VENTREL.INI"), {"-sa"},
-       "Can't read VENTREL.INI: not a regular file\nSet to tax ALL states\n\nCan't open .ini file", 4},
+       [](const ScratchDir& dir) {
+         ASSERT_EQ(::symlink("/dev/zero", dir.file("ventrel.tl").c_str()), 0);
+       },
+       {"-c", "LAMPS.TXT"},
+       "Can't read ventrel.tl: not a regular file\n",
+       1},
+      {"settings file a FIFO",
+       fifo("VENTREL.INI"),
+       {"-sa"},
+       "Can't read VENTREL.INI: not a regular file\nSet to tax ALL states\n\nCan't open .ini file",
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     dir.write("LAMPS.TXT", catalog);
-    if (std::string(c.what).find("settings") == std::string::npos) dir.write("VENTREL.INI", settings);
+    if (std::string(c.what).find("settings") == std::string::npos)
+      dir.write("VENTREL.INI", settings);
     c.make(dir);
     const auto start = std::chrono::steady_clock::now();
     RunResult result = run_ventax(c.arguments, RunOptions{.directory = dir.path()});
@@ -135,7 +146,8 @@ TEST(CompressSafety, WhatIsNoOrdinaryFileIsRefusedWithoutWaiting) {
   ASSERT_EQ(::mkfifo(dir.file("LAMPS.vx").c_str(), 0644), 0);
   RunResult result = run_ventax({"-c", "LAMPS.TXT"}, RunOptions{.directory = dir.path()});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out.substr(result.out.rfind("Can't")), "Can't write LAMPS.vx: not a regular file\n");
+  EXPECT_EQ(result.out.substr(result.out.rfind("Can't")),
+            "Can't write LAMPS.vx: not a regular file\n");
   EXPECT_TRUE(S_ISFIFO(status_of(dir.file("LAMPS.vx")).st_mode));
 }
 
@@ -181,7 +193,9 @@ TEST(CompressSafety, ASecondRunWaitsForTheFirstAndKeepsItsUpdate) {
   const std::string both_taxes =
       testing::with_words(settings, {{28, 1}, {30, 1}});  // tax_all_states, tax_shipping
   const Case cases[] = {
-      {{"-c", "LAMPS.TXT"}, "ventrel.tl", "Other | OTHER.vx\r\n",
+      {{"-c", "LAMPS.TXT"},
+       "ventrel.tl",
+       "Other | OTHER.vx\r\n",
        "Lamps | LAMPS.vx\r\nOther | OTHER.vx\r\n"},
       {{"-sa"}, "VENTREL.INI", testing::with_words(settings, {{30, 1}}), both_taxes},
   };
@@ -194,16 +208,18 @@ TEST(CompressSafety, ASecondRunWaitsForTheFirstAndKeepsItsUpdate) {
     auto lock = std::make_unique<files::DirectoryLock>();
     ASSERT_TRUE(lock->acquire(dir.path() + "/"));
     RunResult result = run_ventax(
-        c.arguments, RunOptions{.directory = dir.path(), .on_output = [&](int, const std::string& out) {
-          if (lock && out.find("Waiting for another run") != std::string::npos) {
-            dir.write(".other", c.others_version);
-            ASSERT_EQ(::rename(dir.file(".other").c_str(), dir.file(c.file).c_str()), 0);
-            lock.reset();
-          }
-        }});
+        c.arguments,
+        RunOptions{.directory = dir.path(), .on_output = [&](int, const std::string& out) {
+                     if (lock && out.find("Waiting for another run") != std::string::npos) {
+                       dir.write(".other", c.others_version);
+                       ASSERT_EQ(::rename(dir.file(".other").c_str(), dir.file(c.file).c_str()), 0);
+                       lock.reset();
+                     }
+                   }});
     EXPECT_EQ(lock, nullptr) << "the run did not wait: " << result.out;
     EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_NE(result.out.find(std::string("Waiting for another run to finish with ")), std::string::npos);
+    EXPECT_NE(result.out.find(std::string("Waiting for another run to finish with ")),
+              std::string::npos);
     EXPECT_EQ(dir.read(c.file), c.expected);
   }
 }

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 
 #include "support/scratch_dir.h"
 
@@ -17,10 +17,14 @@ namespace {
 using testing::ScratchDir;
 
 TEST(ConvertV1, FiveLineItemsBecomeMarkedItemsWithoutEmptyDescriptionLines) {
-  struct Case { const char* name; std::string old_text, converted; };
+  struct Case {
+    const char* name;
+    std::string old_text, converted;
+  };
   const Case cases[] = {
       {"two items",
-       "Lamps | pw\r\nA-1 Lamp 9.95\r\nBrass\r\n\r\n  Tall  \r\n   \r\nB-2 Shade 3.00\r\nLinen\r\n\r\n\r\n\r\n",
+       "Lamps | pw\r\nA-1 Lamp 9.95\r\nBrass\r\n\r\n  Tall  \r\n   \r\nB-2 Shade "
+       "3.00\r\nLinen\r\n\r\n\r\n\r\n",
        "Lamps | pw\r\n~A-1 Lamp 9.95\r\nBrass\r\nTall\r\n~B-2 Shade 3.00\r\nLinen\r\n"},
       {"short last item", "T\nA 1\nd1\n\n\n\nB 2\nd2\n", "T\n~A 1\r\nd1\r\n~B 2\r\nd2\r\n"},
       {"empty heading line", "T\r\n\r\nd\r\n", "T\r\n~\r\nd\r\n"},

@@ -10,10 +10,10 @@
 namespace ventax::commands {
 namespace {
 
+using testing::run_ventax;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::ScratchDir;
-using testing::run_ventax;
 
 RunResult ventax(const ScratchDir& dir, const std::vector<std::string>& arguments,
                  std::optional<std::string> input = std::nullopt) {
@@ -53,9 +53,9 @@ TEST(ExpandCommand, GivesBackWhatWasCompressed) {
     const std::string source = compressed(dir, "CAT", text);
     const RunResult out = ventax(dir, {"--expand", "CAT"}, "pass\nLumen\npw\n");
     const std::string password = text.find("| Lumen") != std::string::npos ? "Lumen\n"
-                                 : text.find("| pwz") != std::string::npos  ? "pwzzzzzzzzzz\n"
-                                 : text.find("| pw") != std::string::npos   ? "pw\n"
-                                                                            : "pass\n";
+                                 : text.find("| pwz") != std::string::npos ? "pwzzzzzzzzzz\n"
+                                 : text.find("| pw") != std::string::npos  ? "pw\n"
+                                                                           : "pass\n";
     const RunResult expanded = ventax(dir, {"--expand", "cat.vx"}, password);
     EXPECT_EQ(expanded.status, 0) << text.substr(0, 40);
     EXPECT_EQ(expanded.out, source) << text.substr(0, 40);
@@ -79,11 +79,17 @@ TEST(ExpandCommand, PasswordsAndFailuresLeaveNothingBehind) {
       {"right, any case, outer blanks", {"--expand", "LAMPS"}, "  lUMEN \r\n", text, 0},
       {"wrong", {"--expand", "LAMPS"}, "Lamp\n", "\nPassword Failure\n", 3},
       {"no standard input", {"--expand", "LAMPS"}, std::nullopt, "\nPassword Failure\n", 3},
-      {"wrong, to a file", {"--expand", "LAMPS", "--output=OLD.TXT"}, "x\n",
-       "\nPassword Failure\n", 3},
+      {"wrong, to a file",
+       {"--expand", "LAMPS", "--output=OLD.TXT"},
+       "x\n",
+       "\nPassword Failure\n",
+       3},
       {"missing catalog", {"--expand", "NONE"}, "Lumen\n", "Can't find NONE.vx\n", 2},
-      {"no output directory", {"--expand", "LAMPS", "--output=no/such/dir"}, "Lumen\n",
-       "Can't write no/such/dir: No such file or directory\n", 6},
+      {"no output directory",
+       {"--expand", "LAMPS", "--output=no/such/dir"},
+       "Lumen\n",
+       "Can't write no/such/dir: No such file or directory\n",
+       6},
   };
   for (const Case& c : cases) {
     ScratchDir dir;

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "delimited/delimited_layout.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
-#include "delimited/delimited_layout.h"
 
 namespace ventax::commands {
 namespace {
 
+using testing::run_ventax;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::ScratchDir;
-using testing::run_ventax;
 
 const std::string settings(724, '\0');
 const std::string done = "\nDone!\n";
@@ -88,18 +88,22 @@ TEST(ExportCommand, EveryLayoutWithAndWithoutTheOneFieldOption) {
     std::vector<Item> items;
   };
   const Case cases[] = {
-      {"the worked item", "LAMPS.TXT", "Lamps\r\n~1234 Text 12.95\r\nText\r\n\r\n",
+      {"the worked item",
+       "LAMPS.TXT",
+       "Lamps\r\n~1234 Text 12.95\r\nText\r\n\r\n",
        {{"1234", "Text", "12.95", {"Text", ""}}}},
       {"quotes, commas, cleaned and empty lines, LF alone, a last line without LF",
        "ODD.TXT",
        "Odd \"things\"\n~  A-1 Say \"hi\", world 1,50\n \t\"quoted\", and, commas  \n   \n"
-       "~B-2 Ends in a blank \r\n\x01starts with a control byte\r\n~C-3 9.95\r\n~D-4 Last 1.00\r\nno LF",
+       "~B-2 Ends in a blank \r\n\x01starts with a control byte\r\n~C-3 9.95\r\n~D-4 Last "
+       "1.00\r\nno LF",
        {{"A-1", "Say \"hi\", world", "1,50", {"\"quoted\", and, commas", ""}},
         {"B-2", "Ends in a blank", "", {""}},
         {"C-3", "", "9.95", {}},
         {"D-4", "Last", "1.00", {}}}},
       {"no heading on line 2: an empty file", "EMPTY.TXT", "Title\r\n\r\n~1 A 2\r\n", {}},
-      {"an order form: no limit on an item's lines, only 12 are written", "LONG.FRM",
+      {"an order form: no limit on an item's lines, only 12 are written",
+       "LONG.FRM",
        "Form\r\n~F-1 Form 0\r\n" + lines_text(14, "line "),
        {{"F-1", "Form", "0", numbered(12, "line ")}}},
       {"the manual: lines of any length, more lines than the old line store had", "manual.txt",
@@ -111,7 +115,8 @@ TEST(ExportCommand, EveryLayoutWithAndWithoutTheOneFieldOption) {
            }(),
        [&] {
          std::vector<Item> items = {{"M-1", long_line, "5", {long_line}}};
-         for (int k = 0; k < 300; ++k) items.push_back({"N" + std::to_string(k), "T", "1", {"a", "b"}});
+         for (int k = 0; k < 300; ++k)
+           items.push_back({"N" + std::to_string(k), "T", "1", {"a", "b"}});
          return items;
        }()},
   };
@@ -125,8 +130,8 @@ TEST(ExportCommand, EveryLayoutWithAndWithoutTheOneFieldOption) {
         std::vector<std::string> arguments = layout_flags(layout, one_field);
         arguments.push_back(base);
         RunResult result = export_in(dir, arguments);
-        const std::string label = std::string(c.name) + ", layout " + std::to_string(layout) +
-                                  (one_field ? " -a" : "");
+        const std::string label =
+            std::string(c.name) + ", layout " + std::to_string(layout) + (one_field ? " -a" : "");
         EXPECT_EQ(result.out, done) << label;
         EXPECT_EQ(result.status, 1) << label;
         EXPECT_EQ(dir.read(base + ".asc"), records(c.items, switches)) << label;
@@ -140,16 +145,23 @@ TEST(ExportCommand, EveryLayoutWithAndWithoutTheOneFieldOption) {
 
 TEST(ExportCommand, WorkedRecordsByteForByte) {
   Catalog dir("LAMPS.TXT", "Lamps\r\n~1234 Text 12.95\r\nText\r\n\r\n");
-  const std::string tail12 = R"(, "", "", "", "", "", "", "", "", "", "", "" )" "\r\n";
+  const std::string tail12 = R"(, "", "", "", "", "", "", "", "", "", "", "" )"
+                             "\r\n";
   struct Case {
     std::vector<std::string> flags;
     std::string record;
   };
   const Case cases[] = {
       {{}, R"("1234", "Text", "12.95", "Text")" + tail12},
-      {{"-o", "-q"}, R"(1234, "Text", "12.95", "Text",,,,,,,,,,,,)" "\r\n"},
-      {{"-P", "/o", "-Q"}, R"(1234, "Text", 12.95, "Text",,,,,,,,,,,,)" "\r\n"},
-      {{"-a"}, R"("1234", "Text", "12.95", "Text  ")" "\r\n"},
+      {{"-o", "-q"},
+       R"(1234, "Text", "12.95", "Text",,,,,,,,,,,,)"
+       "\r\n"},
+      {{"-P", "/o", "-Q"},
+       R"(1234, "Text", 12.95, "Text",,,,,,,,,,,,)"
+       "\r\n"},
+      {{"-a"},
+       R"("1234", "Text", "12.95", "Text  ")"
+       "\r\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.flags;
@@ -199,8 +211,8 @@ TEST(ExportCommand, PasswordFromTheFirstLineOfStandardInput) {
       {"empty stored password, blanks", "Lamps | ", "    \n", true},
       {"empty stored password, an answer", "Lamps |", "x\n", false},
       {"a second bar is part of the password", "Lamps | a|b", "a|b\n", true},
-      {"longer than the 20-cell field", "Lamps | abcdefghijklmnopqrstu",
-       "abcdefghijklmnopqrstu\n", false},
+      {"longer than the 20-cell field", "Lamps | abcdefghijklmnopqrstu", "abcdefghijklmnopqrstu\n",
+       false},
       {"twenty characters", "Lamps | abcdefghijklmnopqrst", "abcdefghijklmnopqrst\n", true},
       {"no bar: nothing is read", "Lamps", "anything\n", true},
   };
@@ -217,7 +229,8 @@ TEST(ExportCommand, PasswordFromTheFirstLineOfStandardInput) {
       EXPECT_EQ(result.status, 3) << c.name;
       EXPECT_EQ(dir.read("LAMPS.asc"), "earlier export") << c.name;
     }
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.asc", "LAMPS.vx", "VENTREL.INI"})) << c.name;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.asc", "LAMPS.vx", "VENTREL.INI"}))
+        << c.name;
   }
 }
 
@@ -235,9 +248,12 @@ TEST(ExportCommand, MissingAndUnreadableCatalogsWriteNothing) {
 
   ::chmod(dir.path().c_str(), 0755);
   ::chmod(dir.file("VENTREL.INI").c_str(), 0644);
-  dir.write("LOCKED.vx", "\xff" "abcdefgh");
+  dir.write("LOCKED.vx",
+            "\xff"
+            "abcdefgh");
   ::chmod(dir.file("LOCKED.vx").c_str(), 0);
-  RunResult locked = run_ventax({"-e", "LOCKED"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
+  RunResult locked =
+      run_ventax({"-e", "LOCKED"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
   EXPECT_EQ(locked.out, "Can't read LOCKED.vx: Permission denied\nError during code expansion\n");
   EXPECT_EQ(locked.status, 2);
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"DIR.vx", "LOCKED.vx", "VENTREL.INI"}));
@@ -245,18 +261,21 @@ TEST(ExportCommand, MissingAndUnreadableCatalogsWriteNothing) {
 
 TEST(ExportCommand, FullDiskAndUnwritableDirectoryLeaveTheOldFileWhole) {
   std::string text = "Big\r\n";
-  for (int k = 0; k < 390; ++k) text += "~" + std::to_string(k) + " Item " + std::to_string(k) + " 1.00\r\nabc\r\n";
+  for (int k = 0; k < 390; ++k)
+    text += "~" + std::to_string(k) + " Item " + std::to_string(k) + " 1.00\r\nabc\r\n";
   Catalog dir("BIG.TXT", text);
   dir.write("BIG.asc", "earlier export");
 
-  RunResult full = run_ventax({"-e", "BIG"}, RunOptions{.directory = dir.path(), .file_size_limit = 20000});
+  RunResult full =
+      run_ventax({"-e", "BIG"}, RunOptions{.directory = dir.path(), .file_size_limit = 20000});
   EXPECT_EQ(full.out, "Can't write BIG.asc: File too large\n");
   EXPECT_EQ(full.status, 6);
   EXPECT_EQ(dir.read("BIG.asc"), "earlier export");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"BIG.asc", "BIG.vx", "VENTREL.INI"}));
 
   ::chmod(dir.path().c_str(), 0555);
-  RunResult unwritable = run_ventax({"-e", "BIG"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
+  RunResult unwritable =
+      run_ventax({"-e", "BIG"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
   ::chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(unwritable.out, "Can't open BIG.asc.\n");
   EXPECT_EQ(unwritable.status, 1);
@@ -267,7 +286,9 @@ TEST(ExportCommand, FullDiskAndUnwritableDirectoryLeaveTheOldFileWhole) {
 // Random catalogs through compress and then export give the records of their items.
 TEST(ExportCommand, RandomCatalogsRoundTrip) {
   std::mt19937 random(20270801);
-  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
   const std::string alphabet = "abcXYZ019 \",.;'|~-";
   auto word = [&](int min_length) {
     std::string w;
@@ -284,8 +305,8 @@ TEST(ExportCommand, RandomCatalogsRoundTrip) {
     for (int n = pick(0, 30); n > 0; --n) {
       Item item{word(1), "", word(1), {}};
       for (int w = pick(0, 3); w > 0; --w) item.title += (item.title.empty() ? "" : " ") + word(1);
-      text += "~" + std::string(static_cast<std::size_t>(pick(0, 2)), ' ') + item.order_number + " " +
-              item.title + (item.title.empty() ? "" : " ") + item.price + "\r\n";
+      text += "~" + std::string(static_cast<std::size_t>(pick(0, 2)), ' ') + item.order_number +
+              " " + item.title + (item.title.empty() ? "" : " ") + item.price + "\r\n";
       for (int d = pick(0, 12); d > 0; --d) {
         std::string line = pick(0, 4) == 0 ? "" : word(0) + " " + word(0);
         if (!line.empty() && line[0] == '~') line[0] = '=';

@@ -8,15 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "commands/expander_window.h"
+#include "catalog/sample_data.h"
 #include "catalog/source_text.h"
+#include "commands/expander_window.h"
+#include "commands/export_command.h"
 #include "program/console.h"
 #include "program/program_exit.h"
 #include "screen/screen_test_support.h"
 #include "support/faulty_file_system.h"
 #include "support/scratch_dir.h"
-#include "catalog/sample_data.h"
-#include "commands/export_command.h"
 
 namespace ventax::commands {
 namespace {
@@ -49,8 +49,11 @@ struct ScreensRun {
   }
   ~ScreensRun() { std::filesystem::current_path(previous); }
 
-  std::optional<program::ProgramExit> run(const std::string& name, delimited::LayoutSwitches switches = {}) {
-    ExportScreens screens{.display = &d.display, .progress_attr = progress_attr, .list_attr = list_attr,
+  std::optional<program::ProgramExit> run(const std::string& name,
+                                          delimited::LayoutSwitches switches = {}) {
+    ExportScreens screens{.display = &d.display,
+                          .progress_attr = progress_attr,
+                          .list_attr = list_attr,
                           .list_options = {}};
     screens.list_options.on_settings_key = [this] { ++settings_keys; };
     std::istringstream no_input;
@@ -74,7 +77,8 @@ struct ScreensRun {
 
 std::string layout_record(int layout) {
   std::string out;
-  delimited::write_record(out, delimited::layout_switches(layout), "1", "Lamp", "9.95", std::vector<std::string>{"Brass"});
+  delimited::write_record(out, delimited::layout_switches(layout), "1", "Lamp", "9.95",
+                          std::vector<std::string>{"Brass"});
   return out;
 }
 
@@ -140,17 +144,24 @@ TEST(ExportScreens, PasswordEchoesStarsThenTheListPicksTheLayout) {
 
   // The layout list: eight rows, the first lit, the bottom text in the highlight colours.
   const screen::Screen& list = run.at_key(7);
-  EXPECT_TRUE(cells_are(list, 1, 7, "╔" + [] {
-    std::string line;
-    for (int k = 0; k < 65; ++k) line += "═";
-    return line;
-  }() + "╗", list_attr));
+  EXPECT_TRUE(cells_are(
+      list, 1, 7,
+      "╔" +
+          [] {
+            std::string line;
+            for (int k = 0; k < 65; ++k) line += "═";
+            return line;
+          }() +
+          "╗",
+      list_attr));
   EXPECT_TRUE(cells_are(list, 2, 8, std::string(delimited::layout_rows[0]), list_highlight));
   for (int row = 1; row < 8; ++row) {
-    EXPECT_TRUE(cells_are(list, 2 + row, 8, std::string(delimited::layout_rows[row]), list_attr)) << row;
+    EXPECT_TRUE(cells_are(list, 2 + row, 8, std::string(delimited::layout_rows[row]), list_attr))
+        << row;
   }
   EXPECT_TRUE(cells_are(list, 10, 24, "[ Pick An Ascii Database Format ]", list_highlight));
-  EXPECT_TRUE(cells_are(run.at_key(10), 4, 8, std::string(delimited::layout_rows[2]), list_highlight));
+  EXPECT_TRUE(
+      cells_are(run.at_key(10), 4, 8, std::string(delimited::layout_rows[2]), list_highlight));
 }
 
 TEST(ExportScreens, EndsOfTheListAndOfThePassword) {
@@ -178,8 +189,13 @@ TEST(ExportScreens, EndsOfTheListAndOfThePassword) {
       {"switches given: no list", password, delimited::layout_switches(6), 1, true, "\nDone!\n", 6},
       {"Alt-X on the list", then({screen::keys::alt_x}), {}, 0, true, "", std::nullopt},
       {"a wrong password", {'s', enter}, {}, 3, false, "\nPassword Failure\n", std::nullopt},
-      {"Esc keeps what was typed", {'S', 'E', 'C', 'R', 'E', 'T', esc, esc}, {}, 1, true,
-       "\nDone!\n", 1},
+      {"Esc keeps what was typed",
+       {'S', 'E', 'C', 'R', 'E', 'T', esc, esc},
+       {},
+       1,
+       true,
+       "\nDone!\n",
+       1},
   };
   for (const Case& c : cases) {
     ScreensRun run;
@@ -214,7 +230,9 @@ TEST(ExportFaults, EachFaultLeavesTheEarlierExportWhole) {
       {{"LAMPS.vx", FaultAt::open, 0, EACCES}, 2, "Can't read LAMPS.vx: Permission denied\n"},
       {{"LAMPS.vx", FaultAt::read, 1000, EIO}, 2, "Can't read LAMPS.vx: Input/output error\n"},
       {{"LAMPS.asc", FaultAt::create, 0, ENOSPC}, 1, "Can't open LAMPS.asc.\n"},
-      {{"LAMPS.asc", FaultAt::write, 5000, ENOSPC}, 6, "Can't write LAMPS.asc: No space left on device\n"},
+      {{"LAMPS.asc", FaultAt::write, 5000, ENOSPC},
+       6,
+       "Can't write LAMPS.asc: No space left on device\n"},
       {{"LAMPS.asc", FaultAt::commit, 0, EIO}, 6, "Can't write LAMPS.asc: Input/output error\n"},
   };
   for (bool screens : {false, true}) {
@@ -226,8 +244,10 @@ TEST(ExportFaults, EachFaultLeavesTheEarlierExportWhole) {
       write_catalog(run.dir, "LAMPS.vx", big);
       run.dir.write("LAMPS.asc", "earlier export");
       testing::FaultyFileSystem faulty({c.fault});
-      ExportScreens export_screens{.display = screens ? &run.d.display : nullptr, .progress_attr = 7,
-                                   .list_attr = 7, .list_options = {}};
+      ExportScreens export_screens{.display = screens ? &run.d.display : nullptr,
+                                   .progress_attr = 7,
+                                   .list_attr = 7,
+                                   .list_options = {}};
       std::istringstream no_input;
       std::optional<program::ProgramExit> exit;
       try {

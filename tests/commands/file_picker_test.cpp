@@ -28,9 +28,7 @@ const std::string mask_top = "╔══Enter Search Mask: ═══╗";
 const std::string plain_bottom = "╚════════════════════════╝";
 
 struct PickRun {
-  explicit PickRun(std::vector<Key> script) {
-    t.d.keys.push(script);
-  }
+  explicit PickRun(std::vector<Key> script) { t.d.keys.push(script); }
   // The picked name, or nothing.
   std::optional<std::string> pick(PickCommand command = PickCommand::compress) {
     std::optional<std::string> picked = pick_file(t.d.display, attr, command);
@@ -55,7 +53,10 @@ std::string padded(const std::string& text, std::size_t width = 19) {
 }
 
 TEST(FilePicker, ATypedNameIsCleanedUp) {
-  struct Case { std::vector<Key> keys; std::optional<std::string> name; };
+  struct Case {
+    std::vector<Key> keys;
+    std::optional<std::string> name;
+  };
   const Case cases[] = {
       {{keys::enter}, std::nullopt},
       {{keys::esc}, std::nullopt},
@@ -63,8 +64,8 @@ TEST(FilePicker, ATypedNameIsCleanedUp) {
       {typed(" lamps.txt  ", {keys::enter}), "lamps.txt"},
       {typed("a b", {keys::enter}), "a b"},
       {typed("abc", {keys::backspace, screen::key_for_char('d'), keys::enter}), "abd"},
-      {{keys::f3, keys::enter}, std::nullopt},  // a special key opens an empty line
-      {typed("lamps.txt", {keys::esc}), std::nullopt},  // Esc on the name line cancels
+      {{keys::f3, keys::enter}, std::nullopt},               // a special key opens an empty line
+      {typed("lamps.txt", {keys::esc}), std::nullopt},       // Esc on the name line cancels
       {typed("x; rm -rf *", {keys::enter}), "x; rm -rf *"},  // only ever a plain name
   };
   for (const Case& c : cases) {
@@ -124,7 +125,7 @@ TEST(FilePicker, F2SearchesWithTheMaskAndStepsPastExcludedFiles) {
                         "[  Press Enter to Accept, Esc To End Search, Any Other Key For Next ]",
                         reversed));
   EXPECT_TRUE(cells_are(shown, 23, 75, "    ", attr));
-  EXPECT_EQ(run.line(3), padded("d"));  // c.TL skipped, the longer name blanked first
+  EXPECT_EQ(run.line(3), padded("d"));      // c.TL skipped, the longer name blanked first
   EXPECT_EQ(run.line(4), padded("f.txt"));  // e.Bat skipped
 }
 

@@ -9,12 +9,24 @@ namespace ventax::commands {
 namespace {
 
 TEST(FileSearch, MasksMatchWithWildcardsInAnyCase) {
-  struct Case { const char* mask; const char* name; bool matches; };
+  struct Case {
+    const char* mask;
+    const char* name;
+    bool matches;
+  };
   const Case cases[] = {
-      {"*.txt", "LAMPS.TXT", true},  {"*.txt", "LAMPS.TXTX", false}, {"*.*", "README", true},
-      {"*.*", "a.b", true},          {"L?MPS.*", "lamps.txt", true}, {"L?MPS.*", "LMPS.TXT", false},
-      {"*", ".x", true},             {"*.VX", "cats.vx", true},      {"a*b*c", "aXbYbZc", true},
-      {"a*b*c", "aXbYcZ", false},    {"", "", true},                 {"?", "", false},
+      {"*.txt", "LAMPS.TXT", true},
+      {"*.txt", "LAMPS.TXTX", false},
+      {"*.*", "README", true},
+      {"*.*", "a.b", true},
+      {"L?MPS.*", "lamps.txt", true},
+      {"L?MPS.*", "LMPS.TXT", false},
+      {"*", ".x", true},
+      {"*.VX", "cats.vx", true},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYcZ", false},
+      {"", "", true},
+      {"?", "", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(mask_matches(c.mask, c.name), c.matches) << c.mask << " " << c.name;
@@ -38,7 +50,12 @@ TEST(FileSearch, FindsOrdinaryFilesSortedWithTheMasksDirectory) {
 TEST(FileSearch, EachCommandIsOfferedItsFiles) {
   // Import and conversion are offered what compression is, but for the files compression
   // refuses (compressed catalogs and the settings file).
-  struct Case { const char* name; bool compress; bool import; bool export_catalog; };
+  struct Case {
+    const char* name;
+    bool compress;
+    bool import;
+    bool export_catalog;
+  };
   const Case cases[] = {
       {"LAMPS.TXT", true, true, false},    {"LAMPS.vx", false, true, true},
       {"HEADER.VX", false, true, false},   {"sub/exit.vx", false, true, false},

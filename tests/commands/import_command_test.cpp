@@ -13,10 +13,10 @@
 namespace ventax::commands {
 namespace {
 
+using testing::run_ventax;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::ScratchDir;
-using testing::run_ventax;
 
 // A scratch directory with a settings file, so that start-up prints nothing.
 struct ImportDir : ScratchDir {
@@ -39,44 +39,71 @@ struct HeadingCase {
 };
 
 TEST(ImportCommand, WritesTheCatalogTextOfEachMapping) {
-  const std::string layout1 = "\"A-100\", \"Brass desk lamp\", \"49.95\", \"Tall\", \"\", \"\" \r\n";
+  const std::string layout1 =
+      "\"A-100\", \"Brass desk lamp\", \"49.95\", \"Tall\", \"\", \"\" \r\n";
   const std::string long_title(77, 'L');
   const HeadingCase cases[] = {
-      {"order number, description and price mapped (w = 8 + 18)", layout1,
+      {"order number, description and price mapped (w = 8 + 18)",
+       layout1,
        {"--marks=N,D,P", "--title=Lamps"},
        "Lamps\r\n~A-100   Brass desk lamp " + blanks(42) + "49.95\r\nTall\r\n"},
-      {"no field marked D: Item # and the record's number", "1234,Lamp,12.95\r\n9,Bulb,1.00\r\n",
+      {"no field marked D: Item # and the record's number",
+       "1234,Lamp,12.95\r\n9,Bulb,1.00\r\n",
        {"--marks=N,X,P"},
        "\r\n~1234   Item # 1 " + blanks(48) + "12.95\r\n~9   Item # 2 " + blanks(51) + "1.00\r\n"},
-      {"no field marked N", "1234,Lamp,12.95\r\n", {"--marks=X,D,P"},
+      {"no field marked N",
+       "1234,Lamp,12.95\r\n",
+       {"--marks=X,D,P"},
        "\r\n~ Lamp " + blanks(59) + "12.95\r\n"},
-      {"no field marked P: 0.00 without a question", "1234,Lamp\r\n", {"--marks=N,D"},
+      {"no field marked P: 0.00 without a question",
+       "1234,Lamp\r\n",
+       {"--marks=N,D"},
        "\r\n~1234   Lamp " + blanks(54) + "    0.00\r\n"},
-      {"a description that takes w past 68: no padding", "1,\"" + long_title + "\",5\r\n",
-       {"--marks=N,D,P"}, "\r\n~1   " + long_title + " 5\r\n"},
+      {"a description that takes w past 68: no padding",
+       "1,\"" + long_title + "\",5\r\n",
+       {"--marks=N,D,P"},
+       "\r\n~1   " + long_title + " 5\r\n"},
       {"empty marks become the lines after the highest numbered one",
-       "1,T,2,two,three,four\r\n", {"--marks=N,D,P,2,,"},
+       "1,T,2,two,three,four\r\n",
+       {"--marks=N,D,P,2,,"},
        "\r\n~1   T " + blanks(60) + "2\r\ntwo\r\nthree\r\nfour\r\n"},
-      {"the same mark twice: the later field wins; X drops a field", "a,b,c,d\r\n",
-       {"--marks=n,n,x,d"}, "\r\n~b   d " + blanks(60) + "    0.00\r\n"},
-      {"a mapped bare price keeps its trailing blank", "1,Lamp,12.95 ,x\r\n",
-       {"--marks=N,D,P"}, "\r\n~1   Lamp " + blanks(57) + "12.95 \r\nx\r\n"},
-      {"a bare last field runs to the line end", "1234,\"Lamp\",12.95\r\n", {"--marks=N,D,P"},
+      {"the same mark twice: the later field wins; X drops a field",
+       "a,b,c,d\r\n",
+       {"--marks=n,n,x,d"},
+       "\r\n~b   d " + blanks(60) + "    0.00\r\n"},
+      {"a mapped bare price keeps its trailing blank",
+       "1,Lamp,12.95 ,x\r\n",
+       {"--marks=N,D,P"},
+       "\r\n~1   Lamp " + blanks(57) + "12.95 \r\nx\r\n"},
+      {"a bare last field runs to the line end",
+       "1234,\"Lamp\",12.95\r\n",
+       {"--marks=N,D,P"},
        "\r\n~1234   Lamp " + blanks(54) + "12.95\r\n"},
       {"fewer fields than the map, and an empty line: the heading line is still complete",
-       "1,Lamp,2,Tall\r\n5\r\n\r\n", {"--marks=N,D,P,1"},
+       "1,Lamp,2,Tall\r\n5\r\n\r\n",
+       {"--marks=N,D,P,1"},
        "\r\n~1   Lamp " + blanks(57) + "2\r\nTall\r\n~5    " + blanks(61) + "\r\n~    " +
            blanks(62) + "\r\n"},
-      {"title and password", "1\r\n", {"--marks=X", "--title= Lamps ", "--password=secret"},
+      {"title and password",
+       "1\r\n",
+       {"--marks=X", "--title= Lamps ", "--password=secret"},
        "Lamps | secret\r\n~ Item # 1 " + blanks(53) + "    0.00\r\n"},
-      {"an empty title with a password", "1\r\n", {"--marks=X", "--password=pw"},
+      {"an empty title with a password",
+       "1\r\n",
+       {"--marks=X", "--password=pw"},
        "| pw\r\n~ Item # 1 " + blanks(53) + "    0.00\r\n"},
-      {"titles stay within 30 cells", "1\r\n", {"--marks=X", "--title=" + std::string(40, 'T')},
+      {"titles stay within 30 cells",
+       "1\r\n",
+       {"--marks=X", "--title=" + std::string(40, 'T')},
        std::string(30, 'T') + "\r\n~ Item # 1 " + blanks(53) + "    0.00\r\n"},
       {"UTF-8 behind a byte-order mark becomes code page 437",
-       "\xEF\xBB\xBF" "7,Caf\xC3\xA9,1\r\n", {"--marks=N,D,P", "--title=Caf\xC3\xA9"},
+       "\xEF\xBB\xBF"
+       "7,Caf\xC3\xA9,1\r\n",
+       {"--marks=N,D,P", "--title=Caf\xC3\xA9"},
        "Caf\x82\r\n~7   Caf\x82 " + blanks(57) + "1\r\n"},
-      {"other bytes are taken as they are", "7,Caf\x82,1\r\n", {"--marks=N,D,P"},
+      {"other bytes are taken as they are",
+       "7,Caf\x82,1\r\n",
+       {"--marks=N,D,P"},
        "\r\n~7   Caf\x82 " + blanks(57) + "1\r\n"},
   };
   for (const HeadingCase& c : cases) {
@@ -115,13 +142,29 @@ TEST(ImportCommand, FailuresKeepAnEarlierCatalogTextAndLeaveNoFile) {
   for (int i = 0; i < 16; ++i) seventeen_fields += ",a";
   const std::string earlier = "Earlier catalog\r\n~1 old 1.00\r\n";
   const FailureCase cases[] = {
-      {"a seventeenth field on line 3", "1,a\r\n2,b\r\n" + seventeen_fields + "\r\n4,c\r\n",
-       {"--marks=N,D"}, 9, "\nToo many fields\nLine 3 of lamps.asc.\n", ""},
-      {"an unclosed quotation in the sample record", "\"abc\r\n", {"--marks=N"}, 10,
-       "\nError reading/making database\nLine 1 of lamps.asc.\n", ""},
-      {"refused marks", "1,a\r\n", {"--marks=N,Q"}, 1, "",
+      {"a seventeenth field on line 3",
+       "1,a\r\n2,b\r\n" + seventeen_fields + "\r\n4,c\r\n",
+       {"--marks=N,D"},
+       9,
+       "\nToo many fields\nLine 3 of lamps.asc.\n",
+       ""},
+      {"an unclosed quotation in the sample record",
+       "\"abc\r\n",
+       {"--marks=N"},
+       10,
+       "\nError reading/making database\nLine 1 of lamps.asc.\n",
+       ""},
+      {"refused marks",
+       "1,a\r\n",
+       {"--marks=N,Q"},
+       1,
+       "",
        "Choose N (umber), D (escription), P (rice), or 1-12\n"},
-      {"more than 15 marks", "1,a\r\n", {"--marks=N,D,P,1,2,3,4,5,6,7,8,9,10,11,12,X"}, 1, "",
+      {"more than 15 marks",
+       "1,a\r\n",
+       {"--marks=N,D,P,1,2,3,4,5,6,7,8,9,10,11,12,X"},
+       1,
+       "",
        "Choose N (umber), D (escription), P (rice), or 1-12\n"},
   };
   for (const FailureCase& c : cases) {
@@ -159,8 +202,8 @@ TEST(ImportCommand, AnInputNamedLikeItsCatalogTextIsReadWholeBeforeItIsReplaced)
 
   RunResult done = import_file(dir, "shop.txt", {"--marks=N,D,P"});
   EXPECT_EQ(done.status, 0);
-  EXPECT_EQ(dir.read("shop.txt"), "\r\n~1   Lamp " + blanks(57) + "2.00\r\n~2   Bulb " +
-                                      blanks(57) + "3.00\r\n");
+  EXPECT_EQ(dir.read("shop.txt"),
+            "\r\n~1   Lamp " + blanks(57) + "2.00\r\n~2   Bulb " + blanks(57) + "3.00\r\n");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"shop.txt", "ventrel.ini"}));
 }
 
@@ -184,7 +227,8 @@ TEST(ImportCommand, FilesThatCannotBeOpened) {
 TEST(ImportCommand, CompressesWhenAsked) {
   ImportDir dir;
   dir.write("lamps.asc", "1,Lamp,2.00\r\n");
-  RunResult result = import_file(dir, "lamps.asc", {"--marks=N,D,P", "--title=Lamps", "--compress"});
+  RunResult result =
+      import_file(dir, "lamps.asc", {"--marks=N,D,P", "--title=Lamps", "--compress"});
   EXPECT_EQ(result.status, 0) << result.out;
   EXPECT_TRUE(result.out.starts_with("Checking file and expanding tabs.\n")) << result.out;
   EXPECT_TRUE(dir.exists("lamps.vx"));

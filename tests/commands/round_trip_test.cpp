@@ -64,9 +64,8 @@ TEST(ImportRoundTrip, EveryLayoutGivesBackTheItems) {
       {"D9", "Caf\x82 table lamp", "18.50", {"Accented: \x82\x8A"}},
   };
   // The layouts' switches as the export takes them from its flags, layouts 1 to 8.
-  const std::vector<std::string> layouts[] = {{},         {"-o"},       {"-p"},       {"-o", "-p"},
-                                              {"-q"},     {"-o", "-q"}, {"-p", "-q"},
-                                              {"-o", "-p", "-q"}};
+  const std::vector<std::string> layouts[] = {
+      {}, {"-o"}, {"-p"}, {"-o", "-p"}, {"-q"}, {"-o", "-q"}, {"-p", "-q"}, {"-o", "-p", "-q"}};
   for (int n = 0; n < 8; ++n) {
     SCOPED_TRACE("layout " + std::to_string(n + 1));
     testing::ScratchDir dir;
@@ -80,8 +79,7 @@ TEST(ImportRoundTrip, EveryLayoutGivesBackTheItems) {
     ASSERT_EQ(exported.status, 1) << exported.out;  // the export's end
     ASSERT_TRUE(dir.exists("lamps.asc")) << exported.out;
     testing::RunResult imported = testing::run_ventax(
-        {"-i", "lamps.asc", "--marks=N,D,P,1,2,3,4,5,6,7,8,9,10,11,12", "--title=Lamps"},
-        options);
+        {"-i", "lamps.asc", "--marks=N,D,P,1,2,3,4,5,6,7,8,9,10,11,12", "--title=Lamps"}, options);
     ASSERT_EQ(imported.status, 0) << imported.out;
     EXPECT_EQ(items_of(dir.read("lamps.txt")), items);
   }

@@ -10,8 +10,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string record(const LayoutSwitches& switches, std::string_view order_number, std::string_view title,
-                   std::string_view price, const Lines& lines) {
+std::string record(const LayoutSwitches& switches, std::string_view order_number,
+                   std::string_view title, std::string_view price, const Lines& lines) {
   std::string out;
   write_record(out, switches, order_number, title, price, lines);
   return out;
@@ -31,20 +31,35 @@ TEST(WriteRecord, SampleItemInEveryLayout) {
   };
   const Lines lines = {"Text", ""};
   const Case cases[] = {
-      {layout_switches(1), R"("1234", "Text", "12.95", "Text", "", "", "", "", "", "", "", "", "", "", "" )" "\r\n"},
-      {layout_switches(2), R"(1234, "Text", "12.95", "Text", "", "", "", "", "", "", "", "", "", "", "" )" "\r\n"},
-      {layout_switches(3), R"("1234", "Text", 12.95, "Text", "", "", "", "", "", "", "", "", "", "", "" )" "\r\n"},
-      {layout_switches(4), R"(1234, "Text", 12.95, "Text", "", "", "", "", "", "", "", "", "", "", "" )" "\r\n"},
-      {layout_switches(5), R"("1234", "Text", "12.95", "Text",,,,,,,,,,,,)" "\r\n"},
-      {layout_switches(6), R"(1234, "Text", "12.95", "Text",,,,,,,,,,,,)" "\r\n"},
-      {layout_switches(7), R"("1234", "Text", 12.95, "Text",,,,,,,,,,,,)" "\r\n"},
-      {layout_switches(8), R"(1234, "Text", 12.95, "Text",,,,,,,,,,,,)" "\r\n"},
-      {one_field(1), R"("1234", "Text", "12.95", "Text  ")" "\r\n"},
-      {one_field(8), R"(1234, "Text", 12.95, "Text  ")" "\r\n"},
+      {layout_switches(1),
+       R"("1234", "Text", "12.95", "Text", "", "", "", "", "", "", "", "", "", "", "" )"
+       "\r\n"},
+      {layout_switches(2),
+       R"(1234, "Text", "12.95", "Text", "", "", "", "", "", "", "", "", "", "", "" )"
+       "\r\n"},
+      {layout_switches(3),
+       R"("1234", "Text", 12.95, "Text", "", "", "", "", "", "", "", "", "", "", "" )"
+       "\r\n"},
+      {layout_switches(4),
+       R"(1234, "Text", 12.95, "Text", "", "", "", "", "", "", "", "", "", "", "" )"
+       "\r\n"},
+      {layout_switches(5), R"("1234", "Text", "12.95", "Text",,,,,,,,,,,,)"
+                           "\r\n"},
+      {layout_switches(6), R"(1234, "Text", "12.95", "Text",,,,,,,,,,,,)"
+                           "\r\n"},
+      {layout_switches(7), R"("1234", "Text", 12.95, "Text",,,,,,,,,,,,)"
+                           "\r\n"},
+      {layout_switches(8), R"(1234, "Text", 12.95, "Text",,,,,,,,,,,,)"
+                           "\r\n"},
+      {one_field(1), R"("1234", "Text", "12.95", "Text  ")"
+                     "\r\n"},
+      {one_field(8), R"(1234, "Text", 12.95, "Text  ")"
+                     "\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(record(c.switches, "1234", "Text", "12.95", lines), c.expected)
-        << "layout " << layout_number(c.switches) << (c.switches.one_description_field ? " one field" : "");
+        << "layout " << layout_number(c.switches)
+        << (c.switches.one_description_field ? " one field" : "");
   }
 }
 
@@ -62,30 +77,85 @@ TEST(WriteRecord, EmptyFieldsMissingLinesAndLongItems) {
     std::string expected;
   };
   const Case cases[] = {
-      {"empty order number and title, commas", layout_switches(5), "", "", "12.95", {"Text", ""},
-       R"(,,"12.95", "Text",,,,,,,,,,,,)" "\r\n"},
-      {"empty order number, bare order numbers", layout_switches(2), "", "Text", "12.95", {"Text"},
-       R"(, "Text", "12.95", "Text", "", "", "", "", "", "", "", "", "", "", "" )" "\r\n"},
-      {"empty price, commas", layout_switches(7), "1", "T", "", {}, R"("1", "T", ,,,,,,,,,,,,,)" "\r\n"},
-      {"empty price, bare prices", layout_switches(3), "1", "T", "", {},
-       R"("1", "T", , "", "", "", "", "", "", "", "", "", "", "", "" )" "\r\n"},
-      {"no description lines", layout_switches(1), "1", "T", "2", {},
-       R"("1", "T", "2", "", "", "", "", "", "", "", "", "", "", "", "" )" "\r\n"},
+      {"empty order number and title, commas",
+       layout_switches(5),
+       "",
+       "",
+       "12.95",
+       {"Text", ""},
+       R"(,,"12.95", "Text",,,,,,,,,,,,)"
+       "\r\n"},
+      {"empty order number, bare order numbers",
+       layout_switches(2),
+       "",
+       "Text",
+       "12.95",
+       {"Text"},
+       R"(, "Text", "12.95", "Text", "", "", "", "", "", "", "", "", "", "", "" )"
+       "\r\n"},
+      {"empty price, commas",
+       layout_switches(7),
+       "1",
+       "T",
+       "",
+       {},
+       R"("1", "T", ,,,,,,,,,,,,,)"
+       "\r\n"},
+      {"empty price, bare prices",
+       layout_switches(3),
+       "1",
+       "T",
+       "",
+       {},
+       R"("1", "T", , "", "", "", "", "", "", "", "", "", "", "", "" )"
+       "\r\n"},
+      {"no description lines",
+       layout_switches(1),
+       "1",
+       "T",
+       "2",
+       {},
+       R"("1", "T", "2", "", "", "", "", "", "", "", "", "", "", "", "" )"
+       "\r\n"},
       {"twelve lines, commas: no comma after the last", layout_switches(5), "1", "T", "2", twelve,
-       R"("1", "T", "2", "a","b","c","d","e","f","g","h","i","j","k","l" )" "\r\n"},
+       R"("1", "T", "2", "a","b","c","d","e","f","g","h","i","j","k","l" )"
+       "\r\n"},
       {"line twelve empty, commas", layout_switches(5), "1", "T", "2", twelfth_empty,
-       R"("1", "T", "2", "a","b","c","d","e","f","g","h","i","j","k",,)" "\r\n"},
+       R"("1", "T", "2", "a","b","c","d","e","f","g","h","i","j","k",,)"
+       "\r\n"},
       {"twelve lines, default", layout_switches(1), "1", "T", "2", twelve,
-       R"("1", "T", "2", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l" )" "\r\n"},
+       R"("1", "T", "2", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l" )"
+       "\r\n"},
       {"a thirteenth line is not written", layout_switches(5), "1", "T", "2", thirteen,
-       R"("1", "T", "2", "a","b","c","d","e","f","g","h","i","j","k","l" )" "\r\n"},
+       R"("1", "T", "2", "a","b","c","d","e","f","g","h","i","j","k","l" )"
+       "\r\n"},
       {"a thirteenth line is not written, one field", one_field(1), "1", "T", "2", thirteen,
-       R"("1", "T", "2", "a b c d e f g h i j k l ")" "\r\n"},
-      {"empty lines still take a blank in one field", one_field(5), "", "", "", {"", "x", ""},
-       R"(,,," x  ")" "\r\n"},
-      {"no lines, one field", one_field(1), "1", "T", "2", {}, R"("1", "T", "2", "")" "\r\n"},
-      {"quotation marks and commas are written unchanged", layout_switches(4), R"(1"2)", R"(a "b", c)",
-       R"(3,5)", {R"(say "hi", ok)"}, R"(1"2, "a "b", c", 3,5, "say "hi", ok", "", "", "", "", "", "", "", "", "", "", "" )" "\r\n"},
+       R"("1", "T", "2", "a b c d e f g h i j k l ")"
+       "\r\n"},
+      {"empty lines still take a blank in one field",
+       one_field(5),
+       "",
+       "",
+       "",
+       {"", "x", ""},
+       R"(,,," x  ")"
+       "\r\n"},
+      {"no lines, one field",
+       one_field(1),
+       "1",
+       "T",
+       "2",
+       {},
+       R"("1", "T", "2", "")"
+       "\r\n"},
+      {"quotation marks and commas are written unchanged",
+       layout_switches(4),
+       R"(1"2)",
+       R"(a "b", c)",
+       R"(3,5)",
+       {R"(say "hi", ok)"},
+       R"(1"2, "a "b", c", 3,5, "say "hi", ok", "", "", "", "", "", "", "", "", "", "", "" )"
+       "\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(record(c.switches, c.order_number, c.title, c.price, c.lines), c.expected) << c.name;
@@ -109,7 +179,8 @@ TEST(Layouts, NumbersMapToSwitchesAndBack) {
     EXPECT_EQ(layout_number(with_one_field), c.layout);
   }
   // Anything the layout list returns besides rows 2 to 8 means layout 1.
-  for (int other : {0, -1, 9, 99, 0x011B}) EXPECT_EQ(layout_switches(other), LayoutSwitches{}) << other;
+  for (int other : {0, -1, 9, 99, 0x011B})
+    EXPECT_EQ(layout_switches(other), LayoutSwitches{}) << other;
 }
 
 TEST(Layouts, RowsAreSixtyFiveCharactersAndNumbered) {

@@ -19,11 +19,20 @@ TEST(ExamineInput, TranslatesOnlyValidUtf8WithCharactersOutsideAscii) {
   const std::string long_ascii(70000, 'a');  // longer than one chunk of the first pass
   const Case cases[] = {
       {"ASCII", "1234,\"Lamp\"\r\n", 0, false, 0},
-      {"UTF-8 letters of the code page", "Caf\xC3\xA9,\xC3\x9C" "ber\n", 0, true, 0},
+      {"UTF-8 letters of the code page",
+       "Caf\xC3\xA9,\xC3\x9C"
+       "ber\n",
+       0, true, 0},
       {"UTF-8 characters without a code page byte are counted",
        "5 \xE2\x82\xAC,\xE2\x80\xA2,\xF0\x9F\x98\x80,\xC2\x85\n", 0, true, 4},
-      {"a byte-order mark before ASCII", "\xEF\xBB\xBF" "abc", 3, false, 0},
-      {"a byte-order mark before UTF-8", "\xEF\xBB\xBF" "Caf\xC3\xA9", 3, true, 0},
+      {"a byte-order mark before ASCII",
+       "\xEF\xBB\xBF"
+       "abc",
+       3, false, 0},
+      {"a byte-order mark before UTF-8",
+       "\xEF\xBB\xBF"
+       "Caf\xC3\xA9",
+       3, true, 0},
       {"code page 437", "Caf\x82 cr\x8Ame", 0, false, 0},
       {"a sequence cut off by the end", "ok\xC3", 0, false, 0},
       {"an overlong form", "a\xC0\x80", 0, false, 0},

@@ -52,8 +52,8 @@ TEST(ParseMarks, MapsFieldsOntoHeadingAndDescriptionLines) {
 TEST(SplitMarksOption, GivesFifteenMarksOrRefusesTheList) {
   std::optional<std::vector<std::string>> marks = split_marks_option("N,d, P ,,3,x");
   ASSERT_TRUE(marks);
-  const std::vector<std::string> expected = {"N", "d", " P ", "", "3", "x", "", "", "", "",
-                                             "", "", "", "", ""};
+  const std::vector<std::string> expected = {"N", "d", " P ", "", "3", "x", "", "",
+                                             "",  "",  "",    "", "",  "",  ""};
   EXPECT_EQ(*marks, expected);
   EXPECT_EQ(show(parse_marks(*marks, 5)), "0 1 2 - - 4 3 - - - - - - - -");
 

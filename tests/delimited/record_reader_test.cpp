@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "files/memory_file.h"
 #include "delimited/trickle_input.h"
+#include "files/memory_file.h"
 #include "support/scratch_dir.h"
 
 namespace ventax::delimited {
@@ -74,7 +74,9 @@ void expect_records(const std::string& name, const std::string& input,
                     const std::vector<Got>& expected) {
   files::MemoryFile memory(input);
   EXPECT_EQ(read_all(memory, RecordReader::default_buffer_size), expected) << name;
-  struct Split { std::size_t buffer, most_per_read; };
+  struct Split {
+    std::size_t buffer, most_per_read;
+  };
   for (Split split : {Split{16, 3}, Split{17, 1}, Split{23, 5}, Split{40, 64}}) {
     TrickleInput trickle(input, split.most_per_read);
     EXPECT_EQ(read_all(trickle, split.buffer), expected)
@@ -99,23 +101,32 @@ TEST(RecordReader, ReadsBareAndQuotedFields) {
       {"quoted fields separated by a comma and a blank",
        "\"1234\", \"Text\", \"12.95\", \"Text\", \"\", \"\"\r\n",
        {record(1, {"1234", "Text", "12.95", "Text", "", ""}), end(2)}},
-      {"bare fields, the last one cleaned", "1234,Brass lamp,12.95 \r\n",
+      {"bare fields, the last one cleaned",
+       "1234,Brass lamp,12.95 \r\n",
        {record(1, {"1234", "Brass lamp", "12.95"}), end(2)}},
-      {"a bare field ended by a comma keeps its blank and its CR", "ab ,c\r,d\n",
+      {"a bare field ended by a comma keeps its blank and its CR",
+       "ab ,c\r,d\n",
        {record(1, {"ab ", "c\r", "d"}), end(2)}},
-      {"blanks, tabs and CRs before a field are skipped", " \t\r abc, \"x\"\n",
+      {"blanks, tabs and CRs before a field are skipped",
+       " \t\r abc, \"x\"\n",
        {record(1, {"abc", "x"}), end(2)}},
-      {"a comma inside quotation marks is text", "\"Lamp, brass\",\"5\"\r\n",
+      {"a comma inside quotation marks is text",
+       "\"Lamp, brass\",\"5\"\r\n",
        {record(1, {"Lamp, brass", "5"}), end(2)}},
-      {"empty fields between, before and after commas", ",a,,b,\r\n",
+      {"empty fields between, before and after commas",
+       ",a,,b,\r\n",
        {record(1, {"", "a", "", "b", ""}), end(2)}},
-      {"a quoted field ends at a TAB after the clean-up", "\"ab\tcd\",x\r\n",
+      {"a quoted field ends at a TAB after the clean-up",
+       "\"ab\tcd\",x\r\n",
        {record(1, {"ab", "x"}), end(2)}},
-      {"a NUL byte ends the text of a bare field", std::string("ab\0cd,x\n", 8),
+      {"a NUL byte ends the text of a bare field",
+       std::string("ab\0cd,x\n", 8),
        {record(1, {"ab", "x"}), end(2)}},
-      {"the bare last field running to the line end is read", "1234,\"Lamp\",12.95\r\n",
+      {"the bare last field running to the line end is read",
+       "1234,\"Lamp\",12.95\r\n",
        {record(1, {"1234", "Lamp", "12.95"}), end(2)}},
-      {"the same with LF alone", "1234,\"Lamp\",12.95\n5,\"Desk\",1\n",
+      {"the same with LF alone",
+       "1234,\"Lamp\",12.95\n5,\"Desk\",1\n",
        {record(1, {"1234", "Lamp", "12.95"}), record(2, {"5", "Desk", "1"}), end(3)}},
   };
   for (const Case& c : cases) expect_records(c.name, c.input, c.expected);
@@ -124,25 +135,33 @@ TEST(RecordReader, ReadsBareAndQuotedFields) {
 TEST(RecordReader, LooksPastAQuotationMark) {
   const std::string blanks(40, ' ');
   const Case cases[] = {
-      {"a mark followed by a blank and a word is dropped", "\"5\" Widget\",x\r\n",
+      {"a mark followed by a blank and a word is dropped",
+       "\"5\" Widget\",x\r\n",
        {record(1, {"5 Widget", "x"}), end(2)}},
-      {"the byte right after a closing mark is not looked at", "\"abc\"d,e\r\n",
+      {"the byte right after a closing mark is not looked at",
+       "\"abc\"d,e\r\n",
        {record(1, {"abc", "e"}), end(2)}},
-      {"a closing mark before the line end, blanks and CR between", "\"a\" \t \r\n\"b\"\n",
+      {"a closing mark before the line end, blanks and CR between",
+       "\"a\" \t \r\n\"b\"\n",
        {record(1, {"a"}), record(2, {"b"}), end(3)}},
       {"doubled quotation marks as Python's csv module writes them",
        "1234,\"Lamp, brass\",\"He said \"\"hi\"\"\",12.95\r\n5,Plain,,3\r\n",
        {record(1, {"1234", "Lamp, brass", "He said hi", "12.95"}),
         record(2, {"5", "Plain", "", "3"}), end(3)}},
-      {"an inch mark inside a bare field", "A-1,12\" Ruler,4.95\r\n",
+      {"an inch mark inside a bare field",
+       "A-1,12\" Ruler,4.95\r\n",
        {record(1, {"A-1", "12 Ruler", "4.95"}), end(2)}},
       {"after a quoted part closes a bare field, bare text up to the next comma is dropped",
-       "ab\"cd\",ef,gh\n", {record(1, {"abcd", "", "gh"}), end(2)}},
-      {"a long run of blanks after a mark, then a word", "\"a\"" + blanks + "b\",c\n",
+       "ab\"cd\",ef,gh\n",
+       {record(1, {"abcd", "", "gh"}), end(2)}},
+      {"a long run of blanks after a mark, then a word",
+       "\"a\"" + blanks + "b\",c\n",
        {record(1, {"a" + blanks + "b", "c"}), end(2)}},
-      {"a long run of blanks after a mark, then a comma", "\"a\"" + blanks + ",c\n",
+      {"a long run of blanks after a mark, then a comma",
+       "\"a\"" + blanks + ",c\n",
        {record(1, {"a", "c"}), end(2)}},
-      {"a long run of blanks after a mark, then the line end", "\"a\"" + blanks + "\r\nz\n",
+      {"a long run of blanks after a mark, then the line end",
+       "\"a\"" + blanks + "\r\nz\n",
        {record(1, {"a"}), record(2, {"z"}), end(3)}},
   };
   for (const Case& c : cases) expect_records(c.name, c.input, c.expected);
@@ -152,14 +171,17 @@ TEST(RecordReader, BreaksLongTextsAtABlank) {
   const std::string words = repeat("abcdefghi ", 10);  // 100 characters
   const std::string x77(77, 'x');
   const Case cases[] = {
-      {"a quoted text of 100 characters gives one field more", "\"" + words + "\",x\r\n",
+      {"a quoted text of 100 characters gives one field more",
+       "\"" + words + "\",x\r\n",
        {record(1, {repeat("abcdefghi ", 6) + "abcdefghi", "abcdefghi abcdefghi abcdefghi", "x"}),
         end(2)}},
-      {"a word of 90 characters is cut after 77", std::string(90, 'x') + "\r\n",
+      {"a word of 90 characters is cut after 77",
+       std::string(90, 'x') + "\r\n",
        {record(1, {x77, std::string(13, 'x')}), end(2)}},
       {"77 characters fit one field", "\"" + x77 + "\"\r\n", {record(1, {x77}), end(2)}},
       {"a blank as the 78th character begins the next field",
-       x77 + " yz\n", {record(1, {x77, "yz"}), end(2)}},
+       x77 + " yz\n",
+       {record(1, {x77, "yz"}), end(2)}},
   };
   for (const Case& c : cases) expect_records(c.name, c.input, c.expected);
 }
@@ -168,7 +190,8 @@ TEST(RecordReader, KeepsFifteenFieldsCountsTheSixteenthAndRefusesASeventeenth) {
   std::vector<std::string> a_to_o;
   for (char c = 'a'; c <= 'o'; ++c) a_to_o.emplace_back(1, c);
   const Case cases[] = {
-      {"sixteen fields, the last dropped", "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p\r\n",
+      {"sixteen fields, the last dropped",
+       "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p\r\n",
        {record16(1, a_to_o), end(2)}},
       {"a seventeenth field from a comma; the next line is read",
        "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q\r\nz\r\n",
@@ -185,17 +208,21 @@ TEST(RecordReader, KeepsFifteenFieldsCountsTheSixteenthAndRefusesASeventeenth) {
 
 TEST(RecordReader, RefusesALineThatEndsInsideAQuotedField) {
   const Case cases[] = {
-      {"an opening mark, text and the line end", "a\nb\n\"c\nd\n",
+      {"an opening mark, text and the line end",
+       "a\nb\n\"c\nd\n",
        {record(1, {"a"}), record(2, {"b"}), error(ReadStatus::unclosed_quotation, 3),
         record(4, {"d"}), end(5)}},
-      {"the same with a blank before the line end passes", "\"abc \r\n",
+      {"the same with a blank before the line end passes",
+       "\"abc \r\n",
        {record(1, {"abc"}), end(2)}},
       {"a line end inside a quoted text (a cell of two lines); the rest is a line of its own",
        "1,\"first\nsecond\",2\n",
        {error(ReadStatus::unclosed_quotation, 1), record(2, {"second", ""}), end(3)}},
-      {"a word after a closing mark and a blank", "\"abc\" x\r\n",
+      {"a word after a closing mark and a blank",
+       "\"abc\" x\r\n",
        {error(ReadStatus::unclosed_quotation, 1), end(2)}},
-      {"a last record that ends with its closing mark and no line end", "\"a\"\n\"abc\"",
+      {"a last record that ends with its closing mark and no line end",
+       "\"a\"\n\"abc\"",
        {record(1, {"a"}), error(ReadStatus::unclosed_quotation, 2), end(2)}},
   };
   for (const Case& c : cases) expect_records(c.name, c.input, c.expected);
@@ -204,11 +231,15 @@ TEST(RecordReader, RefusesALineThatEndsInsideAQuotedField) {
 TEST(RecordReader, EndsAtTheEndOfTheFile) {
   const Case cases[] = {
       {"an empty file", "", {end(1)}},
-      {"an empty line is a record of one empty field", "\r\nA\r\n",
+      {"an empty line is a record of one empty field",
+       "\r\nA\r\n",
        {record(1, {""}), record(2, {"A"}), end(3)}},
-      {"a last line without a line end", "a\r\nb,c", {record(1, {"a"}), record(2, {"b", "c"}), end(2)}},
+      {"a last line without a line end",
+       "a\r\nb,c",
+       {record(1, {"a"}), record(2, {"b", "c"}), end(2)}},
       {"a Ctrl-Z after the last line", "a\r\n\x1A", {record(1, {"a"}), end(2)}},
-      {"a Ctrl-Z inside the file is an ordinary byte", "a\n\x1A\nb\n",
+      {"a Ctrl-Z inside the file is an ordinary byte",
+       "a\n\x1A\nb\n",
        {record(1, {"a"}), record(2, {""}), record(3, {"b"}), end(4)}},
       {"a last line whose first field is blank is no record", "a\n   ", {record(1, {"a"}), end(2)}},
   };
@@ -218,14 +249,19 @@ TEST(RecordReader, EndsAtTheEndOfTheFile) {
 TEST(RecordReader, TranslatesUtf8AndSkipsTheByteOrderMark) {
   const std::string e_acute_utf8 = "\xC3\xA9";
   const Case cases[] = {
-      {"UTF-8 behind a byte-order mark", "\xEF\xBB\xBF\"Caf\xC3\xA9\",12\r\n",
+      {"UTF-8 behind a byte-order mark",
+       "\xEF\xBB\xBF\"Caf\xC3\xA9\",12\r\n",
        {record(1, {"Caf\x82", "12"}), end(2)}},
-      {"code page 437 is taken byte for byte", "\"Caf\x82\",12\r\n",
+      {"code page 437 is taken byte for byte",
+       "\"Caf\x82\",12\r\n",
        {record(1, {"Caf\x82", "12"}), end(2)}},
       {"a byte-order mark before code page 437 bytes is skipped too",
-       "\xEF\xBB\xBF" "Caf\x82,1\n", {record(1, {"Caf\x82", "1"}), end(2)}},
+       "\xEF\xBB\xBF"
+       "Caf\x82,1\n",
+       {record(1, {"Caf\x82", "1"}), end(2)}},
       {"a character without a code page 437 byte becomes '?'",
-       "\"5 \xE2\x82\xAC\",\xE2\x80\xA2x\n", {record(1, {"5 ?", "?x"}), end(2)}},
+       "\"5 \xE2\x82\xAC\",\xE2\x80\xA2x\n",
+       {record(1, {"5 ?", "?x"}), end(2)}},
       {"77 accented letters fill one field, not two",
        "\"" + repeat(e_acute_utf8, 77) + "\",x\n",
        {record(1, {std::string(77, '\x82'), "x"}), end(2)}},
@@ -238,37 +274,62 @@ TEST(RecordReader, TranslatesUtf8AndSkipsTheByteOrderMark) {
 // "Text" and "", in each layout, read back.
 TEST(RecordReader, ReadsBackEveryExportLayout) {
   const std::vector<std::string> fields15 = {"1234", "Text", "12.95", "Text", "", "", "", "",
-                                             "", "", "", "", "", "", ""};
+                                             "",     "",     "",      "",     "", "", ""};
   const std::string quoted_empties = repeat(", \"\"", 11) + " \r\n";
   const Case cases[] = {
-      {"layout 1", "\"1234\", \"Text\", \"12.95\", \"Text\"" + quoted_empties, {record(1, fields15), end(2)}},
-      {"layout 2", "1234, \"Text\", \"12.95\", \"Text\"" + quoted_empties, {record(1, fields15), end(2)}},
-      {"layout 3", "\"1234\", \"Text\", 12.95, \"Text\"" + quoted_empties, {record(1, fields15), end(2)}},
-      {"layout 4", "1234, \"Text\", 12.95, \"Text\"" + quoted_empties, {record(1, fields15), end(2)}},
-      {"layout 5", "\"1234\", \"Text\", \"12.95\", \"Text\",,,,,,,,,,,,\r\n", {record16(1, fields15), end(2)}},
-      {"layout 6", "1234, \"Text\", \"12.95\", \"Text\",,,,,,,,,,,,\r\n", {record16(1, fields15), end(2)}},
-      {"layout 7", "\"1234\", \"Text\", 12.95, \"Text\",,,,,,,,,,,,\r\n", {record16(1, fields15), end(2)}},
-      {"layout 8", "1234, \"Text\", 12.95, \"Text\",,,,,,,,,,,,\r\n", {record16(1, fields15), end(2)}},
-      {"one description field", "\"1234\", \"Text\", \"12.95\", \"Text  \"\r\n",
+      {"layout 1",
+       "\"1234\", \"Text\", \"12.95\", \"Text\"" + quoted_empties,
+       {record(1, fields15), end(2)}},
+      {"layout 2",
+       "1234, \"Text\", \"12.95\", \"Text\"" + quoted_empties,
+       {record(1, fields15), end(2)}},
+      {"layout 3",
+       "\"1234\", \"Text\", 12.95, \"Text\"" + quoted_empties,
+       {record(1, fields15), end(2)}},
+      {"layout 4",
+       "1234, \"Text\", 12.95, \"Text\"" + quoted_empties,
+       {record(1, fields15), end(2)}},
+      {"layout 5",
+       "\"1234\", \"Text\", \"12.95\", \"Text\",,,,,,,,,,,,\r\n",
+       {record16(1, fields15), end(2)}},
+      {"layout 6",
+       "1234, \"Text\", \"12.95\", \"Text\",,,,,,,,,,,,\r\n",
+       {record16(1, fields15), end(2)}},
+      {"layout 7",
+       "\"1234\", \"Text\", 12.95, \"Text\",,,,,,,,,,,,\r\n",
+       {record16(1, fields15), end(2)}},
+      {"layout 8",
+       "1234, \"Text\", 12.95, \"Text\",,,,,,,,,,,,\r\n",
+       {record16(1, fields15), end(2)}},
+      {"one description field",
+       "\"1234\", \"Text\", \"12.95\", \"Text  \"\r\n",
        {record(1, {"1234", "Text", "12.95", "Text"}), end(2)}},
-      {"empty order number and title in layout 5", ",,\"12.95\", \"Text\",,,,,,,,,,,,\r\n",
-       {record16(1, {"", "", "12.95", "Text", "", "", "", "", "", "", "", "", "", "", ""}), end(2)}},
-      {"empty order number in layout 2", ", \"Text\", \"12.95\", \"Text\"" + quoted_empties,
-       {record(1, {"", "Text", "12.95", "Text", "", "", "", "", "", "", "", "", "", "", ""}), end(2)}},
+      {"empty order number and title in layout 5",
+       ",,\"12.95\", \"Text\",,,,,,,,,,,,\r\n",
+       {record16(1, {"", "", "12.95", "Text", "", "", "", "", "", "", "", "", "", "", ""}),
+        end(2)}},
+      {"empty order number in layout 2",
+       ", \"Text\", \"12.95\", \"Text\"" + quoted_empties,
+       {record(1, {"", "Text", "12.95", "Text", "", "", "", "", "", "", "", "", "", "", ""}),
+        end(2)}},
       {"twelve description lines in layout 5",
-       "\"1\", \"T\", \"2\", \"L1\",\"L2\",\"L3\",\"L4\",\"L5\",\"L6\",\"L7\",\"L8\",\"L9\",\"L10\","
+       "\"1\", \"T\", \"2\", "
+       "\"L1\",\"L2\",\"L3\",\"L4\",\"L5\",\"L6\",\"L7\",\"L8\",\"L9\",\"L10\","
        "\"L11\",\"L12\" \r\n",
        {record(1, {"1", "T", "2", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10",
                    "L11", "L12"}),
         end(2)}},
       {"a quotation mark and a comma inside fields, written unchanged",
-       "\"12\" rule\", \"A, B\", \"1\"\r\n", {record(1, {"12 rule", "A, B", "1"}), end(2)}},
+       "\"12\" rule\", \"A, B\", \"1\"\r\n",
+       {record(1, {"12 rule", "A, B", "1"}), end(2)}},
   };
   for (const Case& c : cases) expect_records(c.name, c.input, c.expected);
 }
 
 TEST(RecordReader, RewindsToTheFirstRecord) {
-  const std::string bytes = "\xEF\xBB\xBF" "a,b\r\nc\r\n";
+  const std::string bytes =
+      "\xEF\xBB\xBF"
+      "a,b\r\nc\r\n";
   files::MemoryFile input(bytes);
   RecordReader reader(input, examine_input(input));
   FieldTable table;
@@ -303,7 +364,8 @@ TEST(RecordReader, ReportsAFailingInput) {
 TEST(RecordReader, ReadsAFileOfTheFileSystemAgainAfterARewind) {
   ventax::testing::ScratchDir dir;
   std::string content;
-  for (int i = 1; i <= 2000; ++i) content += std::to_string(i) + ",\"Item " + std::to_string(i) + "\",1.00\r\n";
+  for (int i = 1; i <= 2000; ++i)
+    content += std::to_string(i) + ",\"Item " + std::to_string(i) + "\",1.00\r\n";
   dir.write("items.asc", content);
   files::DiskFileSystem disk;
   files::OpenedFile opened = disk.open_for_reading(dir.file("items.asc"));

@@ -112,8 +112,8 @@ TEST(AtomicFile, LeftoversOfKilledRunsAreRemovedByTheNextReplacement) {
                            ".ventax-keep-DDDDDD", ".ventax-EEEEEE"}) {
     dir.write(name, "left");
   }
-  for (const char* name : {".ventax-AAAAAA", ".ventax-BBBBBB", ".ventax-keep-DDDDDD",
-                           ".ventax-EEEEEE"}) {
+  for (const char* name :
+       {".ventax-AAAAAA", ".ventax-BBBBBB", ".ventax-keep-DDDDDD", ".ventax-EEEEEE"}) {
     make_old(dir.file(name));
   }
   int alive = ::open(dir.file(".ventax-BBBBBB").c_str(), O_RDONLY);

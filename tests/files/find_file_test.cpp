@@ -10,8 +10,12 @@ namespace {
 // Counts the listings, so that a test shows one per directory however many names are asked.
 class CountingFileSystem final : public FileSystem {
  public:
-  OpenedFile open_for_reading(const std::string& path) override { return disk.open_for_reading(path); }
-  StartedFile start_replacing(const std::string& path) override { return disk.start_replacing(path); }
+  OpenedFile open_for_reading(const std::string& path) override {
+    return disk.open_for_reading(path);
+  }
+  StartedFile start_replacing(const std::string& path) override {
+    return disk.start_replacing(path);
+  }
   std::optional<std::vector<std::string>> list_directory(const std::string& directory) override {
     ++listings;
     return disk.list_directory(directory);
@@ -20,7 +24,9 @@ class CountingFileSystem final : public FileSystem {
   LinkedFile link_aside(const std::string& path, const std::string& prefix) override {
     return disk.link_aside(path, prefix);
   }
-  int rename_file(const std::string& from, const std::string& to) override { return disk.rename_file(from, to); }
+  int rename_file(const std::string& from, const std::string& to) override {
+    return disk.rename_file(from, to);
+  }
   int remove_file(const std::string& path) override { return disk.remove_file(path); }
 
   DiskFileSystem disk;

@@ -10,7 +10,7 @@ namespace {
 // The handlers stay for the whole run: two Ctrl-C in a row leave the process alive with the
 // interrupt pending, and a command that then ends with status 0 ends with the interrupt's.
 TEST(Interrupt, SignalsAreKeptAndNeverEndInSuccess) {
-  struct sigaction saved[2] {};
+  struct sigaction saved[2]{};
   sigaction(SIGINT, nullptr, &saved[0]);
   sigaction(SIGTERM, nullptr, &saved[1]);
   install_signal_handlers();

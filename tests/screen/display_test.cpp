@@ -7,10 +7,10 @@
 #include <csignal>
 #include <string>
 
+#include "program/interrupt.h"
+#include "program/program_exit.h"
 #include "screen/screen_test_support.h"
 #include "screen/shadow.h"
-#include "program/program_exit.h"
-#include "program/interrupt.h"
 
 namespace ventax::screen {
 namespace {
@@ -47,7 +47,10 @@ TEST(Window, OpensWithADoubleBorderInItsAttributeAndABlankInside) {
 }
 
 TEST(Window, OpensOnlyWhereItFitsTheScreen) {
-  struct Case { WindowLayout layout; bool opens; };
+  struct Case {
+    WindowLayout layout;
+    bool opens;
+  };
   const Case cases[] = {
       {{.row = 0, .col = 0, .width = 78, .height = 23}, true},
       {{.row = 0, .col = 0, .width = 79, .height = 23}, false},
@@ -66,8 +69,9 @@ TEST(Window, OpensOnlyWhereItFitsTheScreen) {
     ScriptedDisplay d;
     auto window = d.display.open_window(c.layout);
     EXPECT_EQ(window.has_value(), c.opens)
-        << "row " << c.layout.row << " col " << c.layout.col << " inside " << c.layout.width << " x "
-        << c.layout.height << (c.layout.border == Border::none ? " unbordered" : " bordered");
+        << "row " << c.layout.row << " col " << c.layout.col << " inside " << c.layout.width
+        << " x " << c.layout.height
+        << (c.layout.border == Border::none ? " unbordered" : " bordered");
     if (!c.opens) {
       EXPECT_EQ(d.screen(), Screen{});
       EXPECT_EQ(d.display.open_windows(), 0);
@@ -81,7 +85,12 @@ TEST(Window, ClosingInAnyOrderPutsBackWhatEachWindowCovered) {
   const WindowLayout layouts[3] = {
       {.row = 0, .col = 0, .width = 78, .height = 23, .text_attr = 0x17, .border_attr = 0x1F},
       {.row = 5, .col = 10, .width = 30, .height = 8, .text_attr = 0x70, .border_attr = 0x71},
-      {.row = 9, .col = 30, .width = 20, .height = 6, .text_attr = 0x4E, .border_attr = 0x4F,
+      {.row = 9,
+       .col = 30,
+       .width = 20,
+       .height = 6,
+       .text_attr = 0x4E,
+       .border_attr = 0x4F,
        .border = Border::none},
   };
   std::array<int, 3> order = {0, 1, 2};
@@ -111,9 +120,9 @@ TEST(Window, ClosingInAnyOrderPutsBackWhatEachWindowCovered) {
           again[i]->write(row, 0, std::string(layouts[i].width, static_cast<char>('a' + i)));
         }
       }
-      ASSERT_EQ(d.screen(), fresh.screen())
-          << "closing order " << order[0] << order[1] << order[2] << ", after closing "
-          << closing << "\n" << d.screen().dump();
+      ASSERT_EQ(d.screen(), fresh.screen()) << "closing order " << order[0] << order[1] << order[2]
+                                            << ", after closing " << closing << "\n"
+                                            << d.screen().dump();
     }
     EXPECT_EQ(d.screen(), Screen{});
   } while (std::next_permutation(order.begin(), order.end()));
@@ -161,9 +170,9 @@ TEST(Window, MainWindowTitleWithItsBorderPaddingCoversTheOneBefore) {
   auto main = d.display.open_window({.row = 0, .col = 0, .width = 78, .height = 23});
   main->set_title(text::to_cp437("═════[ VENTRELLO-SHOWKIT Compress ]═════"));
   main->set_title(text::to_cp437("═════[ VENTRELLO-SHOWKIT Companion ]═════"));
-  EXPECT_TRUE(text_is(d.screen(), 0, 0,
-                      "╔" + repeat("═", 23) + "[ VENTRELLO-SHOWKIT Companion ]" + repeat("═", 24) +
-                          "╗"));
+  EXPECT_TRUE(
+      text_is(d.screen(), 0, 0,
+              "╔" + repeat("═", 23) + "[ VENTRELLO-SHOWKIT Companion ]" + repeat("═", 24) + "╗"));
 }
 
 TEST(Window, BottomBorderTextsStandLeftCentredAndRightUntilCleared) {
@@ -220,7 +229,7 @@ TEST(Window, TeletypeOutputWrapsAtTheRightEdgeAndScrollsOnlyTheInside) {
   EXPECT_EQ(w->cursor_row(), 1);
   EXPECT_EQ(w->cursor_col(), 2);
   w->print("%d\r\n%s", 42, "xyz");  // "42" on row 1, then row 2
-  w->put_text("\nlast");             // from the last row: scrolls up one row
+  w->put_text("\nlast");            // from the last row: scrolls up one row
   EXPECT_TRUE(text_is(d.screen(), 0, 0, "╔══════╗"));
   EXPECT_TRUE(cells_are(d.screen(), 1, 1, "gh42  ", 0x1E));
   EXPECT_TRUE(cells_are(d.screen(), 2, 1, "xyz   ", 0x1E));
@@ -255,8 +264,8 @@ TEST(Window, ShadowStripsLieRightOfAndBelowTheFrame) {
       {.row = 0, .col = 0, .width = 78, .height = 23, .text_attr = 0x17, .border_attr = 0x17});
   Screen before = d.screen();
   auto shadowed = open_with_shadow(
-      d.display, {.row = 11, .col = 25, .width = 28, .height = 1, .text_attr = 0x1E,
-                  .border_attr = 0x1E});
+      d.display,
+      {.row = 11, .col = 25, .width = 28, .height = 1, .text_attr = 0x1E, .border_attr = 0x1E});
   ASSERT_TRUE(shadowed);
   const Screen& s = d.screen();
   // Frame rows 11-13, columns 25-54. Right strip: columns 55-56, rows 12-14. Bottom strip:

@@ -40,29 +40,32 @@ FieldRun run_text_field(std::string initial, int width, const std::vector<Key>& 
 
 TEST(TextField, EditingKeysGiveExactlyTheWidthOfText) {
   using namespace keys;
-  struct Case { const char* what; std::string initial; int width; std::vector<Key> keys;
-                std::string result; };
+  struct Case {
+    const char* what;
+    std::string initial;
+    int width;
+    std::vector<Key> keys;
+    std::string result;
+  };
   const std::vector<Case> cases = {
       {"typing", "", 6, typed("abc") + std::vector<Key>{enter}, "abc   "},
       {"typing stops at the last cell", "", 3, typed("abcd") + std::vector<Key>{enter}, "abc"},
-      {"typing over the start text", "hello", 6, typed("J") + std::vector<Key>{enter},
-       "Jello "},
-      {"End then typing appends", "hello", 7, std::vector<Key>{end} + typed("!") +
-       std::vector<Key>{enter}, "hello! "},
+      {"typing over the start text", "hello", 6, typed("J") + std::vector<Key>{enter}, "Jello "},
+      {"End then typing appends", "hello", 7,
+       std::vector<Key>{end} + typed("!") + std::vector<Key>{enter}, "hello! "},
       {"Backspace empties the cell before", "abc", 5, {end, backspace, enter}, "ab   "},
       {"Backspace at the start does nothing", "abc", 5, {backspace, enter}, "abc  "},
       {"Left and Backspace in the middle", "abcd", 4, {end, left, backspace, enter}, "ab d"},
       {"Del closes up", "abcde", 5, {right, del, enter}, "acde "},
       {"Ins inserts a blank, the last cell drops", "abcde", 5, {right, ins, enter}, "a bcd"},
-      {"Home goes back to the start", "abc", 4, std::vector<Key>{end, home} + typed("X") +
-       std::vector<Key>{enter}, "Xbc "},
-      {"Right past the text leaves a blank", "ab", 5, std::vector<Key>{end, right} +
-       typed("x") + std::vector<Key>{enter}, "ab x "},
+      {"Home goes back to the start", "abc", 4,
+       std::vector<Key>{end, home} + typed("X") + std::vector<Key>{enter}, "Xbc "},
+      {"Right past the text leaves a blank", "ab", 5,
+       std::vector<Key>{end, right} + typed("x") + std::vector<Key>{enter}, "ab x "},
       {"Backspace when full", "abc", 3, {end, backspace, enter}, "ab "},
       {"other keys ignored", "ab", 3, {f2, alt_x, page_up, 0x2D18, enter}, "ab "},
       // A UTF-8 terminal types "é£" as their code page 437 bytes, with scan code 0.
-      {"code page 437 letters and symbols are typed", "", 4, {0x0082, 0x009C, enter},
-       "\x82\x9c  "},
+      {"code page 437 letters and symbols are typed", "", 4, {0x0082, 0x009C, enter}, "\x82\x9c  "},
       {"start text cut to the width", "abcdefgh", 4, {enter}, "abcd"},
       {"start text ends at a NUL", std::string("ab\0cd", 5), 4, {enter}, "ab  "},
       {"blanks typed stay blanks", "", 4, typed(" a ") + std::vector<Key>{enter}, " a  "},
@@ -86,8 +89,7 @@ TEST(TextField, ShowsPromptInTheWindowAttributeAndCellsInTheFieldsWithFill) {
   ScriptedDisplay d({0x1E61, keys::enter});
   auto w = d.display.open_window(
       {.row = 7, .col = 0, .width = 78, .height = 1, .text_attr = 0x07, .border_attr = 0x07});
-  TextField field{.row = 0, .col = 2, .prompt = "Text: ", .width = 5, .attr = 0x1E,
-                  .text = "xy"};
+  TextField field{.row = 0, .col = 2, .prompt = "Text: ", .width = 5, .attr = 0x1E, .text = "xy"};
   edit_field(*w, field);
   const Screen& first_wait = d.keys.waits()[0];
   EXPECT_TRUE(cells_are(first_wait, 8, 3, "Text: ", 0x07));
@@ -102,8 +104,8 @@ TEST(TextField, ShowsPromptInTheWindowAttributeAndCellsInTheFieldsWithFill) {
 
 TEST(TextField, BlankFillAndTheWindowsAttributeWhenNoneIsGiven) {
   ScriptedDisplay d({keys::enter});
-  auto w = d.display.open_window({.row = 0, .col = 0, .width = 30, .height = 1,
-                                  .text_attr = 0x17, .border_attr = 0x17});
+  auto w = d.display.open_window(
+      {.row = 0, .col = 0, .width = 30, .height = 1, .text_attr = 0x17, .border_attr = 0x17});
   TextField field{.row = 0, .col = 5, .width = 15, .fill = ' ', .text = "*.VX"};
   edit_field(*w, field);
   EXPECT_TRUE(cells_are(d.keys.waits()[0], 1, 6, "*.VX           ", 0x17));
@@ -114,14 +116,16 @@ TEST(TextField, F1ShowsTheHelpOnTheBottomRowUntilAKeyWhichIsUsedUp) {
   ScriptedDisplay d({keys::f1, 0x1E61, keys::enter});
   auto w = d.display.open_window({.row = 0, .col = 0, .width = 78, .height = 23});
   Screen before = d.screen();
-  TextField field{.row = 3, .col = 1, .width = 2,
+  TextField field{.row = 3,
+                  .col = 1,
+                  .width = 2,
                   .help = "Choose N (umber), D (escription), P (rice), or 1-12"};
   edit_field(*w, field);
   const Screen& help_shown = d.keys.waits()[1];
-  EXPECT_TRUE(cells_are(help_shown, 24, 0,
-                        "Choose N (umber), D (escription), P (rice), or 1-12" +
-                            std::string(80 - 51, ' '),
-                        help_line_attr));
+  EXPECT_TRUE(
+      cells_are(help_shown, 24, 0,
+                "Choose N (umber), D (escription), P (rice), or 1-12" + std::string(80 - 51, ' '),
+                help_line_attr));
   EXPECT_EQ(field.text, "  ");  // the 'a' only closed the help
   EXPECT_EQ(d.keys.waits()[2].row_text(24), before.row_text(24));
 
@@ -142,8 +146,14 @@ NumberRun run_number_field(const std::vector<Key>& script, double start_value = 
   ScriptedDisplay d;
   d.keys.push(script);
   auto w = d.display.open_window({.row = 15, .col = 10, .width = 60, .height = 2});
-  NumberField field{.row = 1, .col = 0, .prompt = "Price for this item: ", .width = 8,
-                    .decimals = 2, .low = 0, .high = 99999, .value = start_value};
+  NumberField field{.row = 1,
+                    .col = 0,
+                    .prompt = "Price for this item: ",
+                    .width = 8,
+                    .decimals = 2,
+                    .low = 0,
+                    .high = 99999,
+                    .value = start_value};
   NumberRun run;
   run.ended = edit_field(*w, field);
   run.text = field.text;
@@ -154,7 +164,12 @@ NumberRun run_number_field(const std::vector<Key>& script, double start_value = 
 
 TEST(NumberField, DigitsSignAndPointMakeANumberWithinItsRange) {
   using namespace keys;
-  struct Case { const char* what; std::vector<Key> keys; std::string text; double value; };
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    std::string text;
+    double value;
+  };
   const std::vector<Case> cases = {
       {"integer", typed("42\r"), "42   .  ", 42},
       {"decimals after the point", typed("12.5\r"), "12   .5 ", 12.5},
@@ -162,12 +177,12 @@ TEST(NumberField, DigitsSignAndPointMakeANumberWithinItsRange) {
       {"typing stops before the point", typed("123456\r"), "12345.  ", 12345},
       {"letters refused, no digits is 0", typed("abc\r"), "     .  ", 0},
       {"sign only in the first cell", typed("1+2-\r"), "12   .  ", 12},
-      {"below the range refused, then mended", typed("-3\r") + std::vector<Key>{home} +
-       typed("7\r"), "73   .  ", 73},
-      {"above the range refused, then mended", typed("99999.99") + std::vector<Key>{enter, home,
-       del} + typed("\r"), "9999 .99", 9999.99},
-      {"Backspace from the decimals skips the point", typed("12345.5") +
-       std::vector<Key>{backspace, backspace} + typed("\r"), "1234 .  ", 1234},
+      {"below the range refused, then mended",
+       typed("-3\r") + std::vector<Key>{home} + typed("7\r"), "73   .  ", 73},
+      {"above the range refused, then mended",
+       typed("99999.99") + std::vector<Key>{enter, home, del} + typed("\r"), "9999 .99", 9999.99},
+      {"Backspace from the decimals skips the point",
+       typed("12345.5") + std::vector<Key>{backspace, backspace} + typed("\r"), "1234 .  ", 1234},
       {"Tab ends like Enter", typed("5\t"), "5    .  ", 5},
   };
   for (const Case& c : cases) {
@@ -184,17 +199,20 @@ TEST(NumberField, EscLeavesTheValueAndShowsThePointInItsCell) {
   EXPECT_EQ(run.text, "77   .  ");
 
   ScriptedDisplay d({keys::enter});
-  auto w = d.display.open_window({.row = 0, .col = 0, .width = 40, .height = 1,
-                                  .text_attr = 0x1E, .border_attr = 0x1E});
+  auto w = d.display.open_window(
+      {.row = 0, .col = 0, .width = 40, .height = 1, .text_attr = 0x1E, .border_attr = 0x1E});
   NumberField field{.prompt = "Price: "};
   edit_field(*w, field);
   EXPECT_TRUE(cells_are(d.keys.waits()[0], 1, 1, "Price: ░░░░░.░░", 0x1E));
 }
 
 TEST(NumberField, TextToNumber) {
-  struct Case { const char* text; double value; };
+  struct Case {
+    const char* text;
+    double value;
+  };
   const Case cases[] = {{"   12.50", 12.5}, {"12   .5 ", 12.5}, {"     .  ", 0}, {"-", 0},
-                        {"- 4 .2", -4.2},    {"1-2", 1},         {"", 0}};
+                        {"- 4 .2", -4.2},   {"1-2", 1},         {"", 0}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(field_number(c.text), c.value) << c.text;
 }
 

@@ -19,7 +19,9 @@ struct MarkForm {
   explicit MarkForm(std::initializer_list<Key> script) : d(script) {
     window = d.display.open_window({.row = 0, .col = 0, .width = 78, .height = 23});
     for (int i = 0; i < 3; ++i) {
-      fields.push_back(TextField{.row = 3 + i, .col = 1, .width = 2,
+      fields.push_back(TextField{.row = 3 + i,
+                                 .col = 1,
+                                 .width = 2,
                                  .help = "Choose N (umber), D (escription), P (rice), or 1-12"});
     }
   }
@@ -50,8 +52,8 @@ TEST(Form, ShowsAllFieldsEditsInTurnAndAcceptsWithEnterOnTheConfirmLine) {
   EXPECT_EQ(waits[0].cursor, (Cursor{4, 2, true}));
   EXPECT_EQ(waits[2].cursor, (Cursor{5, 2, true}));
   EXPECT_EQ(waits[4].cursor, (Cursor{6, 2, true}));
-  EXPECT_TRUE(cells_are(waits[6], 24, 0, "[Press ENTER to Accept, any other key to Edit]",
-                        help_line_attr));
+  EXPECT_TRUE(
+      cells_are(waits[6], 24, 0, "[Press ENTER to Accept, any other key to Edit]", help_line_attr));
   EXPECT_TRUE(text_is(waits[6], 24, 46, "══"));  // the rest of the row stays
   EXPECT_EQ(form.d.screen().row_text(24), before.row_text(24));
 }

@@ -15,13 +15,18 @@ namespace ventax::screen {
 namespace {
 
 TEST(Keys, CharactersCarryTheScanCodesOfTheirKeys) {
-  struct Case { std::uint8_t character; Key key; };
+  struct Case {
+    std::uint8_t character;
+    Key key;
+  };
   const Case cases[] = {
-      {'a', 0x1E61}, {'i', 0x1769}, {'3', 0x0433}, {' ', 0x3920}, {'A', 0x1E41},
-      {'!', 0x0221}, {'0', 0x0B30}, {'^', 0x075E}, {'~', 0x297E}, {'|', 0x2B7C},
-      {'\r', keys::enter}, {'\n', keys::enter}, {'\t', keys::tab}, {8, keys::backspace},
-      {127, keys::backspace}, {27, keys::esc}, {24, 0x2D18}, {21, 0x1615}, {3, 0x2E03},
-      {0xB0, 0x00B0},
+      {'a', 0x1E61},     {'i', 0x1769},        {'3', 0x0433},
+      {' ', 0x3920},     {'A', 0x1E41},        {'!', 0x0221},
+      {'0', 0x0B30},     {'^', 0x075E},        {'~', 0x297E},
+      {'|', 0x2B7C},     {'\r', keys::enter},  {'\n', keys::enter},
+      {'\t', keys::tab}, {8, keys::backspace}, {127, keys::backspace},
+      {27, keys::esc},   {24, 0x2D18},         {21, 0x1615},
+      {3, 0x2E03},       {0xB0, 0x00B0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(key_for_char(c.character), c.key) << "character " << int(c.character);
@@ -30,9 +35,12 @@ TEST(Keys, CharactersCarryTheScanCodesOfTheirKeys) {
 
 // Every letter and digit against the rows of a PC keyboard, so a slip in the table shows.
 TEST(Keys, LettersAndDigitsFollowTheKeyboardRows) {
-  struct Row { std::string keys; int first_scan; };
-  const Row rows[] = {{"1234567890", 0x02}, {"qwertyuiop", 0x10}, {"asdfghjkl", 0x1E},
-                      {"zxcvbnm", 0x2C}};
+  struct Row {
+    std::string keys;
+    int first_scan;
+  };
+  const Row rows[] = {
+      {"1234567890", 0x02}, {"qwertyuiop", 0x10}, {"asdfghjkl", 0x1E}, {"zxcvbnm", 0x2C}};
   for (const Row& row : rows) {
     for (std::size_t i = 0; i < row.keys.size(); ++i) {
       auto c = static_cast<std::uint8_t>(row.keys[i]);
@@ -76,41 +84,53 @@ std::vector<Key> decode_all(std::vector<TermInput> input) {
 }
 
 TEST(KeyInput, TerminalInputBecomesPcKeyCodes) {
-  struct Case { const char* what; std::vector<TermInput> input; std::vector<Key> keys; };
+  struct Case {
+    const char* what;
+    std::vector<TermInput> input;
+    std::vector<Key> keys;
+  };
   const Case cases[] = {
       // Keys ncurses decoded.
       {"KEY_UP", units(U"", {KEY_UP}), {keys::up}},
       {"KEY_F(1) KEY_F(10)", units(U"", {KEY_F(1), KEY_F(10)}), {keys::f1, keys::f10}},
       {"KEY_BTAB", units(U"", {KEY_BTAB}), {keys::shift_tab}},
       {"KEY_DC KEY_IC", units(U"", {KEY_DC, KEY_IC}), {keys::del, keys::ins}},
-      {"KEY_PPAGE KEY_NPAGE", units(U"", {KEY_PPAGE, KEY_NPAGE}),
-       {keys::page_up, keys::page_down}},
+      {"KEY_PPAGE KEY_NPAGE", units(U"", {KEY_PPAGE, KEY_NPAGE}), {keys::page_up, keys::page_down}},
       {"KEY_HOME KEY_END", units(U"", {KEY_HOME, KEY_END}), {keys::home, keys::end}},
-      {"KEY_BACKSPACE KEY_ENTER", units(U"", {KEY_BACKSPACE, KEY_ENTER}),
+      {"KEY_BACKSPACE KEY_ENTER",
+       units(U"", {KEY_BACKSPACE, KEY_ENTER}),
        {keys::backspace, keys::enter}},
       {"KEY_RESIZE and mouse", units(U"", {KEY_RESIZE, KEY_MOUSE}), {}},
       // Characters.
       {"typing", units(U"aI3 "), {0x1E61, 0x1749, 0x0433, 0x3920}},
-      {"CR, LF, DEL, BS, tab", units(U"\r\n\x7f\b\t"),
+      {"CR, LF, DEL, BS, tab",
+       units(U"\r\n\x7f\b\t"),
        {keys::enter, keys::enter, keys::backspace, keys::backspace, keys::tab}},
       {"Latin letter in the code page", units(U"\u00e9\u00a3"), {0x0082, 0x009C}},
       {"letter not in the code page", units(U"\u20ac"), {}},
       // ESC alone, ESC with a letter (Alt), ESC before other input.
       {"ESC", units(U"\x1b"), {keys::esc}},
       {"ESC x, ESC X", units(U"\x1bx\x1bX"), {keys::alt_x, keys::alt_x}},
-      {"ESC r, ESC p, ESC 1", units(U"\x1br\x1bp\x1b" U"1"), {keys::alt_r, keys::alt_p, 0x7800}},
+      {"ESC r, ESC p, ESC 1",
+       units(U"\x1br\x1bp\x1b"
+             U"1"),
+       {keys::alt_r, keys::alt_p, 0x7800}},
       {"ESC ESC", units(U"\x1b\x1b"), {keys::esc, keys::esc}},
       {"ESC then Enter", units(U"\x1b\r"), {keys::esc, keys::enter}},
       {"ESC then a decoded key", units(U"\x1b", {KEY_UP}), {keys::esc, keys::up}},
       // Sequences ncurses left undecoded.
-      {"CSI arrows", units(U"\x1b[A\x1b[B\x1b[C\x1b[D"),
+      {"CSI arrows",
+       units(U"\x1b[A\x1b[B\x1b[C\x1b[D"),
        {keys::up, keys::down, keys::right, keys::left}},
-      {"SS3 arrows and F1-F4", units(U"\x1bOA\x1bOP\x1bOQ\x1bOR\x1bOS"),
+      {"SS3 arrows and F1-F4",
+       units(U"\x1bOA\x1bOP\x1bOQ\x1bOR\x1bOS"),
        {keys::up, keys::f1, keys::f2, keys::f3, keys::f4}},
-      {"editing keys", units(U"\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[1~\x1b[4~\x1b[H\x1b[F"),
-       {keys::ins, keys::del, keys::page_up, keys::page_down, keys::home, keys::end,
-        keys::home, keys::end}},
-      {"F5-F10", units(U"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"),
+      {"editing keys",
+       units(U"\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[1~\x1b[4~\x1b[H\x1b[F"),
+       {keys::ins, keys::del, keys::page_up, keys::page_down, keys::home, keys::end, keys::home,
+        keys::end}},
+      {"F5-F10",
+       units(U"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"),
        {keys::f5, keys::f6, keys::f7, keys::f8, keys::f9, keys::f10}},
       {"Linux console F1", units(U"\x1b[[A"), {keys::f1}},
       {"Shift-Tab", units(U"\x1b[Z"), {keys::shift_tab}},

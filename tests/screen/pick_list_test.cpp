@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "screen/screen_test_support.h"
 #include "program/program_exit.h"
+#include "screen/screen_test_support.h"
 
 namespace ventax::screen {
 namespace {
@@ -70,7 +70,7 @@ TEST(PickList, KeysMoveTheHighlightAndEndTheList) {
     const char* what;
     std::vector<Key> keys;
     std::string result;
-    int lit;           // item highlighted while the last key was awaited
+    int lit;  // item highlighted while the last key was awaited
     bool stays_open;
   };
   const Key space = key_for_char(' ');
@@ -82,13 +82,25 @@ TEST(PickList, KeysMoveTheHighlightAndEndTheList) {
       {"Up wraps to the last", {keys::up, keys::enter}, "chosen 6", 5, false},
       {"Left wraps to the last", {keys::left, keys::enter}, "chosen 6", 5, false},
       {"Del wraps to the last", {keys::del, keys::enter}, "chosen 6", 5, false},
-      {"Down on the last wraps to the first", {keys::up, keys::down, keys::enter}, "chosen 1", 0, false},
+      {"Down on the last wraps to the first",
+       {keys::up, keys::down, keys::enter},
+       "chosen 1",
+       0,
+       false},
       {"lower-case letter", {key_for_char('i'), keys::enter}, "chosen 3", 2, false},
       {"upper-case letter", {key_for_char('L'), keys::enter}, "chosen 6", 5, false},
       {"letter then arrow", {key_for_char('c'), keys::down, keys::enter}, "chosen 5", 4, false},
-      {"letter without an item", {keys::down, key_for_char('z'), keys::enter}, "chosen 2", 1, false},
+      {"letter without an item",
+       {keys::down, key_for_char('z'), keys::enter},
+       "chosen 2",
+       1,
+       false},
       {"digit without an item", {key_for_char('3'), keys::enter}, "chosen 1", 0, false},
-      {"Alt letters are not letters", {alt_key('i'), alt_key('e'), keys::enter}, "chosen 1", 0, false},
+      {"Alt letters are not letters",
+       {alt_key('i'), alt_key('e'), keys::enter},
+       "chosen 1",
+       0,
+       false},
       {"Esc", {keys::down, keys::esc}, "escape", 1, false},
       {"F1", {keys::down, keys::f1}, "help 2", 1, false},
       {"Alt-P", {keys::down, keys::alt_p}, "Alt-P", 1, false},
@@ -99,8 +111,11 @@ TEST(PickList, KeysMoveTheHighlightAndEndTheList) {
       // The settings panel takes the next key when it is shown; either way the list goes on
       // on the same item.
       {"Alt-R", {keys::down, keys::alt_r, key_for_char('x'), keys::enter}, "chosen 2", 1, false},
-      {"other keys do nothing", {keys::down, keys::f2, keys::tab, keys::ins, keys::enter},
-       "chosen 2", 1, false},
+      {"other keys do nothing",
+       {keys::down, keys::f2, keys::tab, keys::ins, keys::enter},
+       "chosen 2",
+       1,
+       false},
   };
   for (const Case& c : cases) {
     ListRun s;
@@ -186,11 +201,12 @@ TEST(PickList, ABottomTextStandsCentredOnTheBorderInTheHighlight) {
   ListRun s({keys::esc});
   s.options.bottom_text = "[ Pick An Ascii Database Format ]";
   PickListDefinition list = make_pick_list({"1 one", "2 two"});
-  EXPECT_EQ(ending(pick_list(s.d.display,
-                             {.row = 1, .col = 7, .width = 65, .height = 8, .text_attr = 0x1E,
-                              .border_attr = 0x1E},
-                             list, s.options)),
-            "escape");
+  EXPECT_EQ(
+      ending(pick_list(
+          s.d.display,
+          {.row = 1, .col = 7, .width = 65, .height = 8, .text_attr = 0x1E, .border_attr = 0x1E},
+          list, s.options)),
+      "escape");
   // 33 characters centred on 65 cells: 16 cells of border before them.
   EXPECT_TRUE(cells_are(s.last_wait(), 10, 7, "╚════════════════", 0x1E));
   EXPECT_TRUE(cells_are(s.last_wait(), 10, 24, "[ Pick An Ascii Database Format ]", 0x69));

@@ -8,7 +8,11 @@ namespace ventax::screen {
 namespace {
 
 TEST(TerminalColours, ModeFollowsColoursAndPairs) {
-  struct Case { bool has; int colours, pairs; ColourMode mode; };
+  struct Case {
+    bool has;
+    int colours, pairs;
+    ColourMode mode;
+  };
   const Case cases[] = {
       {true, 256, 65536, ColourMode::sixteen}, {true, 16, 256, ColourMode::sixteen},
       {true, 16, 64, ColourMode::eight},       {true, 8, 64, ColourMode::eight},
@@ -24,8 +28,7 @@ TEST(TerminalColours, ModeFollowsColoursAndPairs) {
 // a pair; pairs stay in the range the plan sets up (pair 0 only where it is light grey on black).
 TEST(TerminalColours, PairsGiveBackTheColoursOfEveryAttribute) {
   const PairPlan plans[] = {plan_pairs(ColourMode::sixteen, 65536),
-                            plan_pairs(ColourMode::eight, 256),
-                            plan_pairs(ColourMode::eight, 64)};
+                            plan_pairs(ColourMode::eight, 256), plan_pairs(ColourMode::eight, 64)};
   for (const PairPlan& plan : plans) {
     std::set<int> pairs_of_distinct_colours;
     for (int attr = 0; attr < 128; ++attr) {
@@ -47,18 +50,22 @@ TEST(TerminalColours, PairsGiveBackTheColoursOfEveryAttribute) {
       EXPECT_EQ(plan.background(style.pair), ansi_colour(background)) << attr;
       if (sixteen || (attr & 8) == 0) pairs_of_distinct_colours.insert(style.pair);
     }
-    std::size_t expected = plan.mode == ColourMode::sixteen ? 128
-                           : plan.pair_zero_is_grey_on_black ? 63 : 64;
+    std::size_t expected = plan.mode == ColourMode::sixteen  ? 128
+                           : plan.pair_zero_is_grey_on_black ? 63
+                                                             : 64;
     EXPECT_EQ(pairs_of_distinct_colours.size(), expected);
   }
-  EXPECT_EQ(ansi_colour(1), 4);   // blue
-  EXPECT_EQ(ansi_colour(6), 3);   // brown shows as yellow
-  EXPECT_EQ(ansi_colour(14), 11); // yellow
+  EXPECT_EQ(ansi_colour(1), 4);    // blue
+  EXPECT_EQ(ansi_colour(6), 3);    // brown shows as yellow
+  EXPECT_EQ(ansi_colour(14), 11);  // yellow
 }
 
 TEST(TerminalColours, WithoutColoursBackgroundsShowReversedAndBrightBold) {
   PairPlan plan = plan_pairs(ColourMode::none, 0);
-  struct Case { Attr attr; CellStyle style; };
+  struct Case {
+    Attr attr;
+    CellStyle style;
+  };
   const Case cases[] = {
       {0x07, {0, false, false, false, false}}, {0x70, {0, false, false, true, false}},
       {0x1E, {0, true, false, true, false}},   {0x00, {0, false, false, false, true}},

@@ -40,9 +40,12 @@ SettingsRecord sample_record() {
 
 // The main window as the menu opens it: the whole screen, inside 78 x 23.
 void open_main_window(TestApp& t) {
-  t.app.main_window = *t.d.display.open_window(
-      {.row = 0, .col = 0, .width = 78, .height = 23, .text_attr = main_attr,
-       .border_attr = main_attr});
+  t.app.main_window = *t.d.display.open_window({.row = 0,
+                                                .col = 0,
+                                                .width = 78,
+                                                .height = 23,
+                                                .text_attr = main_attr,
+                                                .border_attr = main_attr});
   t.app.main_window.write(12, 10, "the opening picture");
 }
 
@@ -67,28 +70,117 @@ struct EntryCase {
 TEST(ColorEditor, EntryKeys) {
   const Key right = keys::right, left = keys::left, enter = keys::enter;
   const EntryCase cases[] = {
-      {"right from bright white wraps to black", Setting::main_foreground, true, 7, 8,
-       {right, enter}, "Bright White ", "Black        ", EntryEnd::accepted, 0, 0},
-      {"left from black goes to bright white", Setting::help_foreground, true, 0, 0,
-       {left, enter}, "Black        ", "Bright White ", EntryEnd::accepted, 7, 8},
-      {"left on a background black gives white", Setting::main_background, false, 0, 0,
-       {left, enter}, "Black        ", "White        ", EntryEnd::accepted, 7, 0},
-      {"right on a background white gives black", Setting::help_background, false, 7, 0,
-       {right, enter}, "White        ", "Black        ", EntryEnd::accepted, 0, 0},
-      {"foreground 4 with intensity 8 starts bright", Setting::help_foreground, true, 4, 8,
-       {enter}, "Bright Red   ", "Bright Red   ", EntryEnd::accepted, 4, 8},
-      {"any other intensity starts plain", Setting::help_foreground, true, 4, 9,
-       {enter}, "Red          ", "Red          ", EntryEnd::accepted, 4, 9},
-      {"the arrows set the intensity at once; ^ skips the colour word", Setting::main_foreground,
-       true, 6, 0, {right, right, right, caret}, "Brown        ", "Light Blue   ", EntryEnd::skipped, 6, 8},
-      {"other keys do nothing", Setting::highlight_background, false, 3, 0,
+      {"right from bright white wraps to black",
+       Setting::main_foreground,
+       true,
+       7,
+       8,
+       {right, enter},
+       "Bright White ",
+       "Black        ",
+       EntryEnd::accepted,
+       0,
+       0},
+      {"left from black goes to bright white",
+       Setting::help_foreground,
+       true,
+       0,
+       0,
+       {left, enter},
+       "Black        ",
+       "Bright White ",
+       EntryEnd::accepted,
+       7,
+       8},
+      {"left on a background black gives white",
+       Setting::main_background,
+       false,
+       0,
+       0,
+       {left, enter},
+       "Black        ",
+       "White        ",
+       EntryEnd::accepted,
+       7,
+       0},
+      {"right on a background white gives black",
+       Setting::help_background,
+       false,
+       7,
+       0,
+       {right, enter},
+       "White        ",
+       "Black        ",
+       EntryEnd::accepted,
+       0,
+       0},
+      {"foreground 4 with intensity 8 starts bright",
+       Setting::help_foreground,
+       true,
+       4,
+       8,
+       {enter},
+       "Bright Red   ",
+       "Bright Red   ",
+       EntryEnd::accepted,
+       4,
+       8},
+      {"any other intensity starts plain",
+       Setting::help_foreground,
+       true,
+       4,
+       9,
+       {enter},
+       "Red          ",
+       "Red          ",
+       EntryEnd::accepted,
+       4,
+       9},
+      {"the arrows set the intensity at once; ^ skips the colour word",
+       Setting::main_foreground,
+       true,
+       6,
+       0,
+       {right, right, right, caret},
+       "Brown        ",
+       "Light Blue   ",
+       EntryEnd::skipped,
+       6,
+       8},
+      {"other keys do nothing",
+       Setting::highlight_background,
+       false,
+       3,
+       0,
        {keys::up, keys::down, keys::tab, keys::shift_tab, keys::f3, keys::home, keys::alt_x,
         screen::key_for_char('a'), screen::key_for_char(' '), enter},
-       "Cyan         ", "Cyan         ", EntryEnd::accepted, 3, 0},
-      {"a word outside 0-7 starts on its low three bits", Setting::main_background, false, 0x5A5A,
-       0, {enter}, "Green        ", "Green        ", EntryEnd::accepted, 2, 0},
-      {"a negative foreground too", Setting::main_foreground, true, -3, 8,
-       {enter}, "Light Magenta", "Light Magenta", EntryEnd::accepted, 5, 8},
+       "Cyan         ",
+       "Cyan         ",
+       EntryEnd::accepted,
+       3,
+       0},
+      {"a word outside 0-7 starts on its low three bits",
+       Setting::main_background,
+       false,
+       0x5A5A,
+       0,
+       {enter},
+       "Green        ",
+       "Green        ",
+       EntryEnd::accepted,
+       2,
+       0},
+      {"a negative foreground too",
+       Setting::main_foreground,
+       true,
+       -3,
+       8,
+       {enter},
+       "Light Magenta",
+       "Light Magenta",
+       EntryEnd::accepted,
+       5,
+       8},
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,16 +210,16 @@ TEST(ColorEditor, ShowsTheEntriesOneAfterAnotherAndSavesTheSameValuesAfterSixEnt
   edit_colors(t.app);
 
   const screen::Screen& first = t.at_key(0);
-  EXPECT_TRUE(cells_are(first, 20, 1,
-                        "                       → and ← To Change, ←┘ to Accept                       ",
-                        main_attr));
+  EXPECT_TRUE(cells_are(
+      first, 20, 1, "                       → and ← To Change, ←┘ to Accept                       ",
+      main_attr));
   EXPECT_TRUE(cells_are(first, 3, 1, " 1. Main Screen Foreground:", main_attr));
   EXPECT_TRUE(cells_are(first, 3, 36, "Bright White ", main_attr));
-  EXPECT_TRUE(text_is(first, 4, 1, std::string(78, ' ')));  // the next label is not shown yet
+  EXPECT_TRUE(text_is(first, 4, 1, std::string(78, ' ')));   // the next label is not shown yet
   EXPECT_TRUE(text_is(first, 13, 1, std::string(78, ' ')));  // the inside was cleared
 
-  const char* labels[] = {"1. Main Screen Foreground:", "2. Main Screen Background:",
-                          "3. Help Screen Foreground:", "4. Help Screen Background:",
+  const char* labels[] = {"1. Main Screen Foreground:",    "2. Main Screen Background:",
+                          "3. Help Screen Foreground:",    "4. Help Screen Background:",
                           "5. Hilighted Text Foreground:", "6. Hilighted Text Background:"};
   const char* names[] = {"Bright White ", "Blue         ", "Bright Red   ",
                          "Black        ", "Black        ", "Cyan         "};
@@ -155,10 +247,10 @@ TEST(ColorEditor, ChangesAndSkipsAreSavedAfterTheSixthEntry) {
   edit_colors(t.app);
 
   SettingsRecord expected = sample_record();
-  expected.set(Setting::main_foreground, 0);   // Right from bright white: black
+  expected.set(Setting::main_foreground, 0);  // Right from bright white: black
   expected.set(Setting::main_intensity, 0);
-  expected.set(Setting::help_intensity, 0);    // Right four times from bright red: black, skipped
-  expected.set(Setting::help_background, 1);   // Right from black
+  expected.set(Setting::help_intensity, 0);   // Right four times from bright red: black, skipped
+  expected.set(Setting::help_background, 1);  // Right from black
   expected.set(Setting::highlight_background, 1);  // Left twice from cyan
   EXPECT_EQ(scratch.dir.read(settings_file_name), file_bytes(expected));
 }

@@ -12,9 +12,9 @@
 namespace ventax::shell {
 namespace {
 
+using testing::run_ventax;
 using testing::RunOptions;
 using testing::ScratchDir;
-using testing::run_ventax;
 
 const std::string usage_text =
     "\n               VENTRELLO-SHOWKIT COMPANION HELP:\n"
@@ -37,10 +37,14 @@ const std::string missing_settings =
 // A settings file whose every byte is distinct from its neighbours, so that any stray write
 // shows; the words the flags change start as 0x5A5A.
 std::string sample_settings() {
-  return ventax::testing::with_words(
-      ventax::testing::patterned_settings(),
-      {{24, 0x5A5A}, {26, 0x5A5A}, {28, 0x5A5A}, {30, 0x5A5A}, {32, 0x5A5A}, {36, 0x5A5A},
-       {38, 0x5A5A}, {40, 0x5A5A}});
+  return ventax::testing::with_words(ventax::testing::patterned_settings(), {{24, 0x5A5A},
+                                                                             {26, 0x5A5A},
+                                                                             {28, 0x5A5A},
+                                                                             {30, 0x5A5A},
+                                                                             {32, 0x5A5A},
+                                                                             {36, 0x5A5A},
+                                                                             {38, 0x5A5A},
+                                                                             {40, 0x5A5A}});
 }
 
 std::string with_words(std::string bytes, const std::map<std::size_t, int>& words) {
@@ -79,7 +83,10 @@ TEST(CommandLine, SettingsFlagsPrintTheirMessageAndWriteOnlyTheirWord) {
       {{"-ds"}, "", {{40, 0}}, true},
       {{"-h+"}, "Help Bar On.\n", {{26, 1}}, true},
       {{"-h-"}, "Help Bar Off.\n", {{26, 0}}, true},
-      {{"-nu", "-sa"}, "Set for US Style Address\nSet to tax ALL states\n", {{24, 1}, {28, 1}}, true},
+      {{"-nu", "-sa"},
+       "Set for US Style Address\nSet to tax ALL states\n",
+       {{24, 1}, {28, 1}},
+       true},
       {{"-c", "CATS.TXT", "-sa"}, "Set to tax ALL states\n", {{28, 1}}, true},
       {{"-sx", "-h"}, usage_text, {}, true},
       {{"-nz", "-h"}, usage_text, {}, true},
@@ -102,7 +109,8 @@ TEST(CommandLine, SettingsFlagsPrintTheirMessageAndWriteOnlyTheirWord) {
     EXPECT_EQ(result.status, 0) << label;
     EXPECT_EQ(dir.read("VENTREL.INI"), with_words(sample_settings(), c.words)) << label;
     EXPECT_EQ(written_anew(dir.file("VENTREL.INI")), c.written) << label;
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"CATS.TXT", "OLD.INI", "VENTREL.INI"})) << label;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"CATS.TXT", "OLD.INI", "VENTREL.INI"}))
+        << label;
   }
 }
 
@@ -114,10 +122,23 @@ TEST(CommandLine, MissingSettingsFileIsReportedAndTheRunGoesOnWithDefaults) {
   EXPECT_EQ(result.status, 0);
   // Main 7 on 1, help 0 on 3, highlight 6 bright on 0; US address, help bar off, one state,
   // merchandise and S&H (the flag), '$', 1-15-1992 with '/'.
-  const std::string defaults = with_words(
-      std::string(724, '\0'), {{0, 7}, {2, 1}, {4, 0}, {6, 0}, {8, 3}, {10, 0}, {12, 6},
-                               {14, 0}, {16, 8}, {24, 1}, {26, 0}, {28, 0}, {30, 1}, {32, '$'},
-                               {36, 1}, {38, 1}, {40, '/'}});
+  const std::string defaults = with_words(std::string(724, '\0'), {{0, 7},
+                                                                   {2, 1},
+                                                                   {4, 0},
+                                                                   {6, 0},
+                                                                   {8, 3},
+                                                                   {10, 0},
+                                                                   {12, 6},
+                                                                   {14, 0},
+                                                                   {16, 8},
+                                                                   {24, 1},
+                                                                   {26, 0},
+                                                                   {28, 0},
+                                                                   {30, 1},
+                                                                   {32, '$'},
+                                                                   {36, 1},
+                                                                   {38, 1},
+                                                                   {40, '/'}});
   EXPECT_EQ(dir.read("ventrel.ini"), defaults);
 }
 
@@ -135,8 +156,10 @@ TEST(CommandLine, LongOptions) {
       {{"-nu", "--help"}, usage_text, "", 0},
       {{"--version"}, "ventax " VENTAX_TEST_VERSION "\n", "", 0},
       {{"-c", "CATS.TXT", "--version"}, "ventax ", "", 0},
-      {{"--frobnicate"}, "",
-       "VENTAX: unrecognized option '--frobnicate'\nTry 'ventax --help' for more information.\n", 1},
+      {{"--frobnicate"},
+       "",
+       "VENTAX: unrecognized option '--frobnicate'\nTry 'ventax --help' for more information.\n",
+       1},
   };
   for (const Case& c : cases) {
     const std::string label = ::testing::PrintToString(c.arguments);
@@ -162,8 +185,9 @@ TEST(CommandLine, AnUnreadableSettingsFileIsReportedAndNeverOverwritten) {
   ::chmod(dir.file("VENTREL.INI").c_str(), 0);
   ::chmod(dir.path().c_str(), 0777);
   auto result = run_ventax({"-nu"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
-  EXPECT_EQ(result.out, "Can't read VENTREL.INI: Permission denied\nSet for US Style Address\n"
-                        "\nCan't open .ini file");
+  EXPECT_EQ(result.out,
+            "Can't read VENTREL.INI: Permission denied\nSet for US Style Address\n"
+            "\nCan't open .ini file");
   EXPECT_EQ(result.status, 4);
   EXPECT_EQ(dir.read("VENTREL.INI"), sample_settings());
   EXPECT_EQ(dir.names(), std::vector<std::string>{"VENTREL.INI"});

@@ -33,7 +33,11 @@ TEST(DateFormatList, ShowsTheFourFormatsInLightGrey) {
 }
 
 TEST(DateFormatList, TheChoiceSetsDateOrderAndMonthStyle) {
-  struct Case { std::vector<Key> keys; int date_order; int month_style; };
+  struct Case {
+    std::vector<Key> keys;
+    int date_order;
+    int month_style;
+  };
   const int unchanged = 0x5A5A;
   const Case cases[] = {
       {{keys::enter}, 1, 1},

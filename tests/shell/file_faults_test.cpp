@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "commands/compress_command.h"
+#include "commands/convert_v1.h"
 #include "program/console.h"
 #include "program/program_exit.h"
 #include "shell/app.h"
@@ -15,15 +16,14 @@
 #include "shell/test_app.h"
 #include "support/faulty_file_system.h"
 #include "support/sample_settings.h"
-#include "commands/convert_v1.h"
 
 namespace ventax::shell {
 namespace {
 
+using testing::InScratchDir;
 using ventax::testing::Fault;
 using ventax::testing::FaultAt;
 using ventax::testing::FaultyFileSystem;
-using testing::InScratchDir;
 
 using Files = std::map<std::string, std::string>;
 
@@ -45,18 +45,30 @@ TEST(FileFaults, CompressStopsOnAnyFaultOfItsFilesAndChangesNothing) {
   };
   const std::string checking = "Checking file and expanding tabs.";
   const Case cases[] = {
-      {"source unreadable", {"LAMPS.TXT", FaultAt::open, 0, EACCES},
-       "Can't read LAMPS.TXT: Permission denied\n", 1},
-      {"source read error", {"LAMPS.TXT", FaultAt::read, 20, EIO},
-       checking + "\nCan't read LAMPS.TXT: Input/output error\n", 1},
-      {"menu file unreadable", {"ventrel.tl", FaultAt::open, 0, EACCES},
-       "Can't read ventrel.tl: Permission denied\n", 1},
-      {"menu file read error", {"ventrel.tl", FaultAt::read, 5, EIO},
-       "Can't read ventrel.tl: Input/output error\n", 1},
-      {"expanded copy can't be made", {"LAMPS.TXT", FaultAt::create, 0, EACCES},
-       "Can't open temporary file.\n", 1},
-      {"expanded copy hits a full disk", {"LAMPS.TXT", FaultAt::write, 10, ENOSPC},
-       checking + "\nCan't write LAMPS.TXT: No space left on device\n", 1},
+      {"source unreadable",
+       {"LAMPS.TXT", FaultAt::open, 0, EACCES},
+       "Can't read LAMPS.TXT: Permission denied\n",
+       1},
+      {"source read error",
+       {"LAMPS.TXT", FaultAt::read, 20, EIO},
+       checking + "\nCan't read LAMPS.TXT: Input/output error\n",
+       1},
+      {"menu file unreadable",
+       {"ventrel.tl", FaultAt::open, 0, EACCES},
+       "Can't read ventrel.tl: Permission denied\n",
+       1},
+      {"menu file read error",
+       {"ventrel.tl", FaultAt::read, 5, EIO},
+       "Can't read ventrel.tl: Input/output error\n",
+       1},
+      {"expanded copy can't be made",
+       {"LAMPS.TXT", FaultAt::create, 0, EACCES},
+       "Can't open temporary file.\n",
+       1},
+      {"expanded copy hits a full disk",
+       {"LAMPS.TXT", FaultAt::write, 10, ENOSPC},
+       checking + "\nCan't write LAMPS.TXT: No space left on device\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -68,7 +80,8 @@ TEST(FileFaults, CompressStopsOnAnyFaultOfItsFilesAndChangesNothing) {
     FaultyFileSystem file_system({c.fault});
     std::ostringstream out;
     program::Console console(out);
-    auto end = testing::ending_of([&] { commands::compress_catalog(file_system, console, "LAMPS.TXT", 0); });
+    auto end = testing::ending_of(
+        [&] { commands::compress_catalog(file_system, console, "LAMPS.TXT", 0); });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->status, c.status);
     EXPECT_EQ(out.str(), c.out);
@@ -85,7 +98,8 @@ TEST(FileFaults, AFaultOfTheMenuFileAfterCompressingKeepsTheOldMenu) {
     FaultyFileSystem file_system({{"ventrel.tl", at, 4, ENOSPC}});
     std::ostringstream out;
     program::Console console(out);
-    auto end = testing::ending_of([&] { commands::compress_catalog(file_system, console, "LAMPS.TXT", 0); });
+    auto end = testing::ending_of(
+        [&] { commands::compress_catalog(file_system, console, "LAMPS.TXT", 0); });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->status, 1);
     EXPECT_TRUE(end->error_exit);

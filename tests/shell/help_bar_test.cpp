@@ -36,8 +36,8 @@ TEST(HelpBar, OpensTheYellowOnBlueWindowWithTheStoredTextInTheField) {
   top += title;
   for (int i = before + static_cast<int>(title.size()); i < 78; ++i) top += "═";
   EXPECT_TRUE(cells_are(shown, 7, 0, top + "╗", yellow_on_blue));
-  EXPECT_TRUE(cells_are(shown, 8, 0, "║  Call 555-0100 for orders" + shades(50) + "  ║",
-                        yellow_on_blue));
+  EXPECT_TRUE(
+      cells_are(shown, 8, 0, "║  Call 555-0100 for orders" + shades(50) + "  ║", yellow_on_blue));
   std::string bottom = "╚";
   for (int i = 0; i < 78; ++i) bottom += "═";
   EXPECT_TRUE(cells_are(shown, 9, 0, bottom + "╝", yellow_on_blue));

@@ -14,8 +14,8 @@ using screen::Key;
 using screen::key_for_char;
 using screen::testing::cells_are;
 using screen::testing::text_is;
-using testing::ScriptedApp;
 using testing::ending_of;
+using testing::ScriptedApp;
 namespace keys = screen::keys;
 
 constexpr screen::Attr main_attr = 0x1E;
@@ -31,9 +31,8 @@ const std::string bar = "      " + repeat("░", 5) + repeat("▒", 3) + repeat(
                         repeat("█", 44) + repeat("▓", 2) + repeat("▒", 3) + repeat("░", 5);
 const std::string sides = "      ░░░░░▒▒▒▓▓█" + std::string(42, ' ') + "█▓▓▒▒▒░░░░░";
 
-const char* const entries[] = {"File Compression  ", "Export a file     ",
-                               "Import a file     ", "Convert v1 to v2  ",
-                               "Set Colors        ", "Leave             "};
+const char* const entries[] = {"File Compression  ", "Export a file     ", "Import a file     ",
+                               "Convert v1 to v2  ", "Set Colors        ", "Leave             "};
 
 // Runs the menu on the keys, then Esc; the menu must end through the error exit with 0.
 void run_menu(ScriptedApp& s, const std::vector<Key>& keys) {
@@ -80,10 +79,10 @@ TEST(MainMenu, FirstPictureShowsMainWindowSplashHelpAndList) {
   const screen::Screen& first = s.last_wait();
 
   // The main window: title centred on the top border, all in the main colours.
-  EXPECT_TRUE(cells_are(first, 0, 0,
-                        "╔" + repeat("═", 23) + "[ VENTRELLO-SHOWKIT Companion ]" +
-                            repeat("═", 24) + "╗",
-                        main_attr));
+  EXPECT_TRUE(
+      cells_are(first, 0, 0,
+                "╔" + repeat("═", 23) + "[ VENTRELLO-SHOWKIT Companion ]" + repeat("═", 24) + "╗",
+                main_attr));
   EXPECT_TRUE(cells_are(first, 24, 0, "╚" + repeat("═", 78) + "╝", main_attr));
   for (int row : {1, 10, 23}) {
     EXPECT_TRUE(cells_are(first, row, 0, "║", main_attr));
@@ -94,29 +93,29 @@ TEST(MainMenu, FirstPictureShowsMainWindowSplashHelpAndList) {
   // The opening picture, inside rows 10-14 and 17-19 (screen rows 11-15, 18-20).
   EXPECT_TRUE(cells_are(first, 11, 1, bar + "        ", main_attr));
   EXPECT_TRUE(cells_are(first, 12, 1, sides, main_attr));
-  EXPECT_TRUE(cells_are(
-      first, 13, 1, "      ░░░░░▒▒▒▓▓█       VENTRELLO-SHOWKIT COMPANION        █▓▓▒▒▒░░░░░",
-      main_attr));
+  EXPECT_TRUE(cells_are(first, 13, 1,
+                        "      ░░░░░▒▒▒▓▓█       VENTRELLO-SHOWKIT COMPANION        █▓▓▒▒▒░░░░░",
+                        main_attr));
   EXPECT_TRUE(cells_are(first, 14, 1, sides, main_attr));
   EXPECT_TRUE(cells_are(first, 15, 1, bar, main_attr));
   EXPECT_TRUE(cells_are(first, 16, 1, std::string(78, ' '), main_attr));
   EXPECT_TRUE(cells_are(first, 18, 1, bar + " ", main_attr));
-  EXPECT_TRUE(cells_are(first, 19, 1,
-                        "                    The Tool To Help You Make Catalogs" +
-                            std::string(24, ' '),
-                        main_attr));
+  EXPECT_TRUE(cells_are(
+      first, 19, 1, "                    The Tool To Help You Make Catalogs" + std::string(24, ' '),
+      main_attr));
   EXPECT_TRUE(cells_are(first, 20, 1, bar + " ", main_attr));
 
   // The help window at 2, 2 (inside 52 x 6) with the first entry's help.
-  EXPECT_EQ(help_border("[ Compress ]"), "╔" + repeat("═", 20) + "[ Compress ]" + repeat("═", 20) + "╗");
+  EXPECT_EQ(help_border("[ Compress ]"),
+            "╔" + repeat("═", 20) + "[ Compress ]" + repeat("═", 20) + "╗");
   EXPECT_TRUE(cells_are(first, 2, 2, help_border("[ Compress ]"), main_attr));
   EXPECT_TRUE(cells_are(first, 3, 2, "║" + std::string(52, ' ') + "║", main_attr));
-  EXPECT_TRUE(cells_are(first, 4, 3, "Compresses an ascii file created in a word processor",
-                        main_attr));
-  EXPECT_TRUE(cells_are(first, 5, 3, padded("or text editor, or imported by VENTAX into a file", 52),
-                        main_attr));
-  EXPECT_TRUE(cells_are(first, 6, 3, padded("readable by VENTREL.  Same as -c flag.", 52),
-                        main_attr));
+  EXPECT_TRUE(
+      cells_are(first, 4, 3, "Compresses an ascii file created in a word processor", main_attr));
+  EXPECT_TRUE(cells_are(
+      first, 5, 3, padded("or text editor, or imported by VENTAX into a file", 52), main_attr));
+  EXPECT_TRUE(
+      cells_are(first, 6, 3, padded("readable by VENTREL.  Same as -c flag.", 52), main_attr));
   EXPECT_TRUE(cells_are(first, 7, 3, std::string(52, ' '), main_attr));
   EXPECT_TRUE(cells_are(first, 9, 2, "╚" + repeat("═", 52) + "╝", main_attr));
 
@@ -139,29 +138,45 @@ TEST(MainMenu, KeysMoveTheHighlightAndTheHelpFollows) {
     const char* first_line;
   };
   const Case cases[] = {
-      {"Down", {keys::down}, 1, "[ Export a file ]",
+      {"Down",
+       {keys::down},
+       1,
+       "[ Export a file ]",
        "Converts a compressed \"catalog file\" to an ascii "},
-      {"Up from the first", {keys::up}, 5, "[ Leave ]",
-       "Return to DOS."},
-      {"Up then Down", {keys::up, keys::down}, 0,
+      {"Up from the first", {keys::up}, 5, "[ Leave ]", "Return to DOS."},
+      {"Up then Down",
+       {keys::up, keys::down},
+       0,
        "[ Compress ]",
        "Compresses an ascii file created in a word processor"},
-      {"letter i", {key_for_char('i')}, 2,
+      {"letter i",
+       {key_for_char('i')},
+       2,
        "[ Import a file ]",
        "Converts an ascii delimited file to an ascii text "},
-      {"letter c, then Down", {key_for_char('c'), keys::down}, 4,
+      {"letter c, then Down",
+       {key_for_char('c'), keys::down},
+       4,
        "[ Colors ]",
        "Change the colors in VENTRELLO-SHOWKIT"},
-      {"F1 brings the menu back on its first entry", {keys::down, keys::down, keys::f1}, 0,
+      {"F1 brings the menu back on its first entry",
+       {keys::down, keys::down, keys::f1},
+       0,
        "[ Compress ]",
        "Compresses an ascii file created in a word processor"},
-      {"PgDn too", {keys::down, keys::page_down}, 0,
+      {"PgDn too",
+       {keys::down, keys::page_down},
+       0,
        "[ Compress ]",
        "Compresses an ascii file created in a word processor"},
-      {"Alt-P too", {keys::up, keys::alt_p}, 0,
+      {"Alt-P too",
+       {keys::up, keys::alt_p},
+       0,
        "[ Compress ]",
        "Compresses an ascii file created in a word processor"},
-      {"Alt-R keeps the entry", {keys::down, keys::down, keys::down, keys::alt_r, key_for_char('x')}, 3,
+      {"Alt-R keeps the entry",
+       {keys::down, keys::down, keys::down, keys::alt_r, key_for_char('x')},
+       3,
        "[ Convert ]",
        "Converts an ascii text file formatted for Version"},
   };
@@ -178,22 +193,34 @@ TEST(MainMenu, KeysMoveTheHighlightAndTheHelpFollows) {
 
 TEST(MainMenu, ItemHelpReplacesTitleAndLinesWhole) {
   ScriptedApp s;
-  auto help = s.d.display.open_window(
-      {.row = 2, .col = 2, .width = 52, .height = 6, .text_attr = main_attr, .border_attr = main_attr});
+  auto help = s.d.display.open_window({.row = 2,
+                                       .col = 2,
+                                       .width = 52,
+                                       .height = 6,
+                                       .text_attr = main_attr,
+                                       .border_attr = main_attr});
   s.app.menu_help = std::move(*help);
-  struct Case { int item; const char* title; std::vector<std::string> lines; };
+  struct Case {
+    int item;
+    const char* title;
+    std::vector<std::string> lines;
+  };
   const Case cases[] = {
-      {1, "[ Compress ]",
+      {1,
+       "[ Compress ]",
        {"Compresses an ascii file created in a word processor",
         "or text editor, or imported by VENTAX into a file",
         "readable by VENTREL.  Same as -c flag."}},
-      {2, "[ Export a file ]",
+      {2,
+       "[ Export a file ]",
        {"Converts a compressed \"catalog file\" to an ascii ",
         "delimited file with an .ASC extension."}},
-      {3, "[ Import a file ]",
+      {3,
+       "[ Import a file ]",
        {"Converts an ascii delimited file to an ascii text ",
         "file that you may compress using VENTREL's -c flag."}},
-      {4, "[ Convert ]",
+      {4,
+       "[ Convert ]",
        {"Converts an ascii text file formatted for Version",
         "1.0 or 1.1 to Version 2 format. You must then ",
         "call VENTAX with the -c option to compress it."}},
@@ -206,7 +233,8 @@ TEST(MainMenu, ItemHelpReplacesTitleAndLinesWhole) {
     const screen::Screen& screen = s.screen();
     EXPECT_TRUE(cells_are(screen, 2, 2, help_border(c.title), main_attr)) << c.item;
     for (int row = 0; row < 6; ++row) {
-      std::string line = row >= 1 && row <= static_cast<int>(c.lines.size()) ? c.lines[row - 1] : "";
+      std::string line =
+          row >= 1 && row <= static_cast<int>(c.lines.size()) ? c.lines[row - 1] : "";
       EXPECT_TRUE(cells_are(screen, 3 + row, 3, padded(line, 52), main_attr))
           << c.item << " row " << row;
     }
@@ -238,10 +266,10 @@ TEST(MainMenu, FileCommandWithoutAFileBringsTheMenuBackWithTheCompanionTitle) {
     ScriptedApp s;
     run_menu(s, {key_for_char(letter), keys::enter, keys::esc});
     const screen::Screen& screen = s.screen();
-    EXPECT_TRUE(cells_are(screen, 0, 0,
-                          "╔" + repeat("═", 18) + "═════[ VENTRELLO-SHOWKIT Companion ]═════" +
-                              repeat("═", 19) + "╗",
-                          main_attr))
+    EXPECT_TRUE(cells_are(
+        screen, 0, 0,
+        "╔" + repeat("═", 18) + "═════[ VENTRELLO-SHOWKIT Companion ]═════" + repeat("═", 19) + "╗",
+        main_attr))
         << letter;
     EXPECT_TRUE(text_is(screen, 13, 25, "VENTRELLO-SHOWKIT COMPANION")) << letter;
     EXPECT_EQ(lit_entry(s.keys().waits().back()), 0) << letter;

@@ -37,32 +37,55 @@ std::string inside_row(const std::string& text) {
 
 TEST(SettingsPanel, ShowsEachSettingAndItsFlag) {
   const PanelCase cases[] = {
-      {{{Setting::address_style, 1}, {Setting::tax_all_states, 0}, {Setting::tax_shipping, 1},
-        {Setting::currency_char, '$'}, {Setting::date_order, 1}, {Setting::month_style, 1},
+      {{{Setting::address_style, 1},
+        {Setting::tax_all_states, 0},
+        {Setting::tax_shipping, 1},
+        {Setting::currency_char, '$'},
+        {Setting::date_order, 1},
+        {Setting::month_style, 1},
         {Setting::date_separator, '-'}},
        {"US Style Address                    -nu", "Tax One State Only                  -so",
         "Tax on Merchandise AND S&H          -mb", "Currency Symbol: $                  -*_",
-        "Date Format:  1-15-1992             -df", "Date Separater:  -                  -ds[char]"}},
-      {{{Setting::address_style, 2}, {Setting::tax_all_states, 1}, {Setting::tax_shipping, 0},
-        {Setting::currency_char, 156}, {Setting::date_order, 1}, {Setting::month_style, 2},
+        "Date Format:  1-15-1992             -df",
+        "Date Separater:  -                  -ds[char]"}},
+      {{{Setting::address_style, 2},
+        {Setting::tax_all_states, 1},
+        {Setting::tax_shipping, 0},
+        {Setting::currency_char, 156},
+        {Setting::date_order, 1},
+        {Setting::month_style, 2},
         {Setting::date_separator, '/'}},
        {"Canadian/European Style Address     -ne", "Tax All States                      -sa",
         "Tax on Merchandise Only             -mo", "Currency Symbol: £                  -*_",
-        "Date Format:  January 15/1992       -df", "Date Separater:  /                  -ds[char]"}},
+        "Date Format:  January 15/1992       -df",
+        "Date Separater:  /                  -ds[char]"}},
       // Values outside those listed leave their rows empty; the currency shows its low byte.
-      {{{Setting::address_style, 0}, {Setting::tax_all_states, 2}, {Setting::tax_shipping, -1},
-        {Setting::currency_char, 0x0124}, {Setting::date_order, 2}, {Setting::month_style, 1},
+      {{{Setting::address_style, 0},
+        {Setting::tax_all_states, 2},
+        {Setting::tax_shipping, -1},
+        {Setting::currency_char, 0x0124},
+        {Setting::date_order, 2},
+        {Setting::month_style, 1},
         {Setting::date_separator, '.'}},
        {"", "", "", "Currency Symbol: $                  -*_",
-        "Date Format:  15.1.1992             -df", "Date Separater:  .                  -ds[char]"}},
-      {{{Setting::address_style, 3}, {Setting::tax_all_states, 1}, {Setting::tax_shipping, 1},
-        {Setting::currency_char, 'E'}, {Setting::date_order, 2}, {Setting::month_style, 2},
+        "Date Format:  15.1.1992             -df",
+        "Date Separater:  .                  -ds[char]"}},
+      {{{Setting::address_style, 3},
+        {Setting::tax_all_states, 1},
+        {Setting::tax_shipping, 1},
+        {Setting::currency_char, 'E'},
+        {Setting::date_order, 2},
+        {Setting::month_style, 2},
         {Setting::date_separator, '-'}},
        {"", "Tax All States                      -sa", "Tax on Merchandise AND S&H          -mb",
         "Currency Symbol: E                  -*_", "Date Format:  15-January-1992       -df",
         "Date Separater:  -                  -ds[char]"}},
-      {{{Setting::address_style, 1}, {Setting::tax_all_states, 0}, {Setting::tax_shipping, 0},
-        {Setting::currency_char, '$'}, {Setting::date_order, 1}, {Setting::month_style, 3},
+      {{{Setting::address_style, 1},
+        {Setting::tax_all_states, 0},
+        {Setting::tax_shipping, 0},
+        {Setting::currency_char, '$'},
+        {Setting::date_order, 1},
+        {Setting::month_style, 3},
         {Setting::date_separator, '-'}},
        {"US Style Address                    -nu", "Tax One State Only                  -so",
         "Tax on Merchandise Only             -mo", "Currency Symbol: $                  -*_", "",
@@ -79,8 +102,9 @@ TEST(SettingsPanel, ShowsEachSettingAndItsFlag) {
 
     const screen::Screen& shown = t.at_key(0);
     EXPECT_TRUE(cells_are(shown, 2, 2,
-                          "╔" + repeat("═", 13) + "═════[ VENTRELLO-SHOWKIT Current Settings ]═════" +
-                              repeat("═", 13) + "╗",
+                          "╔" + repeat("═", 13) +
+                              "═════[ VENTRELLO-SHOWKIT Current Settings ]═════" + repeat("═", 13) +
+                              "╗",
                           panel_attr));
     EXPECT_TRUE(cells_are(shown, 13, 2,
                           "╚" + repeat("═", 28) + "[  Press Any Key ]" + repeat("═", 28) + "╝",
@@ -101,8 +125,8 @@ TEST(SettingsPanel, AnyKeyPutsBackWhatItCovered) {
   for (screen::Key key : {screen::keys::enter, screen::keys::esc, screen::keys::f1,
                           screen::keys::alt_r, screen::key_for_char('x')}) {
     TestApp t({key});
-    auto below = t.d.display.open_window({.row = 0, .col = 0, .width = 78, .height = 23,
-                                          .text_attr = 0x4E, .border_attr = 0x4F});
+    auto below = t.d.display.open_window(
+        {.row = 0, .col = 0, .width = 78, .height = 23, .text_attr = 0x4E, .border_attr = 0x4F});
     below->write(5, 10, "under the panel");
     screen::Screen before = t.screen();
     show_settings_panel(t.app);

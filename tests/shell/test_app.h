@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "screen/screen_test_support.h"
-#include "shell/app.h"
 #include "files/file_system.h"
 #include "program/console.h"
 #include "program/program_exit.h"
+#include "screen/screen_test_support.h"
+#include "shell/app.h"
 #include "support/scratch_dir.h"
 
 namespace ventax::shell::testing {

@@ -108,7 +108,8 @@ int FaultyFileSystem::rename_file(const std::string& from, const std::string& to
 }
 
 files::StartedFile FaultyFileSystem::start_replacing(const std::string& path) {
-  if (const Fault* fault = fault_for(path, FaultAt::create)) return {nullptr, {.error = fault->error}};
+  if (const Fault* fault = fault_for(path, FaultAt::create))
+    return {nullptr, {.error = fault->error}};
   files::StartedFile started = disk_.start_replacing(path);
   const Fault* fault = fault_for(path, FaultAt::write);
   if (fault == nullptr) fault = fault_for(path, FaultAt::commit);

@@ -14,10 +14,10 @@
 #include <iostream>
 #include <memory>
 
+#include "program/interrupt.h"
+#include "program/program_exit.h"
 #include "screen/display.h"
 #include "screen/fields.h"
-#include "program/program_exit.h"
-#include "program/interrupt.h"
 #include "shell/startup.h"
 #include "terminal/pty_session.h"
 
@@ -55,8 +55,8 @@ int run_like_the_program(const std::function<void(Display&)>& body) {
 // A window with a title and a shade, then every key's code in hex until F10 (a normal end),
 // 'q' (error exit 1: the picture stays) or Alt-X (error exit 0).
 void echo_keys(Display& display) {
-  auto window = display.open_window({.row = 0, .col = 0, .width = 78, .height = 23,
-                                     .text_attr = 0x1E, .border_attr = 0x1F});
+  auto window = display.open_window(
+      {.row = 0, .col = 0, .width = 78, .height = 23, .text_attr = 0x1E, .border_attr = 0x1F});
   window->set_title("[ Demo ]");
   window->write(0, 0, "READY \xB0\xB1\xB2\xDB");
   window->move_cursor(2, 0);
@@ -73,8 +73,8 @@ void echo_keys(Display& display) {
 }
 
 std::unique_ptr<PtySession> start_echo(SessionOptions options = {}) {
-  auto session = PtySession::run_function([] { return run_like_the_program(echo_keys); },
-                                          std::move(options));
+  auto session =
+      PtySession::run_function([] { return run_like_the_program(echo_keys); }, std::move(options));
   EXPECT_TRUE(session->wait_for_text("READY")) << session->screen_text();
   return session;
 }
@@ -109,13 +109,16 @@ TEST(CursesTerminal, DrawsCodePageGlyphsInSixteenColours) {
 
 TEST(CursesTerminal, KeySequencesArriveAsPcKeyCodes) {
   auto session = start_echo();
-  struct Case { const char* bytes; const char* code; };
+  struct Case {
+    const char* bytes;
+    const char* code;
+  };
   const Case cases[] = {
-      {"\x1b[A", "4800"},  {"\x1bOB", "5000"}, {"\x1b[D", "4B00"},  {"\x1bOC", "4D00"},
-      {"\x1br", "1300"},   {"\x1bP", "1900"},  {"\x1bOP", "3B00"},  {"\x1b[5~", "4900"},
-      {"\x1b[6~", "5100"}, {"\x1b[3~", "5300"}, {"\x1b[2~", "5200"}, {"\x1bOH", "4700"},
-      {"\x1bOF", "4F00"},  {"\x1b[Z", "0F00"}, {"\t", "0F09"},      {"\x7f", "0E08"},
-      {"\r", "1C0D"},      {"a", "1E61"},      {"I", "1749"},       {" ", "3920"},
+      {"\x1b[A", "4800"},  {"\x1bOB", "5000"},   {"\x1b[D", "4B00"},  {"\x1bOC", "4D00"},
+      {"\x1br", "1300"},   {"\x1bP", "1900"},    {"\x1bOP", "3B00"},  {"\x1b[5~", "4900"},
+      {"\x1b[6~", "5100"}, {"\x1b[3~", "5300"},  {"\x1b[2~", "5200"}, {"\x1bOH", "4700"},
+      {"\x1bOF", "4F00"},  {"\x1b[Z", "0F00"},   {"\t", "0F09"},      {"\x7f", "0E08"},
+      {"\r", "1C0D"},      {"a", "1E61"},        {"I", "1749"},       {" ", "3920"},
       {"\x1b", "011B"},    {"\xc3\xa9", "0082"},
   };
   int count = 0;
@@ -246,14 +249,21 @@ TEST(CursesTerminal, WithoutUnicodeBoxesAndShadesUseLineDrawing) {
 }
 
 TEST(CursesTerminal, RefusesWithAReasonAndLeavesTheTerminalAlone) {
-  struct Case { const char* what; SessionOptions options; const char* reason; };
+  struct Case {
+    const char* what;
+    SessionOptions options;
+    const char* reason;
+  };
   const Case cases[] = {
       {"TERM unset", {.term = ""}, "no screens: TERM is not set; the screens need a terminal"},
-      {"unknown TERM", {.term = "no-such-terminal"},
+      {"unknown TERM",
+       {.term = "no-such-terminal"},
        "no screens: unknown terminal type 'no-such-terminal' in TERM"},
-      {"too small", {.rows = 20, .cols = 70},
+      {"too small",
+       {.rows = 20, .cols = 70},
        "no screens: the terminal is 70 x 20; the screens need at least 80 x 25"},
-      {"too narrow", {.rows = 30, .cols = 79},
+      {"too narrow",
+       {.rows = 30, .cols = 79},
        "no screens: the terminal is 79 x 30; the screens need at least 80 x 25"},
   };
   for (const Case& c : cases) {
@@ -344,8 +354,8 @@ namespace {
 // A letter fills row 5 of the window with itself (a whole changed line); a digit changes one
 // cell of row 7. F10 ends.
 void line_per_key(Display& display) {
-  auto window = display.open_window({.row = 0, .col = 0, .width = 78, .height = 23,
-                                     .text_attr = 0x17, .border_attr = 0x1F});
+  auto window = display.open_window(
+      {.row = 0, .col = 0, .width = 78, .height = 23, .text_attr = 0x17, .border_attr = 0x1F});
   window->write(0, 0, "READY");
   for (;;) {
     Key key = display.read_key();
@@ -376,13 +386,13 @@ Update measure(PtySession& session, const std::string& key, const std::string& s
   }
   auto latency = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - sent);
-  session.wait_until([] { return false; }, std::chrono::milliseconds(20));  // the rest of the update, if it was split
+  session.wait_until([] { return false; },
+                     std::chrono::milliseconds(20));  // the rest of the update, if it was split
   return {session.output().size() - before, latency};
 }
 
 TEST(CursesTerminal, AnUpdateSendsOnlyTheChangedCells) {
-  auto session =
-      PtySession::run_function([] { return run_like_the_program(line_per_key); });
+  auto session = PtySession::run_function([] { return run_like_the_program(line_per_key); });
   ASSERT_TRUE(session->wait_for_text("READY"));
   std::size_t whole_line = 0, one_cell = 0;
   std::chrono::microseconds total{0};
@@ -393,7 +403,8 @@ TEST(CursesTerminal, AnUpdateSendsOnlyTheChangedCells) {
     total += update.latency;
   }
   for (char digit : std::string("0123456789")) {
-    Update update = measure(*session, std::string(1, digit), std::string("║") + std::string(10, ' ') + digit);
+    Update update =
+        measure(*session, std::string(1, digit), std::string("║") + std::string(10, ' ') + digit);
     one_cell = std::max(one_cell, update.bytes);
     total += update.latency;
   }

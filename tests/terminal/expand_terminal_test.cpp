@@ -11,9 +11,9 @@
 namespace ventax::terminal {
 namespace {
 
+using testing::run_ventax;
 using testing::RunOptions;
 using testing::ScratchDir;
-using testing::run_ventax;
 
 TEST(ExpandTerminal, AsksThePasswordInItsWindowWithStars) {
   ScratchDir dir;

@@ -7,18 +7,18 @@
 #include <memory>
 #include <string>
 
+#include "delimited/delimited_layout.h"
 #include "support/run_binary.h"
 #include "support/sample_settings.h"
 #include "support/scratch_dir.h"
 #include "terminal/pty_session.h"
-#include "delimited/delimited_layout.h"
 
 namespace ventax::terminal {
 namespace {
 
+using testing::run_ventax;
 using testing::RunOptions;
 using testing::ScratchDir;
-using testing::run_ventax;
 
 const std::string down = "\x1bOB", up = "\x1bOA";
 
@@ -50,9 +50,8 @@ std::string records(int layout) {
 std::unique_ptr<PtySession> start(const ScratchDir& dir, const std::string& arguments,
                                   SessionOptions options = {}) {
   options.cwd = dir.path();
-  return PtySession::run_program({"/bin/sh", "-c", "echo BEFORE-VENTAX; exec \"$0\" " + arguments,
-                                  VENTAX_BINARY},
-                                 options);
+  return PtySession::run_program(
+      {"/bin/sh", "-c", "echo BEFORE-VENTAX; exec \"$0\" " + arguments, VENTAX_BINARY}, options);
 }
 
 std::string repeat(const std::string& glyph, int count) {
@@ -91,7 +90,8 @@ TEST(ExportTerminal, PasswordStarsTheListAndARowChosenWithTheArrows) {
   for (int row = 0; row < 8; ++row) {
     EXPECT_NE(session->row_text(2 + row).find("║" + std::string(delimited::layout_rows[row]) + "║"),
               std::string::npos)
-        << row << "\n" << session->screen_text();
+        << row << "\n"
+        << session->screen_text();
   }
   EXPECT_EQ(lit_row(*session), 0);
   CellView border = session->cell(1, 7);
@@ -99,7 +99,8 @@ TEST(ExportTerminal, PasswordStarsTheListAndARowChosenWithTheArrows) {
   EXPECT_EQ(border.fg, 11);
   EXPECT_EQ(border.bg, 4);
   session->send(down + down + down + up);
-  EXPECT_TRUE(session->wait_until([&] { return lit_row(*session) == 2; })) << session->screen_text();
+  EXPECT_TRUE(session->wait_until([&] { return lit_row(*session) == 2; }))
+      << session->screen_text();
   session->send("\r");
   EXPECT_EQ(session->wait_exit(), 1);
   EXPECT_NE(session->output().find("\r\nDone!\r\n"), std::string::npos);
@@ -133,9 +134,12 @@ TEST(ExportTerminal, MissingCatalogWindowWaitsForAKey) {
   dir.write("VENTREL.INI", settings_bytes());
   auto session = start(dir, "-e NONE.TXT");
   ASSERT_TRUE(session->wait_for_text("Press a Key═════════════╝")) << session->screen_text();
-  EXPECT_NE(session->row_text(11).find("║Can't find NONE.vx                   ║"), std::string::npos);
-  EXPECT_NE(session->row_text(10).find("╔═════════════════════════════════════╗"), std::string::npos);
-  EXPECT_NE(session->row_text(13).find("╚═════════════Press a Key═════════════╝"), std::string::npos)
+  EXPECT_NE(session->row_text(11).find("║Can't find NONE.vx                   ║"),
+            std::string::npos);
+  EXPECT_NE(session->row_text(10).find("╔═════════════════════════════════════╗"),
+            std::string::npos);
+  EXPECT_NE(session->row_text(13).find("╚═════════════Press a Key═════════════╝"),
+            std::string::npos)
       << session->screen_text();
   EXPECT_FALSE(session->wait_exit(std::chrono::milliseconds(300)));
   session->send("q");

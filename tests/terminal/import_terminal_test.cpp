@@ -89,9 +89,9 @@ TEST(ImportTerminal, MapsTheFieldsAsksForPricesAndWritesTheCatalogText) {
   session->send("\r");
 
   // First item, echoed on the first row: the price question below it, with its shadow.
-  ASSERT_TRUE(wait_for_picture(*session, "There is no price for this item.")) << session->screen_text();
-  EXPECT_EQ(cells(*session, 16, 11, 55),
-            "There is no price for this item.  Enter a price? [Yes] ");
+  ASSERT_TRUE(wait_for_picture(*session, "There is no price for this item."))
+      << session->screen_text();
+  EXPECT_EQ(cells(*session, 16, 11, 55), "There is no price for this item.  Enter a price? [Yes] ");
   EXPECT_EQ(cells(*session, 1, 1, 5), "A-100");
   EXPECT_EQ(cells(*session, 1, 11, 10), "Brass lamp");
   const CellView main_cell = session->cell(17, 76);
@@ -125,15 +125,21 @@ TEST(ImportTerminal, MapsTheFieldsAsksForPricesAndWritesTheCatalogText) {
 
   EXPECT_EQ(dir.read("lamps.txt"),
             "Lamps | pw\r\n"
-            "~A-100   Brass lamp " + std::string(47, ' ') + "   12.50\r\nTall\r\n"
-            "~B-2   Bulb " + std::string(55, ' ') + "    0.00\r\nClear\r\n"
-            "~C-3   Shade " + std::string(54, ' ') + "    0.00\r\nGreen\r\n");
+            "~A-100   Brass lamp " +
+                std::string(47, ' ') +
+                "   12.50\r\nTall\r\n"
+                "~B-2   Bulb " +
+                std::string(55, ' ') +
+                "    0.00\r\nClear\r\n"
+                "~C-3   Shade " +
+                std::string(54, ' ') + "    0.00\r\nGreen\r\n");
 }
 
 TEST(ImportTerminal, PagesAfterTwentyThreeItemsAndCompressesOnYes) {
   Scratch dir;
   std::string records;
-  for (int i = 1; i <= 30; ++i) records += std::to_string(i) + ",Item " + std::to_string(i) + ",1.00\r\n";
+  for (int i = 1; i <= 30; ++i)
+    records += std::to_string(i) + ",Item " + std::to_string(i) + ",1.00\r\n";
   dir.write("many.asc", records);
   auto session = start_import(dir, "many.asc");
   enter_title(*session, "Many", "");

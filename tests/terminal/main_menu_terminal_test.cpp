@@ -19,9 +19,9 @@
 namespace ventax::terminal {
 namespace {
 
+using testing::run_ventax;
 using testing::RunOptions;
 using testing::ScratchDir;
-using testing::run_ventax;
 
 // Keys as an xterm sends them (cursor keys in application mode, as the program asks).
 const std::string down = "\x1bOB", up = "\x1bOA", f1 = "\x1bOP", page_down = "\x1b[6~";
@@ -47,8 +47,7 @@ std::unique_ptr<PtySession> start(const ScratchDir& dir, const std::string& argu
                                   SessionOptions options = {}) {
   options.cwd = dir.path();
   return PtySession::run_program(
-      {"/bin/sh", "-c", "echo BEFORE-VENTAX; exec \"$0\" " + arguments, VENTAX_BINARY},
-      options);
+      {"/bin/sh", "-c", "echo BEFORE-VENTAX; exec \"$0\" " + arguments, VENTAX_BINARY}, options);
 }
 
 // The whole first picture: the list, then the opening picture's last row.
@@ -106,7 +105,8 @@ TEST(MainMenuTerminal, ShowsTheMenuInTheSettingsColours) {
   EXPECT_NE(session->row_text(3).find("║  ║File Compression  ║ ║"), std::string::npos);
   EXPECT_NE(session->row_text(4).find("Compresses an ascii file created in a word processor"),
             std::string::npos);
-  EXPECT_NE(session->row_text(13).find("░░░░░▒▒▒▓▓█       VENTRELLO-SHOWKIT COMPANION        █▓▓▒▒▒░░░░░"),
+  EXPECT_NE(session->row_text(13).find(
+                "░░░░░▒▒▒▓▓█       VENTRELLO-SHOWKIT COMPANION        █▓▓▒▒▒░░░░░"),
             std::string::npos);
   EXPECT_NE(session->row_text(19).find("The Tool To Help You Make Catalogs"), std::string::npos);
   // Yellow on blue for the window, light blue on brown for the highlight.
@@ -139,17 +139,15 @@ TEST(MainMenuTerminal, WithoutASettingsFileTheMenuIsReadable) {
 TEST(MainMenuTerminal, KeysMoveTheHighlightAndPagingKeysBringTheMenuBack) {
   Scratch dir;
   auto session = start_menu(dir);
-  struct Step { std::string keys; int lit; const char* help; };
+  struct Step {
+    std::string keys;
+    int lit;
+    const char* help;
+  };
   const Step steps[] = {
-      {down, 1, "[ Export a file ]"},
-      {up, 0, "[ Compress ]"},
-      {up, 5, "[ Leave ]"},
-      {down, 0, "[ Compress ]"},
-      {"i", 2, "[ Import a file ]"},
-      {"S", 4, "[ Colors ]"},
-      {f1, 0, "[ Compress ]"},
-      {"c", 3, "[ Convert ]"},
-      {page_down, 0, "[ Compress ]"},
+      {down, 1, "[ Export a file ]"}, {up, 0, "[ Compress ]"},       {up, 5, "[ Leave ]"},
+      {down, 0, "[ Compress ]"},      {"i", 2, "[ Import a file ]"}, {"S", 4, "[ Colors ]"},
+      {f1, 0, "[ Compress ]"},        {"c", 3, "[ Convert ]"},       {page_down, 0, "[ Compress ]"},
       {"\x1b[3~", 5, "[ Leave ]"},  // Del
       {" ", 0, "[ Compress ]"},
   };
@@ -219,7 +217,11 @@ TEST(MainMenuTerminal, PaddingOfTheTerminalsStringsIsNeverWrittenAsText) {
 }
 
 TEST(MainMenuTerminal, DateFormatFlagStoresThePickedFormat) {
-  struct Case { std::string keys; int date_order; int month_style; };
+  struct Case {
+    std::string keys;
+    int date_order;
+    int month_style;
+  };
   const Case cases[] = {
       {"3\r", 2, 1},
       {down + "\r", 1, 2},
@@ -230,10 +232,10 @@ TEST(MainMenuTerminal, DateFormatFlagStoresThePickedFormat) {
     ::link(dir.file("VENTREL.INI").c_str(), dir.file("OLD.INI").c_str());
     auto session = start(dir, "-df");
     ASSERT_TRUE(session->wait_for_text("4 15-January-1992")) << session->screen_text();
-    EXPECT_EQ(session->row_text(1), std::string(30, ' ') + "╔════════════════════╗" +
-                                        std::string(28, ' '));
-    EXPECT_EQ(session->row_text(2), std::string(30, ' ') + "║1 1-15-1992         ║" +
-                                        std::string(28, ' '));
+    EXPECT_EQ(session->row_text(1),
+              std::string(30, ' ') + "╔════════════════════╗" + std::string(28, ' '));
+    EXPECT_EQ(session->row_text(2),
+              std::string(30, ' ') + "║1 1-15-1992         ║" + std::string(28, ' '));
     CellView lit = session->cell(2, 31);
     EXPECT_EQ(lit.fg, 0);
     EXPECT_EQ(lit.bg, 7);
@@ -253,15 +255,22 @@ TEST(MainMenuTerminal, DateFormatFlagStoresThePickedFormat) {
 }
 
 TEST(MainMenuTerminal, WithoutAUsableTerminalTheScreensEndWithOneLine) {
-  struct Case { const char* what; SessionOptions options; const char* line; };
+  struct Case {
+    const char* what;
+    SessionOptions options;
+    const char* line;
+  };
   const Case cases[] = {
       {"TERM unset", {.term = ""}, "VENTAX: TERM is not set; the screens need a terminal\r\n"},
-      {"unknown TERM", {.term = "no-such-terminal"},
+      {"unknown TERM",
+       {.term = "no-such-terminal"},
        "VENTAX: unknown terminal type 'no-such-terminal' in TERM\r\n"},
-      {"no cursor addressing", {.term = "dumb"},
+      {"no cursor addressing",
+       {.term = "dumb"},
        "VENTAX: terminal type 'dumb' cannot place the cursor; the screens need a full-screen "
        "terminal\r\n"},
-      {"too small", {.rows = 24, .cols = 80},
+      {"too small",
+       {.rows = 24, .cols = 80},
        "VENTAX: the terminal is 80 x 24; the screens need at least 80 x 25\r\n"},
   };
   for (const Case& c : cases) {
@@ -278,8 +287,7 @@ TEST(MainMenuTerminal, WithoutAUsableTerminalTheScreensEndWithOneLine) {
 
 TEST(MainMenuTerminal, WithoutATerminalTheMenuFailsAndCommandsStillRun) {
   Scratch dir;
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {"-df"}, {"-t4"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"-df"}, {"-t4"}}) {
     for (bool keep_term : {true, false}) {
       auto result =
           run_ventax(arguments, RunOptions{.directory = dir.path(), .keep_term = keep_term});
@@ -334,7 +342,8 @@ TEST(MainMenuTerminal, ADownKeySendsOnlyWhatChanged) {
     auto sent = std::chrono::steady_clock::now();
     session->send(down);
     ASSERT_TRUE(session->wait_until([&] { return lit_entry(*session) == target; }))
-        << k << ": " << lit_entry(*session) << "\n" << session->screen_text();
+        << k << ": " << lit_entry(*session) << "\n"
+        << session->screen_text();
     auto latency = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - sent);
     session->wait_until([] { return false; }, std::chrono::milliseconds(30));  // the rest, if split

@@ -41,9 +41,8 @@ struct VtermHooks {
 
 namespace {
 
-const VTermScreenCallbacks screen_callbacks = {
-    nullptr, nullptr, nullptr, &VtermHooks::settermprop, nullptr, nullptr, nullptr, nullptr};
-
+const VTermScreenCallbacks screen_callbacks = {nullptr, nullptr, nullptr, &VtermHooks::settermprop,
+                                               nullptr, nullptr, nullptr, nullptr};
 
 int colour_index(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
@@ -207,7 +206,11 @@ void PtySession::feed(std::string_view bytes) {
       i = end + 1;
       continue;
     }
-    std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    std::size_t length = byte < 0x80    ? 1
+                         : byte >= 0xF0 ? 4
+                         : byte >= 0xE0 ? 3
+                         : byte >= 0xC0 ? 2
+                                        : 1;
     if (i + length > input.size()) {
       carry_ = input.substr(i);
       break;

@@ -42,8 +42,8 @@ struct SessionOptions {
 };
 
 struct CellView {
-  std::string text;     // UTF-8; a blank for an empty cell
-  int fg = -1;          // palette index, -1 for the terminal's default colour
+  std::string text;  // UTF-8; a blank for an empty cell
+  int fg = -1;       // palette index, -1 for the terminal's default colour
   int bg = -1;
   bool bold = false;
   bool blink = false;

@@ -57,11 +57,13 @@ TEST(MenuCommands, CompressFromTheMenuThroughAnF2Search) {
   ASSERT_TRUE(session->wait_for_text("File To Process:")) << session->screen_text();
   EXPECT_TRUE(session->shows("Compress ]"));
   session->send(f2);
-  ASSERT_TRUE(session->wait_for_text("Ventax Will Not Search these extensions:  EXE, COM, TL, FM, BAT"))
+  ASSERT_TRUE(
+      session->wait_for_text("Ventax Will Not Search these extensions:  EXE, COM, TL, FM, BAT"))
       << session->screen_text();
   EXPECT_TRUE(session->shows("Enter Search Mask:"));
   session->send("*.*\r");
-  ASSERT_TRUE(session->wait_for_text("[  Press Enter to Accept, Esc To End Search, Any Other Key For Next ]"))
+  ASSERT_TRUE(session->wait_for_text(
+      "[  Press Enter to Accept, Esc To End Search, Any Other Key For Next ]"))
       << session->screen_text();
   EXPECT_TRUE(session->shows("LAMPS.TXT"));
   session->send("\r");

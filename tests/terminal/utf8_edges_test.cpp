@@ -10,9 +10,9 @@
 namespace ventax::terminal {
 namespace {
 
+using testing::run_ventax;
 using testing::RunOptions;
 using testing::ScratchDir;
-using testing::run_ventax;
 
 // The settings word at `offset` as its two bytes.
 std::string word_at(const std::string& settings, std::size_t offset) {
@@ -26,14 +26,14 @@ TEST(Utf8Edges, ArgumentsGiveTheirCodePage437Characters) {
     std::string stored;  // the word's two bytes, low first
   };
   const Case cases[] = {
-      {"C.UTF-8", "-*s£", "\x9c\xff"},     // U+00A3 is 156, stored signed
-      {"C.UTF-8", "-*sé", "\x82\xff"},     // U+00E9 is 130
-      {"C.UTF-8", "-*s½", "\xab\xff"},     // U+00BD is 171
+      {"C.UTF-8", "-*s£", "\x9c\xff"},             // U+00A3 is 156, stored signed
+      {"C.UTF-8", "-*sé", "\x82\xff"},             // U+00E9 is 130
+      {"C.UTF-8", "-*s½", "\xab\xff"},             // U+00BD is 171
       {"C.UTF-8", "-*s€", std::string("?\0", 2)},  // no code page 437 form
-      {"C.UTF-8", "-*s\xe9", "\xe9\xff"},  // not UTF-8: the byte as it is
+      {"C.UTF-8", "-*s\xe9", "\xe9\xff"},          // not UTF-8: the byte as it is
       {"C.UTF-8", "-*s$", std::string("$\0", 2)},
-      {"C.UTF-8", "-ds·", "\xfa\xff"},     // U+00B7 is 250
-      {"C", "-*s£", "\xc2\xff"},           // elsewhere nothing changes: the first byte
+      {"C.UTF-8", "-ds·", "\xfa\xff"},  // U+00B7 is 250
+      {"C", "-*s£", "\xc2\xff"},        // elsewhere nothing changes: the first byte
       {"C", "-ds·", "\xc2\xff"},
   };
   for (const Case& c : cases) {
@@ -69,8 +69,9 @@ TEST(Utf8Edges, TextFieldsTakeCharactersThatHaveACodePage437Form) {
   ASSERT_TRUE(session->wait_for_text("Please Type Your Help Bar")) << session->screen_text();
   session->send("Café £5€\r");  // the euro sign has no code page 437 form and is not typed
   EXPECT_EQ(session->wait_exit(), 0);
-  EXPECT_EQ(dir.read("VENTREL.INI"),
-            testing::with_help_bar(testing::patterned_settings(), "Caf\x82 \x9c" "5"));
+  EXPECT_EQ(dir.read("VENTREL.INI"), testing::with_help_bar(testing::patterned_settings(),
+                                                            "Caf\x82 \x9c"
+                                                            "5"));
 }
 
 TEST(Utf8Edges, ThePickerShowsAndOpensUtf8FileNames) {

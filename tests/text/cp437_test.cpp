@@ -14,13 +14,15 @@ TEST(Cp437, EveryByteHasItsOwnGlyphAndComesBack) {
 }
 
 TEST(Cp437, GlyphsOfTheScreens) {
-  struct Case { std::uint8_t byte; char32_t glyph; };
+  struct Case {
+    std::uint8_t byte;
+    char32_t glyph;
+  };
   const Case cases[] = {
-      {176, U'\u2591'}, {177, U'\u2592'}, {178, U'\u2593'}, {219, U'\u2588'},
-      {201, U'\u2554'}, {187, U'\u2557'}, {200, U'\u255A'}, {188, U'\u255D'},
-      {205, U'\u2550'}, {186, U'\u2551'}, {26, U'\u2192'},  {27, U'\u2190'},
-      {217, U'\u2518'}, {156, U'\u00A3'}, {130, U'\u00E9'}, {1, U'\u263A'},
-      {127, U'\u2302'}, {255, U'\u00A0'}, {'A', U'A'},
+      {176, U'\u2591'}, {177, U'\u2592'}, {178, U'\u2593'}, {219, U'\u2588'}, {201, U'\u2554'},
+      {187, U'\u2557'}, {200, U'\u255A'}, {188, U'\u255D'}, {205, U'\u2550'}, {186, U'\u2551'},
+      {26, U'\u2192'},  {27, U'\u2190'},  {217, U'\u2518'}, {156, U'\u00A3'}, {130, U'\u00E9'},
+      {1, U'\u263A'},   {127, U'\u2302'}, {255, U'\u00A0'}, {'A', U'A'},
   };
   for (const Case& c : cases) EXPECT_EQ(cp437_to_unicode(c.byte), c.glyph) << int(c.byte);
 }
@@ -45,12 +47,16 @@ TEST(Cp437, WithoutUnicodeEveryByteHasAPrintableLookAlike) {
       EXPECT_EQ(g.character, byte);
     }
   }
-  struct Case { std::uint8_t byte; char character; bool line_drawing; char plain; };
+  struct Case {
+    std::uint8_t byte;
+    char character;
+    bool line_drawing;
+    char plain;
+  };
   const Case cases[] = {
-      {201, 'l', true, '+'}, {187, 'k', true, '+'}, {205, 'q', true, '-'},
-      {186, 'x', true, '|'}, {176, 'a', true, '#'}, {219, '0', true, '#'},
-      {26, '+', true, '>'},  {27, ',', true, '<'},  {130, 'e', false, 'e'},
-      {0, ' ', false, ' '},
+      {201, 'l', true, '+'},  {187, 'k', true, '+'}, {205, 'q', true, '-'}, {186, 'x', true, '|'},
+      {176, 'a', true, '#'},  {219, '0', true, '#'}, {26, '+', true, '>'},  {27, ',', true, '<'},
+      {130, 'e', false, 'e'}, {0, ' ', false, ' '},
   };
   for (const Case& c : cases) {
     AsciiGlyph g = cp437_to_ascii(c.byte);
