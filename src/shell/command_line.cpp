@@ -61,7 +61,9 @@ std::string shown_character(std::uint8_t byte) {
 
 void settings_flag(App& app, const char* message) {
   if (message != nullptr) app.console << message;
-  store_settings(app);
+  if (store_settings(app)) {
+    app.console << "Created " << settings_file_name << " in the current directory.\n";
+  }
 }
 
 // A settings flag whose third letter picks one of two values of a word: -sa/-so, -nu/-ne,

@@ -32,7 +32,8 @@ const std::string usage_text =
     "           Flags and filename may be in any order\n";
 
 const std::string missing_settings =
-    "\nCan't find VENTREL files.  \nMake sure you have set the VENTREL environment variable.\n";
+    "\nCan't find VENTREL files.  \nVENTREL.INI is looked for in the current directory; the "
+    "defaults are used.\n";
 
 // A settings file whose every byte is distinct from its neighbours, so that any stray write
 // shows; the words the flags change start as 0x5A5A.
@@ -118,7 +119,9 @@ TEST(CommandLine, SettingsFlagsPrintTheirMessageAndWriteOnlyTheirWord) {
 TEST(CommandLine, MissingSettingsFileIsReportedAndTheRunGoesOnWithDefaults) {
   ScratchDir dir;
   auto result = run_ventax({"-mb"}, RunOptions{.directory = dir.path()});
-  EXPECT_EQ(result.out, missing_settings + "Set to tax Merchandise AND S&H.\n");
+  EXPECT_EQ(result.out, missing_settings +
+                            "Set to tax Merchandise AND S&H.\n"
+                            "Created ventrel.ini in the current directory.\n");
   EXPECT_EQ(result.status, 0);
   // Main 7 on 1, help 0 on 3, highlight 6 bright on 0; US address, help bar off, one state,
   // merchandise and S&H (the flag), '$', 1-15-1992 with '/'.
