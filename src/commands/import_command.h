@@ -12,9 +12,10 @@
 // or a kill leave an earlier NAME.txt (and an input of that name) as it was.
 //
 // Ends the program (program::ProgramExit): 0 after an import, or through the compress
-// callback; 1 when a file can't be opened ("Can't open %s.\n") or written, or headless marks
-// are refused (the hint on standard error); 9 and 10 for the reader's errors, whose message
-// is followed by the line of the record ("\nLine 12 of FILE.\n"); 0 on Esc in the mapping
+// callback; 1 when a file can't be opened ("Can't open %s.\n") or written, or headless marks,
+// a headless title (over 30 characters or with a '|') or password (over 20) are refused (the
+// reason on standard error, before anything is opened); 9 and 10 for the reader's errors, whose
+// message is followed by the line of the record ("\nLine 12 of FILE.\n"); 0 on Esc in the mapping
 // screen. Without a terminal and without headless marks: screen::TerminalUnavailable, with
 // nothing written.
 #pragma once
