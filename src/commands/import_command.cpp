@@ -245,7 +245,7 @@ void Import::finish() {
   } else {
     compress = headless_->compress;
   }
-  if (encoding_.replaced > 0) {
+  if (encoding_.replaced > 0 && !context_.quiet) {
     context_.console << encoding_.replaced
                      << (encoding_.replaced == 1 ? " character" : " characters") << " of "
                      << file_name_ << " had no code page 437 form and became '?'.\n";

@@ -50,6 +50,7 @@ struct ImportContext {
   std::function<screen::Window&()> main_window;
   // Compresses the catalog text of this name; it ends the program.
   std::function<void(const std::string& text_name)> compress;
+  bool quiet = false;  // no notes (the count of characters that became '?')
 };
 
 // The hint for marks that are no codes: on the main window's bottom border, or headless on

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "commands/check_command.h"
+#include "commands/compress_command.h"
 #include "commands/expand_command.h"
 #include "screen/terminal_check.h"
 #include "shell/command_line.h"
@@ -33,6 +34,45 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
   }
   if (files.empty()) throw UsageError("--check needs the names of catalog texts");
   return commands::check_catalogs(app.file_system, app.console, std::cerr, files, tab_width);
+}
+
+// True when the command line imports (-i or --import): --compress is then the import's answer.
+bool imports(const std::vector<std::string>& arguments) {
+  return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+    return argument == "--import" || argument.starts_with("--import=") ||
+           (!argument.starts_with("--") && is_flag(argument) && argument.size() > 1 &&
+            text::to_lower_ascii(argument[1]) == 'i');
+  });
+}
+
+// --compress FILE... [-tN] [--quiet]: every file is compressed in turn, whatever became of the
+// ones before; messages go to standard error. Failure when any file failed.
+program::ExitStatus run_compress(App& app, const std::vector<std::string>& arguments) {
+  std::vector<std::string> files;
+  int tab_width = 0;
+  bool quiet = false;
+  for (const std::string& argument : arguments) {
+    if (argument == "--quiet") {
+      quiet = true;
+    } else if (argument.starts_with("--")) {
+      if (argument != "--compress") throw UsageError("unrecognized option '" + argument + "'");
+    } else if (!is_flag(argument)) {
+      files.push_back(argument);
+    } else if (argument.size() > 1 && text::to_lower_ascii(argument[1]) == 't') {
+      tab_width = tab_width_of(argument);
+    }
+  }
+  if (files.empty()) throw UsageError("--compress needs the names of catalog texts");
+  program::Console errors(std::cerr);
+  program::ExitStatus status = program::ExitStatus::success;
+  for (const std::string& file : files) {
+    if (commands::compress_file(app.file_system, errors, file, tab_width,
+                                {.script = true, .quiet = quiet}) != program::ExitStatus::success) {
+      status = program::ExitStatus::failure;
+    }
+  }
+  errors.flush();
+  return status;
 }
 
 // --expand NAME [--output=FILE]: the name is the last argument that is no flag.
@@ -82,6 +122,9 @@ std::optional<program::ExitStatus> answer_standalone_option(
     }
   }
   if (has_argument(arguments, "--check")) return run_check(app, arguments);
+  if (has_argument(arguments, "--compress") && !imports(arguments)) {
+    return run_compress(app, arguments);
+  }
   if (has_argument(arguments, "--expand")) run_expand(app, arguments);
   return std::nullopt;
 }
