@@ -1,6 +1,7 @@
 #include "commands/password_prompt.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -86,6 +87,10 @@ std::string ask_on_terminal() {
     EchoOff echo_off(STDIN_FILENO);
     write_all(prompt_fd, "Password: ");
     for (;;) {
+      // A signal that came just before a read would not interrupt it: wait in short steps.
+      if (program::pending_signal() != 0) break;
+      pollfd ready{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+      if (::poll(&ready, 1, 100) <= 0) continue;
       char c;
       const ssize_t count = ::read(STDIN_FILENO, &c, 1);
       if (count < 0 && errno == EINTR) {

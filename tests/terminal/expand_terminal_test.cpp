@@ -75,7 +75,7 @@ TEST(ExpandTerminal, WithoutWindowsAsksOnTheTerminalWithoutEcho) {
         PtySession::run_program({VENTAX_BINARY, "--expand", "LAMPS", "--output=OUT.TXT"}, options);
     ASSERT_TRUE(session->wait_for_text("Password: ")) << session->screen_text();
     session->send(c.typed);
-    EXPECT_EQ(session->wait_exit(), c.status);
+    EXPECT_EQ(session->wait_exit(), c.status) << session->output();
     EXPECT_EQ(session->output().find("lum"), std::string::npos) << session->output();
     EXPECT_EQ(session->output().find("lamp"), std::string::npos) << session->output();
     EXPECT_NE(session->modes().c_lflag & ECHO, 0u);
