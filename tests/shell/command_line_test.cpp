@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <sstream>
 
 #include "support/run_binary.h"
 #include "support/sample_settings.h"
@@ -155,8 +156,8 @@ TEST(CommandLine, LongOptions) {
     int status;
   };
   const Case cases[] = {
-      {{"--help"}, usage_text + "\nLong options:\n", "", 0},
-      {{"-nu", "--help"}, usage_text, "", 0},
+      {{"--help"}, "Usage: ventax [-flag(s)] [filename]\n", "", 0},
+      {{"-nu", "--help"}, "Usage: ventax", "", 0},
       {{"--version"}, "ventax " VENTAX_TEST_VERSION "\n", "", 0},
       {{"-c", "CATS.TXT", "--version"}, "ventax ", "", 0},
       {{"--frobnicate"},
@@ -175,8 +176,36 @@ TEST(CommandLine, LongOptions) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"CATS.TXT"}) << label;
     EXPECT_EQ(dir.read("CATS.TXT"), "Lamps\r\n") << label;
   }
+  // Every flag and long option has its line, in its group, and no line is wider than 80.
   auto help = run_ventax({"--help"}, RunOptions{});
   EXPECT_NE(help.out.find("man ventax"), std::string::npos);
+  std::size_t at = 0;
+  for (const char* entry : {"\nCommands",      "  -c FILE",
+                            "  -e NAME",       "  -i FILE",
+                            "  -t#",           "  -h, -?",
+                            "\nExport layout", "  -o ",
+                            "  -p ",           "  -q ",
+                            "  -a ",           "\nSettings",
+                            "  -sa, -so",      "  -mb, -mo",
+                            "  -nu, -ne",      "  -*aN, -*sC",
+                            "  -df ",          "  -dsC",
+                            "  -h+, -h-",      "  -hb",
+                            "\nLong options",  "  --compress FILE...",
+                            "  --import FILE", "  --marks=",
+                            "  --title=",      "  --password=",
+                            "  --compress ",   "  --csv",
+                            "  --header",      "  --no-header",
+                            "  --encoding=",   "  --delimiter=",
+                            "  --wrap",        "  --strict",
+                            "  --export NAME", "  --expand NAME",
+                            "  --output=FILE", "  --check FILE...",
+                            "  --quiet",       "  --no-mouse",
+                            "  --help",        "  --version"}) {
+    at = help.out.find(entry, at);
+    ASSERT_NE(at, std::string::npos) << entry;
+  }
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 // A settings file that exists but can't be read (mode 000, run as an unprivileged user) is
