@@ -25,6 +25,13 @@ std::optional<std::string> reason_not_to_compress(std::string_view source_name) 
       text::equals_ignore_case(name, "ventrel.fm")) {
     return "it is a menu file";
   }
+  // The compressed catalog's name ends at the first '.', so garden.2027.txt and
+  // garden.2028.txt would silently share garden.vx and its menu entry.
+  if (const std::size_t first = name.find('.');
+      first != std::string::npos && name.find('.', first + 1) != std::string::npos) {
+    return "its name holds more than one '.' (it would share " + name.substr(0, first) +
+           ".vx and its menu entry with other texts)";
+  }
   return std::nullopt;
 }
 

@@ -21,7 +21,9 @@ CatalogNames catalog_names(std::string_view source_name);
 
 // Why a file must not be compressed, or nothing: a compressed catalog (extension vx, which
 // would be compressed over itself) and the files the main program shares (the settings file
-// and the two menu files, in any case and any directory) are not catalog texts.
+// and the two menu files, in any case and any directory) are not catalog texts; a name that
+// holds more than one '.' (after its last '/') is refused, since the compressed catalog's name
+// ends at the first one and would be shared with other texts.
 std::optional<std::string> reason_not_to_compress(std::string_view source_name);
 
 // True for "vxhlp", "first", "firste", "header", "headere", "vxoshlp", "orderinf", "exit" and

@@ -1,14 +1,32 @@
 // The compress command: expands the tabs of a catalog source text in place, checks its line
 // limits, writes the compressed catalog with the password shifted, and enters it in the main
-// program's menu file. Console lines only; it always ends the program.
+// program's menu file. Console lines only; -c ends the program, --compress gets a status per
+// file.
 #pragma once
 
 #include <string>
 
 #include "files/file_system.h"
 #include "program/console.h"
+#include "program/exit_status.h"
 
 namespace ventax::commands {
+
+// How a compression reports. -c (the default) prints the original's progress lines and dots on
+// the console; the script form (--compress) prints only failures there, a line per file done
+// unless quiet, and a progress bar on standard error when that is a terminal.
+struct CompressStyle {
+  bool script = false;
+  bool quiet = false;
+};
+
+// Compresses `source_name` as compress_catalog does, but returns: success when the compressed
+// catalog and the menu file are written, failure (its message on the console) when this file
+// can't be compressed. A menu file that can't be read or written, or an interrupt, still ends
+// the program.
+program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
+                                  const std::string& source_name, int tab_width,
+                                  const CompressStyle& style);
 
 // Compresses `source_name`. Ends the program with status 0 when the compressed catalog and the
 // menu file are written, 1 on failure. A source or menu file that exists but can't be read

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "catalog/source_text.h"
 #include "commands/import_screens.h"
 #include "delimited/catalog_writer.h"
 #include "delimited/input_encoding.h"
@@ -17,11 +18,10 @@ namespace ventax::commands {
 
 namespace {
 
-constexpr std::size_t typed_text_cells = 30;  // title and password
+constexpr std::size_t typed_text_cells = 30;  // a title's entry field
 
 // A title or password given on the command line: UTF-8 with characters outside ASCII becomes
 // code page 437 as the input does ('?' where the code page has no form); other bytes stay.
-// Cut to the 30 cells of the entry field.
 std::string typed_text(std::string_view text) {
   std::string translated;
   bool utf8 = true;
@@ -47,9 +47,24 @@ std::string typed_text(std::string_view text) {
     translated += static_cast<char>(delimited::cp437_kept_byte(*character).value_or('?'));
     at += length;
   }
-  std::string result = utf8 && outside_ascii ? translated : std::string(text);
-  if (result.size() > typed_text_cells) result.resize(typed_text_cells);
-  return result;
+  return utf8 && outside_ascii ? translated : std::string(text);
+}
+
+// Why a headless title or password can't be stored, or nothing. Nothing is cut: a longer title
+// would lose words, and a longer password could never be given to export.
+std::optional<std::string> headless_refusal(const HeadlessImport& answers) {
+  std::string title = typed_text(answers.title);
+  std::string password = typed_text(answers.password);
+  text::trim_blanks(title, text::trim_both);
+  text::trim_blanks(password, text::trim_both);
+  if (title.find('|') != std::string::npos) {
+    return "A title can't hold '|': it would start the password.";
+  }
+  if (title.size() > typed_text_cells) return "A title holds at most 30 characters.";
+  if (password.size() > catalog::typed_password_limit) {
+    return "A password holds at most 20 characters.";
+  }
+  return std::nullopt;
 }
 
 class Import {
@@ -91,6 +106,10 @@ void Import::run() {
       program::end_program(program::ExitStatus::failure);
     }
     headless_marks_ = std::move(*marks);
+    if (std::optional<std::string> refusal = headless_refusal(*headless_)) {
+      context_.errors << *refusal << "\n";
+      program::end_program(program::ExitStatus::failure);
+    }
   }
   open_files();
   encoding_ = delimited::examine_input(*input_);
@@ -226,7 +245,7 @@ void Import::finish() {
   } else {
     compress = headless_->compress;
   }
-  if (encoding_.replaced > 0) {
+  if (encoding_.replaced > 0 && !context_.quiet) {
     context_.console << encoding_.replaced
                      << (encoding_.replaced == 1 ? " character" : " characters") << " of "
                      << file_name_ << " had no code page 437 form and became '?'.\n";

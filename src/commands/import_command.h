@@ -12,9 +12,10 @@
 // or a kill leave an earlier NAME.txt (and an input of that name) as it was.
 //
 // Ends the program (program::ProgramExit): 0 after an import, or through the compress
-// callback; 1 when a file can't be opened ("Can't open %s.\n") or written, or headless marks
-// are refused (the hint on standard error); 9 and 10 for the reader's errors, whose message
-// is followed by the line of the record ("\nLine 12 of FILE.\n"); 0 on Esc in the mapping
+// callback; 1 when a file can't be opened ("Can't open %s.\n") or written, or headless marks,
+// a headless title (over 30 characters or with a '|') or password (over 20) are refused (the
+// reason on standard error, before anything is opened); 9 and 10 for the reader's errors, whose
+// message is followed by the line of the record ("\nLine 12 of FILE.\n"); 0 on Esc in the mapping
 // screen. Without a terminal and without headless marks: screen::TerminalUnavailable, with
 // nothing written.
 #pragma once
@@ -49,6 +50,7 @@ struct ImportContext {
   std::function<screen::Window&()> main_window;
   // Compresses the catalog text of this name; it ends the program.
   std::function<void(const std::string& text_name)> compress;
+  bool quiet = false;  // no notes (the count of characters that became '?')
 };
 
 // The hint for marks that are no codes: on the main window's bottom border, or headless on

@@ -5,11 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/source_text.h"
 #include "commands/import_command.h"
 #include "program/program_exit.h"
 #include "screen/fields.h"
 #include "screen/form.h"
 #include "screen/shadow.h"
+#include "text/text.h"
 
 namespace ventax::commands {
 
@@ -72,6 +74,20 @@ TitleAnswer ask_title(screen::Display& display, screen::Attr attr,
       .row = 1, .col = 0, .prompt = "    Password (optional):  ", .width = 30, .attr = attr};
   screen::edit_field(*window, title);
   screen::edit_field(*window, password);
+  // A refused entry is edited again under its hint until both can be stored.
+  for (;;) {
+    std::string typed_password = password.text;
+    text::trim_blanks(typed_password, text::trim_both);
+    if (title.text.find('|') != std::string::npos) {
+      window->set_bottom_text(title_bar_hint);
+      screen::edit_field(*window, title);
+    } else if (typed_password.size() > catalog::typed_password_limit) {
+      window->set_bottom_text(password_length_hint);
+      screen::edit_field(*window, password);
+    } else {
+      break;
+    }
+  }
   window->close();
   return {title.text, password.text};
 }

@@ -22,10 +22,16 @@ struct TitleAnswer {
   std::string password;
 };
 
+// The hints on the title window's bottom border for an entry it refuses: a '|' in the title
+// (it would start the password) and a password longer than export can ever be given.
+inline constexpr const char* title_bar_hint = "[ No '|' in a title: it starts the password ]";
+inline constexpr const char* password_length_hint = "[ A password holds at most 20 characters ]";
+
 // The window at row 8, column 12 (inside 56 x 2) with the entries "Title for This Category:  "
 // and "    Password (optional):  ", 30 cells each; `open_main_window` is called once the
 // window is open, and the window stays in front of it. The key that ends an entry does not
-// matter. Error exit 1 when the window can't open.
+// matter. A title with a '|' or a password of more than 20 characters (outer blanks aside)
+// brings its hint and that entry again. Error exit 1 when the window can't open.
 TitleAnswer ask_title(screen::Display& display, screen::Attr attr,
                       const std::function<void()>& open_main_window);
 

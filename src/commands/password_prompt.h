@@ -1,5 +1,6 @@
 // The catalog password as export and expansion ask for it: in the password window on a
-// terminal (typed characters shown as '*'), or as the first line of an input without one.
+// terminal (typed characters shown as '*'), on a terminal without windows with echo off, or as
+// the first line of an input that is no terminal.
 #pragma once
 
 #include <istream>
@@ -19,10 +20,13 @@ inline constexpr int password_field_width = static_cast<int>(catalog::typed_pass
 
 // When the catalog's title line (as stored, its password shifted) holds a '|', asks for the
 // password and compares it, outer blanks removed and letters in any case, with the stored one.
-// `display` null: the answer is the first line of `input` (its line end removed, at most 20
-// characters; no line at all is an empty answer). A wrong answer prints "\nPassword Failure\n"
-// on the console and ends the program with status 3; a window that can't open ends it with
-// status 1. Returns when the catalog has no password or the answer is right.
+// `display` null: when `input` is standard input and a terminal (the windows can't be drawn
+// there), "Password: " is asked on the terminal and the answer read with echo off, the modes
+// put back on every way out; otherwise the answer is the first line of `input`. Either way its
+// line end is removed and at most 20 characters are kept; no line at all is an empty answer. A
+// wrong answer prints "\nPassword Failure\n" on the console and ends the program with status 3; a
+// window that can't open ends it with status 1. Returns when the catalog has no password or the
+// answer is right.
 void check_catalog_password(std::string_view stored_title, screen::Display* display,
                             std::istream& input, program::Console& console);
 

@@ -193,7 +193,7 @@ Key edit_field(Window& window, NumberField& field) {
       editor.type(c);
     } else if ((c == '+' || c == '-') && editor.cursor() == 0) {
       editor.type(c);
-    } else if (c == '.') {
+    } else if (c == '.' || c == ',') {  // the decimal comma of many countries, too
       editor.to_part_after_fixed();
     }
   };

@@ -51,7 +51,7 @@ Key edit_field(Window& window, TextField& field);
 
 // A field for a number: `width` cells, the last `decimals` of them decimal places after a point
 // that stands fixed in its cell (8 cells, 2 decimals: five places, the point, two places).
-// Digits are typed as in a text field; + or - only in the first cell; '.' moves to the
+// Digits are typed as in a text field; + or - only in the first cell; '.' or ',' moves to the
 // decimal places. Enter (and Up, Down, Tab, Shift-Tab) read the text as a number (no digits
 // count as 0): outside [low, high] it is refused without a message and editing starts again
 // with the text as typed, otherwise it becomes `value`. Esc leaves `value` as it was.

@@ -5,10 +5,10 @@
 
 namespace ventax::shell {
 
-void store_settings(App& app) {
+bool store_settings(App& app) {
   if (app.settings_load == SettingsLoad::unreadable)
     program::error_exit(program::ExitStatus::settings_file);
-  save_settings_changes(app.file_system, app.console, app.settings, app.settings_as_read);
+  return save_settings_changes(app.file_system, app.console, app.settings, app.settings_as_read);
 }
 
 screen::PickOptions list_options(App& app) {

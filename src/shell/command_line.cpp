@@ -61,7 +61,9 @@ std::string shown_character(std::uint8_t byte) {
 
 void settings_flag(App& app, const char* message) {
   if (message != nullptr) app.console << message;
-  store_settings(app);
+  if (store_settings(app)) {
+    app.console << "Created " << settings_file_name << " in the current directory.\n";
+  }
 }
 
 // A settings flag whose third letter picks one of two values of a word: -sa/-so, -nu/-ne,
@@ -162,7 +164,7 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
   }
 }
 
-// The long options of the headless import; any other one is refused.
+// The long options of the import; any other one is refused.
 void read_long_option(CommandLine& line, std::string_view argument) {
   auto value_of = [&](std::string_view option) -> std::optional<std::string> {
     if (!argument.starts_with(option)) return std::nullopt;
@@ -176,6 +178,13 @@ void read_long_option(CommandLine& line, std::string_view argument) {
     line.import_answers.password = *password;
   } else if (argument == "--compress") {
     line.import_answers.compress = true;
+  } else if (argument == "--import") {
+    line.import_script = true;
+  } else if (auto file = value_of("--import=")) {
+    line.import_script = true;
+    line.file_name = *file;
+  } else if (argument == "--quiet") {
+    line.quiet = true;
   } else {
     throw UsageError("unrecognized option '" + std::string(argument) + "'");
   }
@@ -233,8 +242,20 @@ void print_usage(program::Console& console) {
              "           Flags and filename may be in any order\n";
 }
 
+bool messages_on_standard_error(const std::vector<std::string>& arguments) {
+  return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+    return argument == "--import" || argument.starts_with("--import=");
+  });
+}
+
 void dispatch(App& app, const CommandLine& line) {
   if (app.options.quit_after_flags) program::end_program(program::ExitStatus::success);
+  if (line.import_script) {
+    if (!line.file_name || line.file_name->empty()) {
+      throw UsageError("--import needs the name of a delimited file");
+    }
+    run_import(app, *line.file_name, headless_import(line), {.script = true, .quiet = line.quiet});
+  }
   if (app.options.do_compress) {
     if (line.file_name) {
       commands::compress_catalog(app.file_system, app.console, *line.file_name, line.tab_width);

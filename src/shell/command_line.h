@@ -19,7 +19,14 @@ struct CommandLine {
   // --compress. The import runs headless when --marks was given.
   std::optional<std::string> import_marks;
   commands::HeadlessImport import_answers;
+  // --import FILE (or --import=FILE): the import's script form, its messages on standard error.
+  bool import_script = false;
+  bool quiet = false;  // --quiet: no progress and no notes
 };
+
+// True when the command line asks for a script form whose messages all go to standard error
+// (--import), so that start-up gives the run a console there.
+bool messages_on_standard_error(const std::vector<std::string>& arguments);
 
 // The headless import's answers, when --marks was given.
 std::optional<commands::HeadlessImport> headless_import(const CommandLine& command_line);
@@ -39,8 +46,8 @@ bool is_flag(const std::string& argument);
 
 // Reads the arguments (without the program's name) into app.options and the returned command
 // line, applying settings flags as they come. Arguments starting with "--" are long options,
-// which the flag table never sees: the headless import's --marks=, --title=, --password= and
-// --compress; any other one throws UsageError.
+// which the flag table never sees: --import, --quiet and the headless import's --marks=,
+// --title=, --password= and --compress; any other one throws UsageError.
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
 
 // Prints the usage text of -h and -?.

@@ -3,12 +3,13 @@
 #include <iostream>
 
 #include "commands/compress_command.h"
+#include "program/program_exit.h"
 #include "shell/main_window.h"
 
 namespace ventax::shell {
 
 void run_import(App& app, const std::string& name,
-                const std::optional<commands::HeadlessImport>& headless) {
+                const std::optional<commands::HeadlessImport>& headless, const ImportStyle& style) {
   const commands::ImportContext context{
       .file_system = app.file_system,
       .console = app.console,
@@ -20,9 +21,13 @@ void run_import(App& app, const std::string& name,
         return app.main_window;
       },
       .compress =
-          [&app](const std::string& text_name) {
-            commands::compress_catalog(app.file_system, app.console, text_name, 0);
+          [&app, style](const std::string& text_name) {
+            if (!style.script)
+              commands::compress_catalog(app.file_system, app.console, text_name, 0);
+            program::end_program(commands::compress_file(app.file_system, app.console, text_name, 0,
+                                                         {.script = true, .quiet = style.quiet}));
           },
+      .quiet = style.quiet,
   };
   commands::run_import(context, name, headless);
 }

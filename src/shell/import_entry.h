@@ -9,10 +9,17 @@
 
 namespace ventax::shell {
 
+// How the import was asked for: -i and the menu (the original's console lines), or --import
+// (the console on standard error; a compression afterwards in --compress's form).
+struct ImportStyle {
+  bool script = false;
+  bool quiet = false;  // no notes
+};
+
 // Imports `name`: on the screens, or headless when `headless` holds the --marks answers.
 // Offers the compress command on the text written. Never returns.
-[[noreturn]] void run_import(
-    App& app, const std::string& name,
-    const std::optional<commands::HeadlessImport>& headless = std::nullopt);
+[[noreturn]] void run_import(App& app, const std::string& name,
+                             const std::optional<commands::HeadlessImport>& headless = std::nullopt,
+                             const ImportStyle& style = {});
 
 }  // namespace ventax::shell

@@ -62,12 +62,16 @@ std::optional<std::string> pick_for(App& app, const char* command, commands::Pic
                              pick);
 }
 
-// Converts old text in place; a failure shows its reason on the main window's bottom border.
+// Converts old text in place; the main window's bottom border says what became of it: the
+// reason of a failure, or where the old text went.
 void convert_file(App& app, const std::string& name) {
   app.main_window.clear_bottom_texts();
   const commands::ConvertResult result = commands::convert_v1_text(app.file_system, name);
   if (!result.failure.empty()) {
     app.main_window.set_bottom_text("[ " + result.failure + " ]");
+  } else if (result.converted) {
+    app.main_window.set_bottom_text("[ " + name + " converted; old text kept as " +
+                                    commands::backup_name(name) + " ]");
   }
 }
 

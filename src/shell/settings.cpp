@@ -56,8 +56,8 @@ SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& recor
       files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
   if (whole.fault.missing()) {
-    console << "\nCan't find VENTREL files.  \nMake sure you have set the VENTREL environment "
-               "variable.\n";
+    console << "\nCan't find VENTREL files.  \nVENTREL.INI is looked for in the current directory; "
+               "the defaults are used.\n";
     record = default_settings();
     return SettingsLoad::missing;
   }
@@ -97,7 +97,7 @@ SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& 
   return merged;
 }
 
-void save_settings_changes(files::FileSystem& file_system, program::Console& console,
+bool save_settings_changes(files::FileSystem& file_system, program::Console& console,
                            SettingsRecord& record, SettingsRecord& as_read) {
   files::DirectoryLock lock;
   if (!lock.acquire_for(settings_file_name, console))
@@ -114,6 +114,7 @@ void save_settings_changes(files::FileSystem& file_system, program::Console& con
   record = merge_settings(as_read, record, theirs);
   save_settings(file_system, record);
   as_read = record;
+  return whole.fault.missing();
 }
 
 void apply_color_set(ScreenColours& colours, const SettingsRecord& record, ColorSet set) {

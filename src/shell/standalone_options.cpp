@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "commands/check_command.h"
+#include "commands/compress_command.h"
 #include "commands/expand_command.h"
 #include "screen/terminal_check.h"
 #include "shell/command_line.h"
@@ -13,6 +14,56 @@
 namespace ventax::shell {
 
 namespace {
+
+// One line per flag and long option, in groups.
+constexpr const char* help_text =
+    "Usage: ventax [-flag(s)] [filename]\n"
+    "       ventax --compress FILE... | --import FILE | --export NAME | --expand NAME\n"
+    "\nCommands (flags may be upper or lower case and start with - or /):\n"
+    "  -c FILE          compress a catalog text or order form, enter it in the menu\n"
+    "  -e NAME          export the compressed catalog NAME.vx to a delimited file\n"
+    "  -i FILE          import a delimited file into a catalog text\n"
+    "  -t#              spaces in a tab when compressing (default 8)\n"
+    "  -h, -?           print the original help text\n"
+    "  (none)           the full-screen menu\n"
+    "\nExport layout:\n"
+    "  -o               no quotation marks on order numbers\n"
+    "  -p               no quotation marks on prices\n"
+    "  -q               empty fields as nothing between the commas\n"
+    "  -a               all description lines in one field\n"
+    "\nSettings (each writes VENTREL.INI and ends):\n"
+    "  -sa, -so         tax all states, or one state\n"
+    "  -mb, -mo         tax merchandise and S&H, or merchandise only\n"
+    "  -nu, -ne         US, or European/Canadian style addresses\n"
+    "  -*aN, -*sC       currency character by its code N, or the character C\n"
+    "  -df              pick the date format\n"
+    "  -dsC             date separator C\n"
+    "  -h+, -h-         help bar on, or off\n"
+    "  -hb              enter the help bar's text\n"
+    "\nLong options (status 0 on success, messages on standard error):\n"
+    "  --compress FILE...   compress each file in turn; status 1 if any failed\n"
+    "  --import FILE        import as -i does, with the options below\n"
+    "  --marks=LIST         import without a window: the marks of fields 1, 2, 3 ...\n"
+    "                       (N, D, P, 1-12, X or empty) separated by commas\n"
+    "  --title=TEXT         the imported catalog's title (30 characters, no '|')\n"
+    "  --password=TEXT      the imported catalog's password (20 characters)\n"
+    "  --compress           with -i or --import: compress the text written\n"
+    "  --csv                import or export the standard CSV form\n"
+    "  --header             with --csv: the import's first row holds the names\n"
+    "  --no-header          with --csv: the export writes no header row\n"
+    "  --encoding=NAME      the delimited file's character encoding\n"
+    "  --delimiter=C        the delimited file's field delimiter\n"
+    "  --wrap               keep long lines by wrapping them\n"
+    "  --strict             refuse what would otherwise be reported and dropped\n"
+    "  --export NAME        export NAME.vx as -e does, with the layout flags\n"
+    "  --expand NAME        write the text of NAME.vx on standard output\n"
+    "  --output=FILE        with --export, --expand: write to FILE (- for stdout)\n"
+    "  --check FILE...      list every problem of catalog texts\n"
+    "  --quiet              no progress and no notes\n"
+    "  --no-mouse           the screens take no mouse input\n"
+    "  --help               print this text and end\n"
+    "  --version            print the version and end\n"
+    "\nThe manual page (man ventax) tells the whole story.\n";
 
 bool has_argument(const std::vector<std::string>& arguments, std::string_view wanted) {
   return std::find(arguments.begin(), arguments.end(), wanted) != arguments.end();
@@ -33,6 +84,45 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
   }
   if (files.empty()) throw UsageError("--check needs the names of catalog texts");
   return commands::check_catalogs(app.file_system, app.console, std::cerr, files, tab_width);
+}
+
+// True when the command line imports (-i or --import): --compress is then the import's answer.
+bool imports(const std::vector<std::string>& arguments) {
+  return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+    return argument == "--import" || argument.starts_with("--import=") ||
+           (!argument.starts_with("--") && is_flag(argument) && argument.size() > 1 &&
+            text::to_lower_ascii(argument[1]) == 'i');
+  });
+}
+
+// --compress FILE... [-tN] [--quiet]: every file is compressed in turn, whatever became of the
+// ones before; messages go to standard error. Failure when any file failed.
+program::ExitStatus run_compress(App& app, const std::vector<std::string>& arguments) {
+  std::vector<std::string> files;
+  int tab_width = 0;
+  bool quiet = false;
+  for (const std::string& argument : arguments) {
+    if (argument == "--quiet") {
+      quiet = true;
+    } else if (argument.starts_with("--")) {
+      if (argument != "--compress") throw UsageError("unrecognized option '" + argument + "'");
+    } else if (!is_flag(argument)) {
+      files.push_back(argument);
+    } else if (argument.size() > 1 && text::to_lower_ascii(argument[1]) == 't') {
+      tab_width = tab_width_of(argument);
+    }
+  }
+  if (files.empty()) throw UsageError("--compress needs the names of catalog texts");
+  program::Console errors(std::cerr);
+  program::ExitStatus status = program::ExitStatus::success;
+  for (const std::string& file : files) {
+    if (commands::compress_file(app.file_system, errors, file, tab_width,
+                                {.script = true, .quiet = quiet}) != program::ExitStatus::success) {
+      status = program::ExitStatus::failure;
+    }
+  }
+  errors.flush();
+  return status;
 }
 
 // --expand NAME [--output=FILE]: the name is the last argument that is no flag.
@@ -61,19 +151,7 @@ std::optional<program::ExitStatus> answer_standalone_option(
   program::Console& console = app.console;
   for (const std::string& argument : arguments) {
     if (argument == "--help") {
-      print_usage(console);
-      console << "\nLong options:\n"
-                 "  --check FILE...       list every problem of catalog texts\n"
-                 "                        (FILE:LINE:COLUMN: message); -t sets the tab width\n"
-                 "  --expand NAME         write the text of NAME.vx on standard output\n"
-                 "  --output=FILE         with --expand: write it to FILE instead\n"
-                 "  -i FILE --marks=LIST [--title=TEXT] [--password=TEXT] [--compress]\n"
-                 "                        import without a window: LIST holds the marks of\n"
-                 "                        fields 1, 2, 3 ... (N, D, P, 1-12, X or empty)\n"
-                 "                        separated by commas\n"
-                 "  --help                print this text and end\n"
-                 "  --version             print the version and end\n"
-                 "\nThe manual page (man ventax) tells the whole story.\n";
+      console << help_text;
       return program::ExitStatus::success;
     }
     if (argument == "--version") {
@@ -82,6 +160,9 @@ std::optional<program::ExitStatus> answer_standalone_option(
     }
   }
   if (has_argument(arguments, "--check")) return run_check(app, arguments);
+  if (has_argument(arguments, "--compress") && !imports(arguments)) {
+    return run_compress(app, arguments);
+  }
   if (has_argument(arguments, "--expand")) run_expand(app, arguments);
   return std::nullopt;
 }

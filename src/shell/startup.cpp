@@ -1,8 +1,10 @@
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <sstream>
 
 #include "files/file_system.h"
 #include "program/console.h"
@@ -44,17 +46,26 @@ int run_program(int argc, char** argv) {
   program::install_signal_handlers();
   program::adopt_user_locale();
   screen::Display display(std::make_unique<screen::CursesTerminal>());
-  program::Console console(std::cout);
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  program::Console console(messages_on_standard_error(arguments) ? std::cerr : std::cout);
   console.set_before_output([&display] { display.shut_down(); });
   files::DiskFileSystem disk;
   App app(console, display, disk);
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
     if (std::optional<program::ExitStatus> status = answer_standalone_option(app, arguments)) {
       program::end_program(*status);
     }
     apply_color_set(app.colours, app.settings, ColorSet::plain);
-    app.settings_load = load_settings(app.file_system, app.settings, app.console);
+    // A quiet script form has no notes, the missing settings file's included; an unreadable
+    // one is still reported.
+    std::ostringstream settings_message;
+    program::Console settings_console(settings_message);
+    app.settings_load = load_settings(app.file_system, app.settings, settings_console);
+    const bool quiet = messages_on_standard_error(arguments) &&
+                       std::find(arguments.begin(), arguments.end(), "--quiet") != arguments.end();
+    if (!settings_message.str().empty() && !(quiet && app.settings_load == SettingsLoad::missing)) {
+      app.console << settings_message.str();
+    }
     app.settings_as_read = app.settings;
     dispatch(app, read_arguments(app, arguments));
   } catch (const program::ProgramExit& exit) {

@@ -137,12 +137,12 @@ TEST(CompressCommand, TabsExpandToTheNextStop) {
   }
 }
 
-TEST(CompressCommand, OutputNameIsTheSourceCutAtItsFirstDot) {
+TEST(CompressCommand, OutputNameIsTheSourceCutAtItsDot) {
   struct Case {
     const char* source;
     const char* output;
   };
-  const Case cases[] = {{"CATS.TXT", "CATS.vx"}, {"CATS", "CATS.vx"}, {"A.B.C", "A.vx"}};
+  const Case cases[] = {{"CATS.TXT", "CATS.vx"}, {"CATS", "CATS.vx"}};
   for (const Case& c : cases) {
     ScratchDir dir;
     dir.write("VENTREL.INI", settings);
@@ -287,16 +287,22 @@ TEST(CompressCommand, MissingSourceIsReported) {
 }
 
 // A compressed catalog (compressed over itself it would hold garbage and enter it in the menu),
-// the settings file and the menu files (a tab expanded inside them corrupts them) are refused.
+// the settings file and the menu files (a tab expanded inside them corrupts them) are refused,
+// and so is a name with a second '.', which would share its catalog with another text.
 TEST(CompressCommand, FilesThatAreNoCatalogTextAreRefused) {
   struct Case {
     const char* name;
     const char* reason;
   };
   const Case cases[] = {
-      {"LAMPS.vx", "it is a compressed catalog"}, {"lamps.VX", "it is a compressed catalog"},
-      {"VENTREL.INI", "it is the settings file"}, {"ventrel.tl", "it is a menu file"},
+      {"LAMPS.vx", "it is a compressed catalog"},
+      {"lamps.VX", "it is a compressed catalog"},
+      {"VENTREL.INI", "it is the settings file"},
+      {"ventrel.tl", "it is a menu file"},
       {"Ventrel.FM", "it is a menu file"},
+      {"garden.2027.txt",
+       "its name holds more than one '.' (it would share garden.vx and its menu entry with other "
+       "texts)"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;

@@ -173,6 +173,7 @@ TEST(NumberField, DigitsSignAndPointMakeANumberWithinItsRange) {
   const std::vector<Case> cases = {
       {"integer", typed("42\r"), "42   .  ", 42},
       {"decimals after the point", typed("12.5\r"), "12   .5 ", 12.5},
+      {"a comma moves to the decimals too", typed("19,95\r"), "19   .95", 19.95},
       {"five places then the point", typed("12345.99\r"), "12345.99", 12345.99},
       {"typing stops before the point", typed("123456\r"), "12345.  ", 12345},
       {"letters refused, no digits is 0", typed("abc\r"), "     .  ", 0},

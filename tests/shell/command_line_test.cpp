@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <sstream>
 
 #include "support/run_binary.h"
 #include "support/sample_settings.h"
@@ -32,7 +33,8 @@ const std::string usage_text =
     "           Flags and filename may be in any order\n";
 
 const std::string missing_settings =
-    "\nCan't find VENTREL files.  \nMake sure you have set the VENTREL environment variable.\n";
+    "\nCan't find VENTREL files.  \nVENTREL.INI is looked for in the current directory; the "
+    "defaults are used.\n";
 
 // A settings file whose every byte is distinct from its neighbours, so that any stray write
 // shows; the words the flags change start as 0x5A5A.
@@ -118,7 +120,9 @@ TEST(CommandLine, SettingsFlagsPrintTheirMessageAndWriteOnlyTheirWord) {
 TEST(CommandLine, MissingSettingsFileIsReportedAndTheRunGoesOnWithDefaults) {
   ScratchDir dir;
   auto result = run_ventax({"-mb"}, RunOptions{.directory = dir.path()});
-  EXPECT_EQ(result.out, missing_settings + "Set to tax Merchandise AND S&H.\n");
+  EXPECT_EQ(result.out, missing_settings +
+                            "Set to tax Merchandise AND S&H.\n"
+                            "Created ventrel.ini in the current directory.\n");
   EXPECT_EQ(result.status, 0);
   // Main 7 on 1, help 0 on 3, highlight 6 bright on 0; US address, help bar off, one state,
   // merchandise and S&H (the flag), '$', 1-15-1992 with '/'.
@@ -152,8 +156,8 @@ TEST(CommandLine, LongOptions) {
     int status;
   };
   const Case cases[] = {
-      {{"--help"}, usage_text + "\nLong options:\n", "", 0},
-      {{"-nu", "--help"}, usage_text, "", 0},
+      {{"--help"}, "Usage: ventax [-flag(s)] [filename]\n", "", 0},
+      {{"-nu", "--help"}, "Usage: ventax", "", 0},
       {{"--version"}, "ventax " VENTAX_TEST_VERSION "\n", "", 0},
       {{"-c", "CATS.TXT", "--version"}, "ventax ", "", 0},
       {{"--frobnicate"},
@@ -172,8 +176,36 @@ TEST(CommandLine, LongOptions) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"CATS.TXT"}) << label;
     EXPECT_EQ(dir.read("CATS.TXT"), "Lamps\r\n") << label;
   }
+  // Every flag and long option has its line, in its group, and no line is wider than 80.
   auto help = run_ventax({"--help"}, RunOptions{});
   EXPECT_NE(help.out.find("man ventax"), std::string::npos);
+  std::size_t at = 0;
+  for (const char* entry : {"\nCommands",      "  -c FILE",
+                            "  -e NAME",       "  -i FILE",
+                            "  -t#",           "  -h, -?",
+                            "\nExport layout", "  -o ",
+                            "  -p ",           "  -q ",
+                            "  -a ",           "\nSettings",
+                            "  -sa, -so",      "  -mb, -mo",
+                            "  -nu, -ne",      "  -*aN, -*sC",
+                            "  -df ",          "  -dsC",
+                            "  -h+, -h-",      "  -hb",
+                            "\nLong options",  "  --compress FILE...",
+                            "  --import FILE", "  --marks=",
+                            "  --title=",      "  --password=",
+                            "  --compress ",   "  --csv",
+                            "  --header",      "  --no-header",
+                            "  --encoding=",   "  --delimiter=",
+                            "  --wrap",        "  --strict",
+                            "  --export NAME", "  --expand NAME",
+                            "  --output=FILE", "  --check FILE...",
+                            "  --quiet",       "  --no-mouse",
+                            "  --help",        "  --version"}) {
+    at = help.out.find(entry, at);
+    ASSERT_NE(at, std::string::npos) << entry;
+  }
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 // A settings file that exists but can't be read (mode 000, run as an unprivileged user) is

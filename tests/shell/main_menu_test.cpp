@@ -276,6 +276,30 @@ TEST(MainMenu, FileCommandWithoutAFileBringsTheMenuBackWithTheCompanionTitle) {
   }
 }
 
+// After a conversion the bottom border says where the old text went; a refusal says why.
+TEST(MainMenu, ConversionTellsItsOutcomeOnTheBottomBorder) {
+  struct Case {
+    std::string text;
+    std::string bottom;
+  };
+  const Case cases[] = {
+      {"Lamps\r\nA-1 Lamp 9.95\r\nBrass\r\n\r\n\r\n\r\n",
+       "[ CAT.TXT converted; old text kept as CAT.BAK ]"},
+      {"Lamps\r\n~A-1 Lamp 9.95\r\nBrass\r\n", "[ CAT.TXT is already in the current format ]"},
+  };
+  for (const Case& c : cases) {
+    testing::InScratchDir in;
+    in.dir.write("CAT.TXT", c.text);
+    ScriptedApp s;
+    std::vector<Key> keys = {key_for_char('c'), keys::enter};
+    for (char letter : std::string("CAT.TXT\r")) keys.push_back(key_for_char(letter));
+    run_menu(s, keys);
+    // The bottom border of the main window, row 24, centred.
+    const std::size_t col = (80 - c.bottom.size()) / 2;
+    EXPECT_TRUE(text_is(s.last_wait(), 24, static_cast<int>(col), c.bottom)) << c.bottom;
+  }
+}
+
 TEST(MainMenu, SetColorsRunsTheEditorUnderItsTitleAndEnds) {
   ScriptedApp s({key_for_char('s'), keys::enter, keys::esc});
   auto end = ending_of([&] { main_menu(s.app, 0); });

@@ -2,6 +2,8 @@
 // and the text is written only after the right password, with the terminal given back.
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <cstring>
 
 #include "support/run_binary.h"
@@ -38,6 +40,46 @@ TEST(ExpandTerminal, AsksThePasswordInItsWindowWithStars) {
     if (right) {
       EXPECT_EQ(dir.read("OUT.TXT"), text);
     }
+  }
+}
+
+// Where the windows can't be drawn (TERM=dumb, a terminal too small) the password is asked on
+// the terminal with echo off: the prompt shows, nothing typed does, and every way out, Ctrl-C
+// included, gives the terminal its echo back.
+TEST(ExpandTerminal, WithoutWindowsAsksOnTheTerminalWithoutEcho) {
+  ScratchDir dir;
+  const std::string text = "Lamps | Lumen\r\n~L-1 Desk lamp 49.95\r\n";
+  dir.write("LAMPS.TXT", text);
+  ASSERT_EQ(run_ventax({"-c", "LAMPS.TXT"}, RunOptions{.directory = dir.path()}).status, 0);
+  struct Case {
+    const char* why;
+    std::string term;
+    int rows;
+    std::string typed;
+    int status;
+  };
+  const Case cases[] = {
+      {"right, TERM=dumb", "dumb", 25, "lumen\r", 0},
+      {"wrong, TERM=dumb", "dumb", 25, "lamp\r", 3},
+      {"right, a terminal too small", "xterm", 20, "lumen\r", 0},
+      {"Ctrl-C", "dumb", 25, "lum\x03", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    dir.write("OUT.TXT", "earlier");
+    SessionOptions options;
+    options.cwd = dir.path();
+    options.term = c.term;
+    options.rows = c.rows;
+    auto session =
+        PtySession::run_program({VENTAX_BINARY, "--expand", "LAMPS", "--output=OUT.TXT"}, options);
+    ASSERT_TRUE(session->wait_for_text("Password: ")) << session->screen_text();
+    session->send(c.typed);
+    EXPECT_EQ(session->wait_exit(), c.status) << session->output();
+    EXPECT_EQ(session->output().find("lum"), std::string::npos) << session->output();
+    EXPECT_EQ(session->output().find("lamp"), std::string::npos) << session->output();
+    EXPECT_NE(session->modes().c_lflag & ECHO, 0u);
+    EXPECT_EQ(dir.read("OUT.TXT"), c.status == 0 ? text : "earlier");
   }
 }
 

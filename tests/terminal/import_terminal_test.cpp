@@ -187,6 +187,29 @@ TEST(ImportTerminal, EscAndCtrlCKeepAnEarlierCatalogText) {
   }
 }
 
+// A '|' in the title and a password longer than export takes bring their hint and the entry
+// again; what is stored at last is what was mended.
+TEST(ImportTerminal, TitleWithABarAndLongPasswordAreTypedAgain) {
+  Scratch dir;
+  dir.write("lamps.asc", "1,Lamp,2.00\r\n");
+  auto session = start_import(dir, "lamps.asc");
+  enter_title(*session, "Caf|x", std::string(20, 'p') + "xyz");
+  ASSERT_TRUE(wait_for_picture(*session, "[ No '|' in a title: it starts the password ]"))
+      << session->screen_text();
+  EXPECT_EQ(session->find_row("No '|' in a title"), 11);
+  session->send("Cafe \r");
+  ASSERT_TRUE(wait_for_picture(*session, "[ A password holds at most 20 characters ]"))
+      << session->screen_text();
+  session->send("\x1b[3~\x1b[3~\x1b[3~\r");  // Del three times
+  ASSERT_TRUE(wait_for_picture(*session, "M  F   S")) << session->screen_text();
+  session->send("N\rD\rP\r\r");
+  ASSERT_TRUE(wait_for_picture(*session, "[ --Press Any Key -- ]"));
+  session->send(" n");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_EQ(dir.read("lamps.txt"), "Cafe | " + std::string(17, 'p') + "xyz\r\n~1   Lamp " +
+                                       std::string(57, ' ') + "2.00\r\n");
+}
+
 TEST(ImportTerminal, WithMarksNoWindowOpensEvenOnATerminal) {
   Scratch dir;
   dir.write("lamps.asc", "1,Lamp\r\n");

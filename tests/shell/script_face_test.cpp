@@ -1,0 +1,224 @@
+// The long-option forms of compress and import through the built program: status 0 on
+// success and a non-zero status per failure, every message on standard error, nothing on
+// standard output, and the files left behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/scratch_dir.h"
+
+namespace ventax::shell {
+namespace {
+
+using testing::run_ventax;
+using testing::RunOptions;
+using testing::RunResult;
+using testing::ScratchDir;
+
+// A scratch directory with a settings file, so that start-up has nothing to say.
+struct Dir : ScratchDir {
+  Dir() { write("ventrel.ini", std::string(724, '\0')); }
+};
+
+RunResult run_in(const ScratchDir& dir, const std::vector<std::string>& arguments) {
+  return run_ventax(arguments, RunOptions{.directory = dir.path()});
+}
+
+// The note of a file compressed by --compress.
+std::string compressed_note(const ScratchDir& dir, const std::string& source,
+                            const std::string& output) {
+  return source + ": " + std::to_string(dir.read(source).size()) + " bytes, compressed to " +
+         std::to_string(dir.read(output).size()) + " bytes in " + output + "\n";
+}
+
+const std::string lamps = "Lamps | pw\r\n~A-1 Lamp 9.95\r\nBrass\r\n";
+const std::string bulbs = "Bulbs\r\n~B-1 Bulb 1.00\r\n";
+
+// Every file is tried whatever became of the ones before it; the status tells whether any
+// failed, and the menu file holds the catalogs that were made.
+TEST(ScriptFace, CompressTakesSeveralFilesAndGoesOnAfterAFailure) {
+  Dir dir;
+  dir.write("LAMPS.TXT", lamps);
+  dir.write("garden.2027.txt", "Garden\r\n");
+  dir.write("bulbs.txt", bulbs);
+  RunResult result =
+      run_in(dir, {"--compress", "LAMPS.TXT", "missing.txt", "garden.2027.txt", "bulbs.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, compressed_note(dir, "LAMPS.TXT", "LAMPS.vx") +
+                            "Can't find missing.txt\n"
+                            "Can't compress garden.2027.txt: its name holds more than one '.' "
+                            "(it would share garden.vx and its menu entry with other texts)\n" +
+                            compressed_note(dir, "bulbs.txt", "bulbs.vx"));
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"LAMPS.TXT", "LAMPS.vx", "bulbs.txt", "bulbs.vx",
+                                      "garden.2027.txt", "ventrel.ini", "ventrel.tl"}));
+  EXPECT_EQ(dir.read("ventrel.tl"), "Bulbs | bulbs.vx\r\nLamps | LAMPS.vx\r\n");
+  EXPECT_EQ(dir.read("garden.2027.txt"), "Garden\r\n");
+
+  // All well, and quiet: nothing at all is said. Without a settings file nothing is said
+  // either: compress does not read it.
+  ScratchDir bare;
+  bare.write("bulbs.txt", "Bulbs\t1\r\n");
+  RunResult quiet = run_in(bare, {"--compress", "--quiet", "-t4", "bulbs.txt"});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(bare.read("bulbs.txt"), "Bulbs   1\r\n");
+  EXPECT_EQ(bare.names(), (std::vector<std::string>{"bulbs.txt", "bulbs.vx", "ventrel.tl"}));
+}
+
+// A limit the -c form reports after its progress dots starts its own line here.
+TEST(ScriptFace, CompressFailuresAreSaidOnTheirOwnLines) {
+  Dir dir;
+  std::string long_item = "T\r\n~1 A 1\r\n";
+  for (int line = 0; line < 13; ++line) long_item += "d\r\n";
+  dir.write("long.txt", long_item);
+  RunResult result = run_in(dir, {"--compress", "long.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "Too many lines in description.  Exiting on line #15.\n");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"long.txt", "ventrel.ini"}));
+}
+
+TEST(ScriptFace, UsageErrors) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--compress"}, "VENTAX: --compress needs the names of catalog texts\n"},
+      {{"--compress", "--quiet"}, "VENTAX: --compress needs the names of catalog texts\n"},
+      {{"--import", "--marks=N"}, "VENTAX: --import needs the name of a delimited file\n"},
+      {{"--compress", "--frob", "a.txt"}, "VENTAX: unrecognized option '--frob'\n"},
+  };
+  for (const Case& c : cases) {
+    Dir dir;
+    RunResult result = run_in(dir, c.arguments);
+    EXPECT_EQ(result.status, 1) << c.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err + "Try 'ventax --help' for more information.\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"ventrel.ini"});
+  }
+}
+
+// --import takes the headless import's options; its messages, the reader's errors included,
+// go to standard error with the statuses -i has.
+TEST(ScriptFace, ImportSaysEverythingOnStandardError) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+    std::vector<std::string> names;
+  };
+  const std::vector<std::string> imported = {"items.csv", "items.txt", "ventrel.ini"};
+  const std::vector<std::string> untouched = {"items.csv", "ventrel.ini"};
+  const Case cases[] = {
+      {"imported", "1,Lamp,2.00\r\n", {"--import", "items.csv", "--marks=N,D,P"}, 0, "", imported},
+      {"the = form", "1,Lamp,2.00\r\n", {"--import=items.csv", "--marks=N,D,P"}, 0, "", imported},
+      {"a note on characters without a code page form",
+       "1,5 \xE2\x82\xAC,2\r\n",
+       {"--import", "items.csv", "--marks=N,D,P"},
+       0,
+       "1 character of items.csv had no code page 437 form and became '?'.\n",
+       imported},
+      {"no notes when quiet",
+       "1,5 \xE2\x82\xAC,2\r\n",
+       {"--import", "items.csv", "--marks=N,D,P", "--quiet"},
+       0,
+       "",
+       imported},
+      {"an unclosed quotation",
+       "\"abc\r\n",
+       {"--import", "items.csv", "--marks=N"},
+       10,
+       "\nError reading/making database\nLine 1 of items.csv.\n",
+       untouched},
+      {"a missing input",
+       "",
+       {"--import", "none.csv", "--marks=N"},
+       1,
+       "Can't open none.csv.\n",
+       untouched},
+      {"a long password",
+       "1\r\n",
+       {"--import", "items.csv", "--marks=N", "--password=" + std::string(21, 'p')},
+       1,
+       "A password holds at most 20 characters.\n",
+       untouched},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dir dir;
+    dir.write("items.csv", c.input);
+    RunResult result = run_in(dir, c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(dir.names(), c.names);
+  }
+}
+
+// The compression after an import takes --compress's form; -i keeps the original's lines on
+// standard output.
+TEST(ScriptFace, ImportThenCompress) {
+  Dir dir;
+  dir.write("items.csv", "1,Lamp,2.00\r\n");
+  RunResult result =
+      run_in(dir, {"--import", "items.csv", "--marks=N,D,P", "--title=Items", "--compress"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, compressed_note(dir, "items.txt", "items.vx"));
+  EXPECT_EQ(dir.read("ventrel.tl"), "Items | items.vx\r\n");
+
+  Dir original;
+  original.write("items.csv", "1,Lamp,2.00\r\n");
+  RunResult old = run_in(original, {"-i", "items.csv", "--marks=N,D,P", "--compress"});
+  EXPECT_EQ(old.status, 0);
+  EXPECT_TRUE(old.out.starts_with("Checking file and expanding tabs.")) << old.out;
+  EXPECT_EQ(old.err, "");
+}
+
+// The missing settings file is a note: on standard error for --import, not at all when quiet.
+TEST(ScriptFace, MissingSettingsFileIsANote) {
+  for (bool quiet : {false, true}) {
+    ScratchDir dir;
+    dir.write("items.csv", "1\r\n");
+    std::vector<std::string> arguments = {"--import", "items.csv", "--marks=N"};
+    if (quiet) arguments.push_back("--quiet");
+    RunResult result = run_in(dir, arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, quiet ? ""
+                                : "\nCan't find VENTREL files.  \nVENTREL.INI is looked for in "
+                                  "the current directory; the defaults are used.\n");
+  }
+}
+
+// What a script writer does: with set -e, every step must end with status 0.
+TEST(ScriptFace, ASetEScriptCompressesAndImports) {
+  Dir dir;
+  dir.write("LAMPS.TXT", lamps);
+  dir.write("bulbs.txt", bulbs);
+  dir.write("items.csv", "1,Lamp,2.00\r\n2,Shade,3.00\r\n");
+  const std::string script = "set -e\ncd '" + dir.path() +
+                             "'\nv='" VENTAX_BINARY
+                             "'\n"
+                             "\"$v\" --compress LAMPS.TXT bulbs.txt 2>log\n"
+                             "\"$v\" --import items.csv --marks=N,D,P --title=Items --compress "
+                             "--quiet\n"
+                             "\"$v\" --check items.txt\n"
+                             "echo finished >done\n";
+  dir.write("script.sh", script);
+  EXPECT_EQ(std::system(("sh '" + dir.file("script.sh") + "' >/dev/null 2>&1").c_str()), 0);
+  EXPECT_EQ(dir.read("done"), "finished\n");
+  EXPECT_EQ(dir.read("ventrel.tl"), "Bulbs | bulbs.vx\r\nItems | items.vx\r\nLamps | LAMPS.vx\r\n");
+}
+
+}  // namespace
+}  // namespace ventax::shell
