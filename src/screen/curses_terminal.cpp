@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -68,6 +69,16 @@ void write_all(int fd, const std::string& bytes) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+// Ctrl-S and Ctrl-Q are keys while the screens run: with output flow control on, a Ctrl-S
+// (typed or pasted) would stop every later drawing until a Ctrl-Q. The terminal library keeps
+// the modes set here as the program's and gives back the user's own on every way out.
+void stop_flow_control(int fd) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0 || (modes.c_iflag & IXON) == 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  if (tcsetattr(fd, TCSADRAIN, &modes) == 0) def_prog_mode();
 }
 
 }  // namespace
@@ -152,6 +163,7 @@ void CursesTerminal::State::start() {
   cbreak();  // keys at once, Ctrl-C still raises SIGINT
   noecho();
   nonl();
+  stop_flow_control(fileno(in));
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   set_escdelay(escape_delay_ms);

@@ -6,8 +6,8 @@
 // type from TERM. It refuses with TerminalUnavailable, without changing the terminal, when there
 // is no terminal, TERM is unset, unknown or names a terminal that cannot place the cursor
 // ("dumb"), or the terminal is smaller than 80 x 25. Once started: the alternate screen where
-// the terminal has one, keys one at a time without echo, Ctrl-C still raising SIGINT, function
-// keys decoded, ESC answered after 25 ms.
+// the terminal has one, keys one at a time without echo, Ctrl-C still raising SIGINT, output
+// flow control off (Ctrl-S and Ctrl-Q are keys), function keys decoded, ESC answered after 25 ms.
 //
 // show() draws only the cells that changed since the last one, code page 437 as Unicode glyphs
 // in a UTF-8 locale and as line-drawing or ASCII look-alikes otherwise.

@@ -2,6 +2,7 @@
 // mapping screen and its form, a refused mark, the price question with its shadow, the paging
 // of the item echo, the compress question both ways, and the catalog text left behind.
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <csignal>
 #include <memory>
@@ -185,6 +186,23 @@ TEST(ImportTerminal, EscAndCtrlCKeepAnEarlierCatalogText) {
     EXPECT_EQ(dir.read("lamps.txt"), "Earlier\r\n");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"VENTREL.INI", "lamps.asc", "lamps.txt"}));
   }
+}
+
+TEST(ImportTerminal, CtrlSAndCtrlQInAPastedTitleAreKeysNotFlowControl) {
+  Scratch dir;
+  dir.write("lamps.asc", "1,Lamp,2.00\r\n");
+  auto session = start_import(dir, "lamps.asc");
+  ASSERT_TRUE(wait_for_picture(*session, "Title for This Category:"));
+  EXPECT_FALSE(session->modes().c_iflag & IXON);
+  // Flow control on would stop all output at the Ctrl-S: the rest would never show.
+  session->send("Spring\x13 sale\x11 2026");
+  ASSERT_TRUE(session->wait_until([&] { return cells(*session, 9, 39, 16) == "Spring sale 2026"; }))
+      << session->screen_text();
+  session->send("\r\r");
+  ASSERT_TRUE(wait_for_picture(*session, "M  F   S"));
+  session->send("\x1b");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_TRUE(session->modes().c_iflag & IXON);
 }
 
 TEST(ImportTerminal, WithMarksNoWindowOpensEvenOnATerminal) {
