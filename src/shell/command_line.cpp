@@ -176,6 +176,8 @@ void read_long_option(CommandLine& line, std::string_view argument) {
     line.import_answers.password = *password;
   } else if (argument == "--compress") {
     line.import_answers.compress = true;
+  } else if (argument == "--no-mouse") {
+    // Taken by start-up before the terminal can start.
   } else {
     throw UsageError("unrecognized option '" + std::string(argument) + "'");
   }

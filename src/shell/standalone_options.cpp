@@ -71,6 +71,7 @@ std::optional<program::ExitStatus> answer_standalone_option(
                  "                        import without a window: LIST holds the marks of\n"
                  "                        fields 1, 2, 3 ... (N, D, P, 1-12, X or empty)\n"
                  "                        separated by commas\n"
+                 "  --no-mouse            leave the mouse to the terminal (its own selection)\n"
                  "  --help                print this text and end\n"
                  "  --version             print the version and end\n"
                  "\nThe manual page (man ventax) tells the whole story.\n";

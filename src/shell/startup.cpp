@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -43,12 +44,14 @@ int finish(App& app, const program::ProgramExit& exit) {
 int run_program(int argc, char** argv) {
   program::install_signal_handlers();
   program::adopt_user_locale();
-  screen::Display display(std::make_unique<screen::CursesTerminal>());
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Known before anything else, as a settings flag may already show a screen.
+  const bool use_mouse = std::ranges::find(arguments, "--no-mouse") == arguments.end();
+  screen::Display display(std::make_unique<screen::CursesTerminal>(use_mouse));
   program::Console console(std::cout);
   console.set_before_output([&display] { display.shut_down(); });
   files::DiskFileSystem disk;
   App app(console, display, disk);
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
     if (std::optional<program::ExitStatus> status = answer_standalone_option(app, arguments)) {
       program::end_program(*status);
