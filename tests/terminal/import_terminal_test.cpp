@@ -75,6 +75,16 @@ TEST(ImportTerminal, MapsTheFieldsAsksForPricesAndWritesTheCatalogText) {
   EXPECT_EQ(cells(*session, 6, 2, 13), shades(2) + " F 3: Tall ");
   EXPECT_EQ(cells(*session, 8, 6, 24), "M=Mark (Use Codes Below)");
   EXPECT_EQ(cells(*session, 9, 12, 10), "Codes:  <N");
+  EXPECT_TRUE(session->shrink_and_restore()) << session->screen_text();
+  // A press on the third mark goes there, one on the first mark back; the sample beside a mark
+  // is no field.
+  session->click(6, 2);
+  session->send("1");
+  ASSERT_TRUE(session->wait_until([&] { return cells(*session, 6, 2, 2) == "1░"; }));
+  session->click(4, 12);
+  session->click(4, 2);
+  ASSERT_TRUE(session->wait_until([&] { return session->cursor().row == 4; }));
+  EXPECT_EQ(session->cursor().col, 2);
 
   // A mark that is no code: the hint on the bottom border, and the screen again.
   session->send("Q\r\r\r");

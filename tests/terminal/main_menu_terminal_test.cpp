@@ -365,6 +365,20 @@ TEST(MainMenuTerminal, TheMouseHighlightsAndChoosesEntries) {
   expect_terminal_given_back(*session);
 }
 
+TEST(MainMenuTerminal, NoMouseLeavesTheMouseToTheTerminalAndResizingKeepsTheMenu) {
+  Scratch dir;
+  auto session = start(dir, "--no-mouse");
+  ASSERT_TRUE(session->wait_for_text("Leave             ║"));
+  session->send(down);
+  ASSERT_TRUE(entry_lit(*session, 1));
+  EXPECT_FALSE(session->mouse_reporting());
+  EXPECT_EQ(session->output().find("\x1b[?1000"), std::string::npos);
+  EXPECT_TRUE(session->shrink_and_restore()) << session->screen_text();
+  session->send("\x1bx");
+  EXPECT_EQ(session->wait_exit(), 0);
+  expect_terminal_given_back(*session);
+}
+
 // Bytes written and the time until the emulator shows the change, for Down and Up in the menu.
 TEST(MainMenuTerminal, ADownKeySendsOnlyWhatChanged) {
   Scratch dir;

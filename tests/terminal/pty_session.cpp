@@ -171,6 +171,14 @@ void PtySession::resize(int rows, int cols) {
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
+bool PtySession::shrink_and_restore() {
+  const std::string before = screen_text();
+  resize(20, 60);
+  if (!wait_for_text("Make the terminal at least 80 x 25 (it is 60 x 20)")) return false;
+  resize(25, 80);
+  return wait_until([&] { return screen_text() == before; });
+}
+
 bool PtySession::pump(std::chrono::milliseconds timeout) {
   if (closed_) return false;
   pollfd entry{master_, POLLIN, 0};

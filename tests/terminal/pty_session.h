@@ -81,6 +81,9 @@ class PtySession {
   void send_signal(int signal_number);
   // Changes the terminal's size, as a user dragging the window does: the child gets SIGWINCH.
   void resize(int rows, int cols);
+  // Makes the terminal 60 x 20, waits for the line that asks for 80 x 25, then makes it 80 x 25
+  // again; true when the screen then comes back exactly as it was.
+  bool shrink_and_restore();
 
   // Reads the child's output until `done` holds (true), or the child has ended or the time is
   // up without it (false).
