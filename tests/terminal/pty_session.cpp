@@ -172,6 +172,7 @@ void PtySession::resize(int rows, int cols) {
 }
 
 bool PtySession::shrink_and_restore() {
+  wait_until([] { return false; }, 150ms);  // the rest of the picture, if it is still coming
   const std::string before = screen_text();
   resize(20, 60);
   if (!wait_for_text("Make the terminal at least 80 x 25 (it is 60 x 20)")) return false;
