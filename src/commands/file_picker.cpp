@@ -148,8 +148,27 @@ class Picker {
                                                          .border_attr = attr_,
                                                          .border = screen::Border::none});
     if (prompt) prompt->write(0, 5, file_prompt, screen::reversed(attr_));
-    Key key = display_.read_key();
+    // The wheel steps through the matches, a press on the shown name takes it; other presses do
+    // nothing.
+    screen::Input input;
+    for (;;) {
+      input = display_.read_input();
+      if (!input.mouse) break;
+      using Action = screen::MouseEvent::Action;
+      if (input.mouse->action == Action::wheel_down) break;
+      if (input.mouse->action == Action::wheel_up) {
+        if (!step_back()) continue;
+        if (prompt) prompt->close();
+        return State::show;
+      }
+      const int col = input.mouse->col - window_.screen_col();
+      if (input.mouse->row == window_.screen_row() && col >= 0 && col < window_.width()) {
+        input = {screen::keys::enter, {}};
+        break;
+      }
+    }
     if (prompt) prompt->close();
+    const Key key = input.key;
     if (is_enter(key)) {
       name_ = file;
       window_.close();
@@ -161,6 +180,18 @@ class Picker {
       return State::name;
     }
     return State::next;
+  }
+
+  // Back to the offered match before the current one; false when there is none.
+  bool step_back() {
+    for (std::size_t earlier = current_; earlier-- > 0;) {
+      if (is_offered(found_[earlier], command_)) {
+        current_ = earlier;
+        window_.clear_line(0, name_col);
+        return true;
+      }
+    }
+    return false;
   }
 
   State next() {

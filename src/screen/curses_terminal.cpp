@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +72,16 @@ void write_all(int fd, const std::string& bytes) {
   }
 }
 
+// Ctrl-S and Ctrl-Q are keys while the screens run: with output flow control on, a Ctrl-S
+// (typed or pasted) would stop every later drawing until a Ctrl-Q. The terminal library keeps
+// the modes set here as the program's and gives back the user's own on every way out.
+void stop_flow_control(int fd) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0 || (modes.c_iflag & IXON) == 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  if (tcsetattr(fd, TCSADRAIN, &modes) == 0) def_prog_mode();
+}
+
 }  // namespace
 
 struct CursesTerminal::State {
@@ -86,14 +98,87 @@ struct CursesTerminal::State {
   bool full_repaint = true;
   int cursor_visibility = -1;
   std::deque<TermInput> pending;
+  bool mouse_wanted = true;
+  // Where the picture stands on a terminal larger than it; too_small while the terminal is
+  // below 80 x 25 and shows the size notice instead.
+  int top = 0;
+  int left = 0;
+  bool too_small = false;
+  std::deque<Key> held;  // typed while the terminal was too small
 
   void start();
   void open_terminal(const char* term);
   void close_files();
+  void fit();
+  void check_size();
   void draw_cell(int row, int col, const Cell& cell);
   void draw(const Screen& picture);
+  void draw_size_notice();
+  bool take(int kind, wint_t character);
   std::string picture_bytes() const;
 };
+
+// Places the picture for the terminal's size now and has everything drawn again, the terminal
+// cleared first: after a resize the terminal may show anything.
+void CursesTerminal::State::fit() {
+  too_small = LINES < Screen::rows || COLS < Screen::cols;
+  top = too_small ? 0 : (LINES - Screen::rows) / 2;
+  left = too_small ? 0 : (COLS - Screen::cols) / 2;
+  full_repaint = true;
+  clearok(curscr, TRUE);
+}
+
+// The terminal library learns of a new size only while it waits for input; a drawing between
+// two waits asks the terminal itself.
+void CursesTerminal::State::check_size() {
+  winsize size{};
+  if (ioctl(fileno(out), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (size.ws_row == LINES && size.ws_col == COLS) return;
+  resize_term(size.ws_row, size.ws_col);
+  fit();
+}
+
+// Whatever the program shows, a terminal below 80 x 25 gets one centred line saying so.
+void CursesTerminal::State::draw_size_notice() {
+  const std::string notice = "Make the terminal at least 80 x 25 (it is " + std::to_string(COLS) +
+                             " x " + std::to_string(LINES) + ")";
+  const int row = LINES / 2;
+  const int start = std::max(0, (COLS - static_cast<int>(notice.size())) / 2);
+  for (int r = 0; r < LINES; ++r) {
+    for (int c = 0; c < COLS; ++c) {
+      const int at = c - start;
+      const bool text = r == row && at >= 0 && at < static_cast<int>(notice.size());
+      draw_cell(r, c, Cell{text ? static_cast<std::uint8_t>(notice[at]) : std::uint8_t{' '}});
+    }
+  }
+  curs_set(0);
+  cursor_visibility = 0;
+  leaveok(stdscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  full_repaint = false;
+}
+
+// Adds what a wait read to the pending input; false for a resize, which is dealt with here.
+bool CursesTerminal::State::take(int kind, wint_t character) {
+  if (kind == KEY_CODE_YES && character == KEY_RESIZE) {
+    fit();
+    draw(shown);
+    return false;
+  }
+  TermInput unit{kind == KEY_CODE_YES, static_cast<std::uint32_t>(character)};
+  if (kind == KEY_CODE_YES && character == KEY_MOUSE) {
+    MEVENT event{};
+    if (getmouse(&event) == OK) {
+      const int picture_row = event.y - top, picture_col = event.x - left;
+      if (!too_small && Screen::contains(picture_row, picture_col)) {
+        unit.mouse = mouse_event_for(event.bstate, picture_row, picture_col);
+      }
+    }
+  }
+  pending.push_back(unit);
+  return true;
+}
 
 void CursesTerminal::State::open_terminal(const char* term) {
   UserTerminal user = open_user_terminal();
@@ -137,9 +222,10 @@ void CursesTerminal::State::close_files() {
 void CursesTerminal::State::start() {
   if (mode == Mode::on) return;
   if (mode == Mode::suspended) {
-    // Back from shut_down or release: ncurses takes the terminal again on the next update.
-    clearok(curscr, TRUE);
-    full_repaint = true;
+    // Back from shut_down or release: ncurses takes the terminal again on the next update,
+    // which may have changed its size meanwhile.
+    fit();
+    check_size();
     cursor_visibility = -1;
     mode = Mode::on;
     return;
@@ -152,10 +238,17 @@ void CursesTerminal::State::start() {
   cbreak();  // keys at once, Ctrl-C still raises SIGINT
   noecho();
   nonl();
+  stop_flow_control(fileno(in));
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   set_escdelay(escape_delay_ms);
   wtimeout(stdscr, poll_ms);
+  if (mouse_wanted) {
+    // Presses come at once, without waiting to see whether a release makes them a click; a
+    // terminal that reports no mouse is left alone.
+    mouseinterval(0);
+    mousemask(BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+  }
   alternate_screen = capability("smcup") != nullptr;
 
   bool colours = has_colors();
@@ -171,7 +264,7 @@ void CursesTerminal::State::start() {
     wchar_t glyph = static_cast<wchar_t>(text::cp437_to_unicode(static_cast<std::uint8_t>(byte)));
     glyphs[byte] = wcwidth(glyph) == 1 ? glyph : L'?';
   }
-  full_repaint = true;
+  fit();
   cursor_visibility = -1;
   mode = Mode::on;
 }
@@ -196,10 +289,24 @@ void CursesTerminal::State::draw_cell(int row, int col, const Cell& cell) {
 }
 
 void CursesTerminal::State::draw(const Screen& picture) {
+  check_size();
+  if (too_small) {
+    shown = picture;
+    if (full_repaint) draw_size_notice();
+    return;
+  }
+  if (full_repaint && (LINES > Screen::rows || COLS > Screen::cols)) {
+    // The cells around the picture, in the plain colours.
+    for (int row = 0; row < LINES; ++row) {
+      for (int col = 0; col < COLS; ++col) {
+        if (!Screen::contains(row - top, col - left)) draw_cell(row, col, Cell{});
+      }
+    }
+  }
   for (int row = 0; row < Screen::rows; ++row) {
     for (int col = 0; col < Screen::cols; ++col) {
       const Cell& cell = picture.at(row, col);
-      if (full_repaint || cell != shown.at(row, col)) draw_cell(row, col, cell);
+      if (full_repaint || cell != shown.at(row, col)) draw_cell(top + row, left + col, cell);
     }
   }
   int visibility = picture.cursor.visible ? 1 : 0;
@@ -208,7 +315,9 @@ void CursesTerminal::State::draw(const Screen& picture) {
     cursor_visibility = visibility;
   }
   leaveok(stdscr, picture.cursor.visible ? FALSE : TRUE);
-  if (picture.cursor.visible) wmove(stdscr, picture.cursor.row, picture.cursor.col);
+  if (picture.cursor.visible) {
+    wmove(stdscr, top + picture.cursor.row, left + picture.cursor.col);
+  }
   wnoutrefresh(stdscr);
   doupdate();
   shown = picture;
@@ -264,7 +373,9 @@ std::string CursesTerminal::State::picture_bytes() const {
   return text_out;
 }
 
-CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {}
+CursesTerminal::CursesTerminal(bool use_mouse) : state_(std::make_unique<State>()) {
+  state_->mouse_wanted = use_mouse;
+}
 
 CursesTerminal::~CursesTerminal() {
   if (state_->screen) {
@@ -279,10 +390,15 @@ void CursesTerminal::show(const Screen& screen) {
   state_->draw(screen);
 }
 
-Key CursesTerminal::read_key() {
+Input CursesTerminal::read_input() {
   State& s = *state_;
   s.start();
   for (;;) {
+    if (!s.too_small && !s.held.empty()) {
+      const Key key = s.held.front();
+      s.held.pop_front();
+      return {key, {}};
+    }
     if (s.pending.empty()) {
       wint_t character = 0;
       int kind = wget_wch(stdscr, &character);
@@ -290,12 +406,7 @@ Key CursesTerminal::read_key() {
         program::check_interrupt();
         continue;
       }
-      if (kind == KEY_CODE_YES && character == KEY_RESIZE) {
-        s.full_repaint = true;
-        s.draw(s.shown);
-        continue;
-      }
-      s.pending.push_back({kind == KEY_CODE_YES, static_cast<std::uint32_t>(character)});
+      if (!s.take(kind, character)) continue;
     }
     if (s.pending.front() == char_input(27)) {
       // What came with the ESC is already waiting: take it without delay.
@@ -304,7 +415,7 @@ Key CursesTerminal::read_key() {
       int kind;
       while (static_cast<int>(s.pending.size()) < gather_limit &&
              (kind = wget_wch(stdscr, &character)) != ERR) {
-        s.pending.push_back({kind == KEY_CODE_YES, static_cast<std::uint32_t>(character)});
+        s.take(kind, character);
       }
       wtimeout(stdscr, poll_ms);
     }
@@ -312,7 +423,14 @@ Key CursesTerminal::read_key() {
     DecodedKey decoded = decode_key(units);
     s.pending.erase(s.pending.begin(),
                     s.pending.begin() + static_cast<std::ptrdiff_t>(decoded.used));
-    if (decoded.key != 0) return decoded.key;
+    if (decoded.mouse && !s.too_small) return {0, decoded.mouse};
+    if (decoded.key == 0) continue;
+    // While the terminal is too small nothing goes on: keys wait until it is large again.
+    if (s.too_small) {
+      s.held.push_back(decoded.key);
+      continue;
+    }
+    return {decoded.key, {}};
   }
 }
 

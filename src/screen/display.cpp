@@ -247,6 +247,13 @@ Key Window::read_key_at(int row, int col) {
   return data_->display->read_key_with_cursor(screen_row() + row, screen_col() + col);
 }
 
+Input Window::read_input_at(int row, int col) {
+  if (!data_ || !data_->display) return {};
+  row = std::clamp(row, 0, data_->height - 1);
+  col = std::clamp(col, 0, data_->width - 1);
+  return data_->display->read_input_with_cursor(screen_row() + row, screen_col() + col);
+}
+
 Display* Window::display() const { return data_ ? data_->display : nullptr; }
 
 void Window::to_front() {
@@ -409,27 +416,42 @@ void Display::flush() {
 
 void Display::refresh() { flush(); }
 
-Key Display::read_key() {
+Input Display::wait_for_input(std::optional<Cursor> cursor) {
   program::check_interrupt();
-  screen_.cursor.visible = false;
+  if (cursor) {
+    screen_.cursor = *cursor;
+  } else {
+    screen_.cursor.visible = false;
+  }
   flush();
-  return answered(terminal_->read_key());
+  Input input = answered(terminal_->read_input());
+  screen_.cursor.visible = false;
+  return input;
+}
+
+Input Display::read_input() { return wait_for_input(std::nullopt); }
+
+Input Display::read_input_with_cursor(int row, int col) {
+  return wait_for_input(Cursor{row, col, true});
+}
+
+Key Display::read_key() {
+  for (;;) {
+    if (Input input = read_input(); !input.mouse) return input.key;
+  }
 }
 
 Key Display::read_key_with_cursor(int row, int col) {
-  program::check_interrupt();
-  screen_.cursor = Cursor{row, col, true};
-  flush();
-  Key key = answered(terminal_->read_key());
-  screen_.cursor.visible = false;
-  return key;
+  for (;;) {
+    if (Input input = read_input_with_cursor(row, col); !input.mouse) return input.key;
+  }
 }
 
-Key Display::answered(Key key) {
+Input Display::answered(Input input) {
   // What a key changes is drawn right after it: send it as one update, at the next key wait or
   // when the interval has passed, not piece by piece from the first change on.
   last_flush_ = std::chrono::steady_clock::now();
-  return key;
+  return input;
 }
 
 void Display::shut_down() {

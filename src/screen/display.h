@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/input.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/terminal.h"
@@ -123,6 +124,8 @@ class Window {
   // teletype cursor.
   Key read_key_at(int row, int col);
   Key read_key_at_cursor() { return read_key_at(cursor_row(), cursor_col()); }
+  // The same for a key or a mouse report.
+  Input read_input_at(int row, int col);
 
   // Puts the window on top of all others.
   void to_front();
@@ -156,10 +159,13 @@ class Display final {
 
   // Waits for one key, after showing the screen with the terminal's cursor hidden. A pending
   // Ctrl-C or termination signal ends the program (program::check_interrupt) before and during
-  // the wait.
+  // the wait. Mouse reports that come meanwhile are passed over.
   Key read_key();
   // The same with the terminal's cursor shown at a screen position.
   Key read_key_with_cursor(int row, int col);
+  // Waits the same way for a key or a mouse report, for the widgets that take the mouse.
+  Input read_input();
+  Input read_input_with_cursor(int row, int col);
 
   // Shows the screen now.
   void refresh();
@@ -193,7 +199,8 @@ class Display final {
   void raise(WindowData& window);
   void changed();
   void flush();
-  Key answered(Key key);
+  Input answered(Input input);
+  Input wait_for_input(std::optional<Cursor> cursor);
 
   std::unique_ptr<Terminal> terminal_;
   Screen base_;                                     // what lies under every window

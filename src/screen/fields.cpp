@@ -66,6 +66,10 @@ class CellEditor {
     std::copy_backward(cells_.begin() + cursor_, cells_.begin() + stop - 1, cells_.begin() + stop);
     cells_[cursor_] = ' ';
   }
+  // The cursor on a cell of the area (not the fixed one).
+  void place(int cell) {
+    if (cell >= 0 && cell < width() && cell != fixed_) cursor_ = cell;
+  }
   void to_part_after_fixed() {
     if (fixed_ >= 0) cursor_ = fixed_ + 1;
   }
@@ -138,16 +142,29 @@ int point_cell(const NumberField& field) {
   return field.decimals > 0 ? field.width - field.decimals - 1 : -1;
 }
 
-// Runs the keys of one field until an ending key; `accept` decides what a printable character
-// does.
+// Runs the keys of one field until an ending key or a press that `leave_on` takes; `accept`
+// decides what a printable character does.
 template <typename Field, typename Accept>
-Key edit_cells(Window& window, const Field& field, CellEditor& editor, Accept accept) {
+FieldExit edit_cells(Window& window, const Field& field, CellEditor& editor, Accept accept,
+                     const std::function<bool(const MouseEvent&)>& leave_on = nullptr) {
   int col = area_col(field);
   Attr attr = area_attr(window, field);
   for (;;) {
     draw_area(window, field.row, col, editor, attr, field.fill, is_masked(field));
-    Key key = window.read_key_at(field.row, col + editor.cursor_cell());
-    if (is_ending_key(key)) return key;
+    const Input input = window.read_input_at(field.row, col + editor.cursor_cell());
+    if (input.is_press()) {
+      const MouseEvent& press = *input.mouse;
+      const int cell = press.col - window.screen_col() - col;
+      if (press.row == window.screen_row() + field.row && cell >= 0 && cell < editor.width()) {
+        editor.place(cell);
+      } else if (leave_on && leave_on(press)) {
+        return {0, press};
+      }
+      continue;
+    }
+    if (input.mouse) continue;
+    const Key key = input.key;
+    if (is_ending_key(key)) return {key, {}};
     if (key == keys::f1) {
       if (!field.help.empty() && window.display()) show_help_line(*window.display(), field.help);
       continue;
@@ -168,14 +185,24 @@ void show_field(Window& window, const TextField& field) {
             area_attr(window, field), field.fill, field.masked);
 }
 
-Key edit_field(Window& window, TextField& field) {
+Key edit_field(Window& window, TextField& field) { return edit_field(window, field, nullptr).key; }
+
+FieldExit edit_field(Window& window, TextField& field,
+                     const std::function<bool(const MouseEvent&)>& leave_on) {
   window.write(field.row, field.col, field.prompt);
   CellEditor editor(field.text, field.width, -1);
-  Key key = edit_cells(window, field, editor, [&](char c) { editor.type(c); });
+  FieldExit exit = edit_cells(
+      window, field, editor, [&](char c) { editor.type(c); }, leave_on);
   field.text = editor.result();
   draw_area(window, field.row, area_col(field), editor, area_attr(window, field), field.fill,
             field.masked);
-  return key;
+  return exit;
+}
+
+bool field_contains(const Window& window, const TextField& field, const MouseEvent& press) {
+  const int col = press.col - window.screen_col();
+  return press.row == window.screen_row() + field.row && col >= field.col &&
+         col < area_col(field) + field.width;
 }
 
 void show_field(Window& window, const NumberField& field) {
@@ -198,7 +225,7 @@ Key edit_field(Window& window, NumberField& field) {
     }
   };
   for (;;) {
-    Key key = edit_cells(window, field, editor, accept);
+    Key key = edit_cells(window, field, editor, accept).key;
     field.text = editor.result();
     if (char_code(key) == chars::esc) return key;
     double number = field_number(field.text);

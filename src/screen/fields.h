@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +47,19 @@ struct TextField {
 
 // Writes the prompt and the input area with the field's text.
 void show_field(Window& window, const TextField& field);
-// Lets the user edit the field; returns the key that ended it.
+// Lets the user edit the field; returns the key that ended it. A mouse press on the input area
+// moves the cursor to the cell pressed; other mouse events do nothing.
 Key edit_field(Window& window, TextField& field);
+
+// How an entry ended: a key, or a press that `leave_on` accepted (a form's other field).
+struct FieldExit {
+  Key key = 0;
+  std::optional<MouseEvent> click;
+};
+FieldExit edit_field(Window& window, TextField& field,
+                     const std::function<bool(const MouseEvent&)>& leave_on);
+// Whether a press at a screen cell falls on the field's prompt or input area.
+bool field_contains(const Window& window, const TextField& field, const MouseEvent& press);
 
 // A field for a number: `width` cells, the last `decimals` of them decimal places after a point
 // that stands fixed in its cell (8 cells, 2 decimals: five places, the point, two places).

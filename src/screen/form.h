@@ -15,8 +15,9 @@ inline constexpr std::string_view form_confirm_text =
 // Up and Shift-Tab back to the previous one (the first stays the first); Esc in a field cancels
 // at once. After the last field the confirm text stands on a one-row window (black on light
 // grey) at the start of the bottom screen row: Enter accepts, Esc cancels, any other key edits
-// again from the first field. Returns keys::enter when accepted, keys::esc when cancelled; the
-// fields keep their texts (each exactly its width) either way.
+// again from the first field. A mouse press on a field's prompt or input area moves to that
+// field, also while the confirm text stands. Returns keys::enter when accepted, keys::esc when
+// cancelled; the fields keep their texts (each exactly its width) either way.
 Key run_form(Window& window, std::span<TextField> fields);
 
 }  // namespace ventax::screen

@@ -96,6 +96,22 @@ std::size_t sequence_length(std::span<const TermInput> pending) {
 
 }  // namespace
 
+std::optional<MouseEvent> mouse_event_for(unsigned long button_state, int row, int col) {
+  using Action = MouseEvent::Action;
+  const auto state = static_cast<mmask_t>(button_state);
+  std::optional<Action> action;
+  if (state &
+      (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED)) {
+    action = Action::press;
+  } else if (state & BUTTON4_PRESSED) {
+    action = Action::wheel_up;
+  } else if (state & BUTTON5_PRESSED) {
+    action = Action::wheel_down;
+  }
+  if (!action) return std::nullopt;
+  return MouseEvent{*action, row, col};
+}
+
 Key key_for_function_key(int curses_code) {
   for (auto [code, key] : function_keys) {
     if (code == curses_code) return key;
@@ -124,6 +140,7 @@ Key key_for_escape_sequence(std::span<const TermInput> after_esc) {
 DecodedKey decode_key(std::span<const TermInput> pending) {
   if (pending.empty()) return {0, 0};
   const TermInput& first = pending[0];
+  if (first.function_key && first.code == KEY_MOUSE) return {0, 1, first.mouse};
   if (first.function_key) return {key_for_function_key(static_cast<int>(first.code)), 1};
   if (first.code != escape) {
     if (first.code < 0x80) return {key_for_char(static_cast<std::uint8_t>(first.code)), 1};

@@ -1,5 +1,7 @@
 #include "screen/pick_list.h"
 
+#include <algorithm>
+
 #include "program/program_exit.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
@@ -43,6 +45,31 @@ int item_for_letter(const PickListDefinition& definition, Key key) {
   return -1;
 }
 
+// The selectable item at a screen cell of the list's inside: on the clicked row, the last item
+// that starts at or before the column (the first on the row when none does); -1 for none.
+int item_at(const PickListDefinition& definition, const MouseEvent& click) {
+  const Window& window = definition.window;
+  const int row = click.row - window.screen_row();
+  const int col = click.col - window.screen_col();
+  if (row < 0 || row >= window.height() || col < 0 || col >= window.width()) return -1;
+  int found = -1;
+  for (int index = definition.first; index <= definition.last; ++index) {
+    const PickItem& item = definition.items[static_cast<std::size_t>(index)];
+    if (item.row != row) continue;
+    if (found < 0) {
+      found = index;
+      continue;
+    }
+    const PickItem& best = definition.items[static_cast<std::size_t>(found)];
+    const bool item_fits = item.column <= col, best_fits = best.column <= col;
+    if (item_fits ? !best_fits || item.column > best.column
+                  : !best_fits && item.column < best.column) {
+      found = index;
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 PickListDefinition make_pick_list(const std::vector<std::string>& texts) {
@@ -80,7 +107,29 @@ PickResult pick_list(Display& display, const WindowLayout& layout, PickListDefin
     definition.window.write(lit.row, lit.column, lit.text, highlight);
     if (options.on_highlight) options.on_highlight(highlighted);
 
-    const Key key = display.read_key();
+    const Input input = display.read_input();
+    Key key = input.key;
+    if (input.mouse) {
+      // A press on an item highlights it, a press on the highlighted one chooses it; the wheel
+      // moves the highlight without wrapping around.
+      switch (input.mouse->action) {
+        case MouseEvent::Action::wheel_up:
+          highlighted = std::max(highlighted - 1, definition.first);
+          continue;
+        case MouseEvent::Action::wheel_down:
+          highlighted = std::min(highlighted + 1, definition.last);
+          continue;
+        case MouseEvent::Action::press:
+          const int clicked = item_at(definition, *input.mouse);
+          if (clicked < 0) continue;
+          if (clicked != highlighted) {
+            highlighted = clicked;
+            continue;
+          }
+          key = keys::enter;
+          break;
+      }
+    }
     switch (key) {
       case keys::esc: close_list(definition); return {};
       case keys::alt_x: program::error_exit(program::ExitStatus::success);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "screen/input.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 
@@ -25,10 +26,10 @@ class Terminal {
   // first after shut_down or release). Throws TerminalUnavailable when it cannot start.
   virtual void show(const Screen& screen) = 0;
 
-  // Waits for one key and returns its code. Starts the terminal like show(). While waiting the
-  // real terminal checks for Ctrl-C and other signals (program::check_interrupt), which end the
-  // program by throwing.
-  virtual Key read_key() = 0;
+  // Waits for one key or mouse report and returns it. Starts the terminal like show(). While
+  // waiting the real terminal checks for Ctrl-C and other signals (program::check_interrupt),
+  // which end the program by throwing.
+  virtual Input read_input() = 0;
 
   // Gives the terminal back: its modes and the contents the user had before the start.
   // Nothing happens when it is not started.

@@ -185,6 +185,8 @@ void read_long_option(CommandLine& line, std::string_view argument) {
     line.file_name = *file;
   } else if (argument == "--quiet") {
     line.quiet = true;
+  } else if (argument == "--no-mouse") {
+    // Taken by start-up before the terminal can start.
   } else {
     throw UsageError("unrecognized option '" + std::string(argument) + "'");
   }

@@ -45,8 +45,10 @@ int finish(App& app, const program::ProgramExit& exit) {
 int run_program(int argc, char** argv) {
   program::install_signal_handlers();
   program::adopt_user_locale();
-  screen::Display display(std::make_unique<screen::CursesTerminal>());
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Known before anything else, as a settings flag may already show a screen.
+  const bool use_mouse = std::ranges::find(arguments, "--no-mouse") == arguments.end();
+  screen::Display display(std::make_unique<screen::CursesTerminal>(use_mouse));
   program::Console console(messages_on_standard_error(arguments) ? std::cerr : std::cout);
   console.set_before_output([&display] { display.shut_down(); });
   files::DiskFileSystem disk;

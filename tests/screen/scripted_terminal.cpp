@@ -10,16 +10,16 @@ void ScriptedTerminal::show(const Screen& screen) {
   ++shows_;
 }
 
-Key ScriptedTerminal::read_key() {
+Input ScriptedTerminal::read_input() {
   started_ = true;
   waits_.push_back(shown_);
   if (keys_.empty()) {
     throw ScriptExhausted("the scripted keys ran out after " + std::to_string(waits_.size() - 1) +
                           " keys; the screen was:\n" + shown_.dump());
   }
-  Key key = keys_.front();
+  Input input = keys_.front();
   keys_.pop_front();
-  return key;
+  return input;
 }
 
 void ScriptedTerminal::shut_down() {

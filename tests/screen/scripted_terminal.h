@@ -22,19 +22,24 @@ class ScriptExhausted : public std::logic_error {
 class ScriptedTerminal final : public Terminal {
  public:
   ScriptedTerminal() = default;
-  ScriptedTerminal(std::initializer_list<Key> keys) : keys_(keys) {}
+  ScriptedTerminal(std::initializer_list<Key> keys) { push(keys); }
 
-  // Adds keys to the end of the script.
-  void push(Key key) { keys_.push_back(key); }
-  void push(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
-  void push(const std::vector<Key>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  // Adds keys, or a mouse report, to the end of the script.
+  void push(Key key) { keys_.push_back(Input{key, {}}); }
+  void push(std::initializer_list<Key> keys) {
+    for (Key key : keys) push(key);
+  }
+  void push(const std::vector<Key>& keys) {
+    for (Key key : keys) push(key);
+  }
+  void push(const MouseEvent& mouse) { keys_.push_back(Input{0, mouse}); }
   // Adds the keys that type a text (keys_for_text).
   void type(std::string_view text);
 
   std::size_t keys_left() const { return keys_.size(); }
 
   void show(const Screen& screen) override;
-  Key read_key() override;
+  Input read_input() override;
   void shut_down() override;
   void release() override;
 
@@ -49,7 +54,7 @@ class ScriptedTerminal final : public Terminal {
   bool started() const { return started_; }
 
  private:
-  std::deque<Key> keys_;
+  std::deque<Input> keys_;
   Screen shown_;
   std::vector<Screen> waits_;
   int shows_ = 0;

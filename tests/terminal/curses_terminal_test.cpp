@@ -26,6 +26,7 @@ namespace {
 
 using terminal::PtySession;
 using terminal::SessionOptions;
+using namespace std::chrono_literals;
 
 // What the program shell does around a run, in small: signals first, a line on the console
 // before any window, one Display, and the way out for every kind of end.
@@ -161,20 +162,66 @@ TEST(CursesTerminal, TerminationSignalEndsTheKeyWaitAndGivesTheTerminalBack) {
   EXPECT_FALSE(session->shows("READY"));
 }
 
-TEST(CursesTerminal, AfterTheTerminalShrankAndGrewTheScreenIsDrawnWhole) {
+TEST(CursesTerminal, BelowEightyByTwentyFiveOneLineAsksForRoomAndKeysWait) {
   auto session = start_echo();
-  session->resize(20, 60);
   session->send("a");
   ASSERT_TRUE(session->wait_for_text("key 01: 1E61"));
+  // The key's line and its code in the list are drawn by one update, which may arrive in parts.
+  ASSERT_TRUE(session->wait_until([&] {
+    std::string shown = session->screen_text();
+    shown.replace(shown.find("key 01: 1E61"), 12, "");
+    return shown.find("1E61 ") != std::string::npos;
+  }));
+  const std::string picture = session->screen_text();
+
+  session->resize(20, 60);
+  ASSERT_TRUE(session->wait_for_text("Make the terminal at least 80 x 25 (it is 60 x 20)"));
+  std::string expected(20 * 61, ' ');
+  for (int row = 0; row < 20; ++row) expected[row * 61 + 60] = '\n';
+  expected.replace(10 * 61 + 5, 50, "Make the terminal at least 80 x 25 (it is 60 x 20)");
+  EXPECT_EQ(session->screen_text(), expected);
+  session->send("b");  // held until the terminal is large enough again
+  session->wait_until([] { return false; }, 200ms);
+  EXPECT_FALSE(session->shows("key 02"));
+
   session->resize(25, 80);
-  session->send("b");
-  ASSERT_TRUE(session->wait_for_text("key 02: 3062"));
-  EXPECT_TRUE(session->wait_until([&] { return session->cell(24, 79).text == "╝"; }))
-      << session->screen_text();
-  EXPECT_NE(session->row_text(0).find("═[ Demo ]═"), std::string::npos);
-  EXPECT_EQ(session->cell(10, 79).text, "║");
+  ASSERT_TRUE(session->wait_for_text("key 02: 3062")) << session->screen_text();
+  session->resize(18, 90);
+  ASSERT_TRUE(session->wait_for_text("(it is 90 x 18)"));
+  session->resize(25, 80);
+  ASSERT_TRUE(session->wait_until([&] { return session->cell(24, 79).text == "╝"; }));
+  session->wait_until([] { return false; }, 100ms);
+  std::string after = picture;
+  const std::size_t key_line = after.find("key 01: 1E61");
+  after.replace(key_line, 12, "key 02: 3062");
+  after.replace(after.find("1E61 "), 10, "1E61 3062 ");
+  EXPECT_EQ(session->screen_text(), after);
   session->send("\x1b[21~");
   EXPECT_EQ(session->wait_exit(), 0);
+}
+
+TEST(CursesTerminal, ALargerTerminalShowsThePictureCentredOnPlainCells) {
+  auto session = start_echo({.rows = 40, .cols = 120});
+  ASSERT_TRUE(session->wait_until([&] { return session->cell(31, 99).text == "╝"; }))
+      << session->screen_text();
+  EXPECT_EQ(session->find_row("═[ Demo ]═"), 7);
+  EXPECT_EQ(session->cell(7, 20).text, "╔");
+  EXPECT_EQ(session->row_text(8).substr(20, 3 + 6 + 4 * 3), "║READY ░▒▓█");
+  EXPECT_EQ(session->cell(8, 21).fg, 11);
+  for (int row = 0; row < 40; ++row) {
+    for (int col = 0; col < 120; ++col) {
+      if (row >= 7 && row < 32 && col >= 20 && col < 100) continue;
+      terminal::CellView cell = session->cell(row, col);
+      ASSERT_EQ(cell.text, " ") << row << "," << col;
+      ASSERT_EQ(cell.bg, 0) << row << "," << col;
+    }
+  }
+  session->send("a");
+  ASSERT_TRUE(session->wait_for_text("key 01: 1E61"));
+  EXPECT_EQ(session->find_row("key 01: 1E61"), 9);
+  session->send("\x1b[21~");
+  EXPECT_EQ(session->wait_exit(), 0);
+  expect_terminal_given_back(*session);
 }
 
 TEST(CursesTerminal, AltXEndsThroughTheErrorExitWithTheScreenGivenBack) {

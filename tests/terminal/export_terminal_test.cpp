@@ -75,6 +75,7 @@ void pass_the_password(PtySession& session) {
   ASSERT_TRUE(session.wait_for_text("Password, Please:")) << session.screen_text();
   session.send("lU");
   ASSERT_TRUE(session.wait_for_text("**" + repeat("░", 18))) << session.screen_text();
+  EXPECT_TRUE(session.shrink_and_restore()) << session.screen_text();
   EXPECT_EQ(session.row_text(7).substr(0, 30), std::string(30, ' '));
   EXPECT_NE(session.row_text(7).find("╔═══Password, Please:════╗"), std::string::npos);
   session.send("men\r");
@@ -127,6 +128,42 @@ TEST(ExportTerminal, EscIsLayoutOneAndAltXLeavesTheOldFile) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.TXT", "LAMPS.asc", "LAMPS.vx",
                                                      "VENTREL.INI", "ventrel.tl"}));
   }
+}
+
+// From the menu with the mouse alone after the mask: the wheel steps through the picker's
+// matches both ways, a press on the name takes it, and two presses choose a layout.
+TEST(ExportTerminal, TheMouseStepsThroughMatchesAndChoosesALayout) {
+  Catalog dir(false);
+  dir.write("BULBS.TXT", "Bulbs\r\n~L-1 Desk lamp 49.95\r\nBrass\r\n~L-2 Shade 9.50\r\n");
+  ASSERT_EQ(run_ventax({"-c", "BULBS.TXT"}, RunOptions{.directory = dir.path()}).status, 0);
+  auto session = start(dir, "");
+  ASSERT_TRUE(session->wait_for_text("Leave"));
+  session->click(4, 62);
+  ASSERT_TRUE(session->wait_for_text("[ Export a file ]"));
+  session->click(4, 62);
+  ASSERT_TRUE(session->wait_for_text("File To Process:")) << session->screen_text();
+  session->send("\x1bOQ\r");  // F2, then Enter on the mask *.VX
+  auto shown_name = [&] { return session->row_text(8).substr(36 + 2 * 2, 8); };
+  ASSERT_TRUE(session->wait_until([&] { return shown_name().find(".vx") != std::string::npos; }))
+      << session->screen_text();
+  const std::string first = shown_name();
+  session->wheel(12, 40, true);
+  ASSERT_TRUE(session->wait_until([&] { return shown_name() != first; }));
+  const std::string second = shown_name();
+  session->wheel(12, 40, false);
+  ASSERT_TRUE(session->wait_until([&] { return shown_name() == first; }));
+  session->wheel(12, 40, false);  // nothing before the first: it stays
+  session->wheel(12, 40, true);
+  ASSERT_TRUE(session->wait_until([&] { return shown_name() == second; }));
+  session->click(8, 40);
+  ASSERT_TRUE(session->wait_for_text("[ Pick An Ascii Database Format ]"))
+      << session->screen_text();
+  session->click(5, 10);
+  ASSERT_TRUE(session->wait_until([&] { return lit_row(*session) == 3; }));
+  session->click(5, 10);
+  EXPECT_EQ(session->wait_exit(), 1);
+  const std::string base = second.substr(0, second.find('.'));
+  EXPECT_EQ(dir.read(base + ".asc"), records(4)) << base;
 }
 
 TEST(ExportTerminal, MissingCatalogWindowWaitsForAKey) {

@@ -2,6 +2,7 @@
 // mapping screen and its form, a refused mark, the price question with its shadow, the paging
 // of the item echo, the compress question both ways, and the catalog text left behind.
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <csignal>
 #include <memory>
@@ -74,6 +75,16 @@ TEST(ImportTerminal, MapsTheFieldsAsksForPricesAndWritesTheCatalogText) {
   EXPECT_EQ(cells(*session, 6, 2, 13), shades(2) + " F 3: Tall ");
   EXPECT_EQ(cells(*session, 8, 6, 24), "M=Mark (Use Codes Below)");
   EXPECT_EQ(cells(*session, 9, 12, 10), "Codes:  <N");
+  EXPECT_TRUE(session->shrink_and_restore()) << session->screen_text();
+  // A press on the third mark goes there, one on the first mark back; the sample beside a mark
+  // is no field.
+  session->click(6, 2);
+  session->send("1");
+  ASSERT_TRUE(session->wait_until([&] { return cells(*session, 6, 2, 2) == "1░"; }));
+  session->click(4, 12);
+  session->click(4, 2);
+  ASSERT_TRUE(session->wait_until([&] { return session->cursor().row == 4; }));
+  EXPECT_EQ(session->cursor().col, 2);
 
   // A mark that is no code: the hint on the bottom border, and the screen again.
   session->send("Q\r\r\r");
@@ -208,6 +219,23 @@ TEST(ImportTerminal, TitleWithABarAndLongPasswordAreTypedAgain) {
   EXPECT_EQ(session->wait_exit(), 0);
   EXPECT_EQ(dir.read("lamps.txt"), "Cafe | " + std::string(17, 'p') + "xyz\r\n~1   Lamp " +
                                        std::string(57, ' ') + "2.00\r\n");
+}
+
+TEST(ImportTerminal, CtrlSAndCtrlQInAPastedTitleAreKeysNotFlowControl) {
+  Scratch dir;
+  dir.write("lamps.asc", "1,Lamp,2.00\r\n");
+  auto session = start_import(dir, "lamps.asc");
+  ASSERT_TRUE(wait_for_picture(*session, "Title for This Category:"));
+  EXPECT_FALSE(session->modes().c_iflag & IXON);
+  // Flow control on would stop all output at the Ctrl-S: the rest would never show.
+  session->send("Spring\x13 sale\x11 2026");
+  ASSERT_TRUE(session->wait_until([&] { return cells(*session, 9, 39, 16) == "Spring sale 2026"; }))
+      << session->screen_text();
+  session->send("\r\r");
+  ASSERT_TRUE(wait_for_picture(*session, "M  F   S"));
+  session->send("\x1b");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_TRUE(session->modes().c_iflag & IXON);
 }
 
 TEST(ImportTerminal, WithMarksNoWindowOpensEvenOnATerminal) {

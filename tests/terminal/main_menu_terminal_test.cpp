@@ -329,6 +329,56 @@ TEST(MainMenuTerminal, CommandsWithoutWindowsLeaveTheTerminalAlone) {
   expect_terminal_given_back(*compress);
 }
 
+// The mouse as xterm reports it: a press highlights an entry, a second one on it chooses it;
+// the wheel moves the highlight and stops at the ends; presses beside the list do nothing.
+TEST(MainMenuTerminal, TheMouseHighlightsAndChoosesEntries) {
+  Scratch dir;
+  dir.write("lamps.txt", "Lamps\r\n~1 Lamp 2.00\r\n");
+  auto session = start_menu(dir);
+  EXPECT_TRUE(session->mouse_reporting());
+  session->click(6, 62);  // Convert v1 to v2
+  ASSERT_TRUE(entry_lit(*session, 3)) << session->screen_text();
+  EXPECT_NE(session->row_text(2).find("[ Convert ]"), std::string::npos);
+  const std::string picture = session->screen_text();
+  for (auto [row, col] : {std::pair{0, 0}, {6, 58}, {6, 77}, {15, 62}, {24, 79}}) {
+    session->click(row, col);
+  }
+  session->send("\x1b[Z");  // a key nobody takes, to know the clicks were read
+  session->wait_until([] { return false; }, 150ms);
+  EXPECT_EQ(session->screen_text(), picture);
+  EXPECT_EQ(lit_entry(*session), 3);
+  session->wheel(4, 10, false);
+  ASSERT_TRUE(entry_lit(*session, 2));
+  for (int step = 0; step < 4; ++step) session->wheel(4, 10, false);
+  ASSERT_TRUE(entry_lit(*session, 0));
+  session->wheel(4, 10, true);
+  ASSERT_TRUE(entry_lit(*session, 1));
+  session->click(3, 59);
+  ASSERT_TRUE(entry_lit(*session, 0));
+  session->click(3, 75);  // the highlighted entry again: chosen as Enter would
+  ASSERT_TRUE(session->wait_for_text("File To Process:")) << session->screen_text();
+  EXPECT_NE(session->row_text(0).find("VENTRELLO-SHOWKIT Compress"), std::string::npos);
+  session->send("lamps.txt\r");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_TRUE(dir.exists("lamps.vx"));
+  EXPECT_FALSE(session->mouse_reporting());
+  expect_terminal_given_back(*session);
+}
+
+TEST(MainMenuTerminal, NoMouseLeavesTheMouseToTheTerminalAndResizingKeepsTheMenu) {
+  Scratch dir;
+  auto session = start(dir, "--no-mouse");
+  ASSERT_TRUE(session->wait_for_text("Leave             ║"));
+  session->send(down);
+  ASSERT_TRUE(entry_lit(*session, 1));
+  EXPECT_FALSE(session->mouse_reporting());
+  EXPECT_EQ(session->output().find("\x1b[?1000"), std::string::npos);
+  EXPECT_TRUE(session->shrink_and_restore()) << session->screen_text();
+  session->send("\x1bx");
+  EXPECT_EQ(session->wait_exit(), 0);
+  expect_terminal_given_back(*session);
+}
+
 // Bytes written and the time until the emulator shows the change, for Down and Up in the menu.
 TEST(MainMenuTerminal, ADownKeySendsOnlyWhatChanged) {
   Scratch dir;

@@ -25,6 +25,8 @@ struct VtermHooks {
     auto* session = static_cast<PtySession*>(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) session->cursor_visible_ = value->boolean != 0;
     if (prop == VTERM_PROP_ALTSCREEN) session->alternate_screen_ = value->boolean != 0;
+    if (prop == VTERM_PROP_MOUSE)
+      session->mouse_reporting_ = value->number != VTERM_PROP_MOUSE_NONE;
     return 1;
   }
   // Answers of the terminal (to status queries) go back to the program.
@@ -145,6 +147,16 @@ void PtySession::send(std::string_view bytes) {
   VtermHooks::output(bytes.data(), bytes.size(), this);
 }
 
+void PtySession::click(int row, int col) {
+  const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
+  send("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
+}
+
+void PtySession::wheel(int row, int col, bool down) {
+  send("\x1b[<" + std::string(down ? "65;" : "64;") + std::to_string(col + 1) + ";" +
+       std::to_string(row + 1) + "M");
+}
+
 void PtySession::send_signal(int signal_number) {
   if (!status_) kill(pid_, signal_number);
 }
@@ -157,6 +169,15 @@ void PtySession::resize(int rows, int cols) {
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(cols);
   ioctl(master_, TIOCSWINSZ, &size);
+}
+
+bool PtySession::shrink_and_restore() {
+  wait_until([] { return false; }, 150ms);  // the rest of the picture, if it is still coming
+  const std::string before = screen_text();
+  resize(20, 60);
+  if (!wait_for_text("Make the terminal at least 80 x 25 (it is 60 x 20)")) return false;
+  resize(25, 80);
+  return wait_until([&] { return screen_text() == before; });
 }
 
 bool PtySession::pump(std::chrono::milliseconds timeout) {
@@ -200,6 +221,16 @@ void PtySession::feed(std::string_view bytes) {
           sequence.find_first_not_of("0123456789", 2) == sequence.size() - 1) {
         int count = sequence.size() > 3 ? std::atoi(std::string(sequence.substr(2)).c_str()) : 1;
         for (int k = 0; k < count; ++k) out += last_char_;
+      } else if (sequence.size() > 4 && sequence.substr(0, 3) == "\x1b[?" &&
+                 (sequence.back() == 'h' || sequence.back() == 'l') &&
+                 sequence.find(';') != std::string_view::npos) {
+        // This emulator takes only the first mode of a list ("CSI ? 1006;1000 h"): one each.
+        std::string_view modes = sequence.substr(3, sequence.size() - 4);
+        for (std::size_t from = 0; from <= modes.size();) {
+          std::size_t to = std::min(modes.find(';', from), modes.size());
+          out += "\x1b[?" + std::string(modes.substr(from, to - from)) + sequence.back();
+          from = to + 1;
+        }
       } else {
         out += sequence;
       }

@@ -72,11 +72,18 @@ class PtySession {
 
   // Bytes as a keyboard sends them: "\x1b[A" Up, "\x1bx" Alt-X, "\x03" Ctrl-C, "\r" Enter.
   void send(std::string_view bytes);
+  // What xterm sends in its SGR form for a press and release of the first button, or a wheel
+  // step, at a cell (from 0) of the terminal.
+  void click(int row, int col);
+  void wheel(int row, int col, bool down);
 
   // Sends a signal to the child (SIGTERM, SIGHUP...).
   void send_signal(int signal_number);
   // Changes the terminal's size, as a user dragging the window does: the child gets SIGWINCH.
   void resize(int rows, int cols);
+  // Makes the terminal 60 x 20, waits for the line that asks for 80 x 25, then makes it 80 x 25
+  // again; true when the screen then comes back exactly as it was.
+  bool shrink_and_restore();
 
   // Reads the child's output until `done` holds (true), or the child has ended or the time is
   // up without it (false).
@@ -99,6 +106,8 @@ class PtySession {
   CellView cell(int row, int col) const;
   CursorView cursor() const;
   bool alternate_screen() const { return alternate_screen_; }
+  // Whether the terminal reports the mouse to the program now (any mode of xterm's).
+  bool mouse_reporting() const { return mouse_reporting_; }
 
   // Everything the child wrote, byte for byte.
   const std::string& output() const { return output_; }
@@ -110,7 +119,8 @@ class PtySession {
   // Reads what is there within the time given; false once the child's side is closed.
   bool pump(std::chrono::milliseconds timeout);
   // Passes output to the emulator, spelling out "repeat the last character n times" (CSI n b),
-  // which terminfo offers for xterm and this emulator does not know.
+  // which terminfo offers for xterm and this emulator does not know, and splitting lists of
+  // private modes, of which it takes only the first.
   void feed(std::string_view bytes);
   void reap(bool block);
 
@@ -128,6 +138,7 @@ class PtySession {
   std::optional<int> status_;
   bool cursor_visible_ = true;
   bool alternate_screen_ = false;
+  bool mouse_reporting_ = false;
 };
 
 }  // namespace ventax::terminal
