@@ -26,7 +26,7 @@ std::string read_menu_file(files::FileSystem& file_system, program::Console& con
                            const std::string& path, const char* menu_name) {
   files::WholeFile whole = files::read_whole_file(file_system, path, menu_file_size_limit);
   if (!whole.fault.failed() || whole.fault.missing()) return whole.bytes;
-  console << "Can't read " << menu_name << ": " << whole.fault.reason() << "\n";
+  console << files::cant_read(menu_name, whole.fault) << "\n";
   program::end_program(program::ExitStatus::failure);
 }
 

@@ -25,11 +25,11 @@ constexpr std::size_t chunk_size = 1 << 16;
 }
 
 std::string write_failure(const std::string& name, int error) {
-  return "Can't write " + name + ": " + std::strerror(error) + "\n";
+  return files::cant_write(name, error) + "\n";
 }
 
 std::string read_failure(const std::string& name, const files::FileFault& fault) {
-  return "Can't read " + name + ": " + fault.reason() + "\n";
+  return files::cant_read(name, fault) + "\n";
 }
 
 // A refusal of the file itself (a planted link, no ordinary file) is told as such; other
@@ -37,13 +37,13 @@ std::string read_failure(const std::string& name, const files::FileFault& fault)
 [[noreturn]] void creation_failed(program::Console& console, const files::FileFault& fault,
                                   const std::string& name, const std::string& message) {
   if (fault.foreign_link || fault.not_regular) {
-    fail(console, "Can't write " + name + ": " + fault.reason() + "\n");
+    fail(console, files::cant_write(name, fault) + "\n");
   }
   fail(console, message);
 }
 
 std::string read_failure(const std::string& name, int error) {
-  return read_failure(name, files::FileFault{.error = error});
+  return files::cant_read(name, error) + "\n";
 }
 
 // Opens the source for reading; a missing source and an unreadable one end the command.

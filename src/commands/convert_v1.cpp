@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <vector>
 
 #include "files/find_file.h"
@@ -40,10 +39,6 @@ std::string expand_tabs(std::string_view piece) {
     }
   }
   return expanded;
-}
-
-std::string message(const std::string& what, const std::string& name, int error) {
-  return what + name + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -104,14 +99,14 @@ ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string&
   const std::string path = files::existing_name_ignore_case(name).value_or(name);
   files::OpenedFile old_file = file_system.open_for_reading(path);
   if (old_file.fault.missing()) return {};
-  if (!old_file.file) return {false, "Can't read " + name + ": " + old_file.fault.reason()};
+  if (!old_file.file) return {false, files::cant_read(name, old_file.fault)};
   const std::string backup =
       files::existing_name_ignore_case(backup_name(name)).value_or(backup_name(name));
   if (same_file(path, backup)) return {};  // X.BAK would be its own backup
 
   // The new text, streamed from the old one, complete before anything is renamed.
   files::StartedFile new_file = file_system.start_replacing(path);
-  if (!new_file.file) return {false, "Can't write " + name + ": " + new_file.fault.reason()};
+  if (!new_file.file) return {false, files::cant_write(name, new_file.fault)};
   V1Converter converter(*new_file.file);
   std::vector<std::uint8_t> chunk(chunk_size);
   while (std::size_t count = old_file.file->read(chunk)) {
@@ -119,11 +114,10 @@ ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string&
     if (converter.already_converted()) return {false, name + " is already in the current format"};
   }
   if (old_file.file->error() != 0) {
-    return {false, message("Can't read ", name, old_file.file->error())};
+    return {false, files::cant_read(name, old_file.file->error())};
   }
   converter.end();
-  if (!new_file.file->finish())
-    return {false, message("Can't write ", name, new_file.file->error())};
+  if (!new_file.file->finish()) return {false, files::cant_write(name, new_file.file->error())};
   program::check_interrupt();
 
   // The old text becomes the backup as a second name of the same file (its owner and mode
@@ -132,7 +126,7 @@ ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string&
   std::string kept;
   if (name_exists(backup)) {
     files::LinkedFile keep = file_system.link_aside(backup, ".ventax-keep-");
-    if (keep.name.empty()) return {false, message("Can't write ", backup, keep.error)};
+    if (keep.name.empty()) return {false, files::cant_write(backup, keep.error)};
     kept = keep.name;
   }
   auto undo_backup = [&] {
@@ -142,15 +136,15 @@ ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string&
   files::LinkedFile old_link = file_system.link_aside(path, ".ventax-link-");
   if (old_link.name.empty()) {
     if (!kept.empty()) file_system.remove_file(kept);
-    return {false, message("Can't write ", backup, old_link.error)};
+    return {false, files::cant_write(backup, old_link.error)};
   }
   if (int error = file_system.rename_file(old_link.name, backup)) {
     file_system.remove_file(old_link.name);
     if (!kept.empty()) file_system.remove_file(kept);
-    return {false, message("Can't write ", backup, error)};
+    return {false, files::cant_write(backup, error)};
   }
   if (!new_file.file->commit()) {
-    std::string failure = message("Can't write ", name, new_file.file->error());
+    std::string failure = files::cant_write(name, new_file.file->error());
     if (kept.empty()) {
       file_system.remove_file(backup);  // a second name of the old text, which stays
     } else if (!undo_backup()) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/byte_stream.h"
@@ -57,9 +58,21 @@ struct FileFault {
   bool failed() const { return error != 0 || not_regular || too_large || foreign_link; }
   // Only a path that does not exist is missing.
   bool missing() const;
-  // "Permission denied", "Is a directory", "not a regular file" ...
+  // "Permission denied", "Is a directory", "not a regular file" ...; "unknown error" for a
+  // failure that left no errno.
   std::string reason() const;
 };
+
+// What a failure that left no errno is told as.
+inline constexpr std::string_view unknown_reason = "unknown error";
+
+// The messages for a file that can't be read or written, without a line end: "Can't read NAME:
+// Permission denied", "Can't write NAME: No space left on device". An errno of 0 is told as
+// `unknown` (never as "Success").
+std::string cant_read(std::string_view name, const FileFault& fault);
+std::string cant_read(std::string_view name, int error, std::string_view unknown = unknown_reason);
+std::string cant_write(std::string_view name, const FileFault& fault);
+std::string cant_write(std::string_view name, int error, std::string_view unknown = unknown_reason);
 
 struct OpenedFile {
   std::unique_ptr<InputFile> file;  // null when the open failed
