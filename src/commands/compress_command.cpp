@@ -58,10 +58,11 @@ std::unique_ptr<files::InputFile> open_source(files::FileSystem& file_system,
 
 // Copies the source into `copy`, expanding tabs and enforcing the line limits. Ends the
 // program on a limit or a read error; `copy` is then discarded by its destructor.
-void expand_tabs(files::InputFile& source, files::OutputFile& copy, const std::string& source_name,
-                 int tab_width, const catalog::CatalogNames& names, program::Console& console) {
+void copy_expanding_tabs(files::InputFile& source, files::OutputFile& copy,
+                         const std::string& source_name, int tab_width,
+                         const catalog::CatalogNames& names, program::Console& console) {
   const bool limit_items = !names.reserved && !names.order_form;
-  int column = 0;
+  std::size_t column = 0;  // characters of the line so far, tabs expanded
   int item_lines = 0;
   int lines = 0;
   int progress = 0;
@@ -77,23 +78,22 @@ void expand_tabs(files::InputFile& source, files::OutputFile& copy, const std::s
   while (std::size_t count = source.read(input)) {
     output.clear();
     for (std::size_t k = 0; k < count; ++k) {
-      // A run of other bytes is copied whole and only moves the column, which counts 1 to
-      // tab_width (the command keeps tab_width at 1 or more).
+      // A run of other bytes is copied whole and only moves the column.
       std::size_t run_end = k;
       while (run_end < count && !needs_care[input[run_end]]) ++run_end;
       if (run_end > k) {
         output.insert(output.end(), input.begin() + static_cast<std::ptrdiff_t>(k),
                       input.begin() + static_cast<std::ptrdiff_t>(run_end));
-        column = (column % tab_width + static_cast<int>(run_end - k) - 1) % tab_width + 1;
+        column += run_end - k;
         k = run_end;
         if (k == count) break;
       }
       std::uint8_t c = input[k];
-      if (column == tab_width) column = 0;
       if (c == '~') item_lines = 0;
       if (c == '\t') {
-        output.insert(output.end(), static_cast<std::size_t>(tab_width - column), ' ');
-        column = 0;
+        const std::size_t blanks = catalog::tab_blanks(column, tab_width);
+        output.insert(output.end(), blanks, ' ');
+        column += blanks;
         continue;
       }
       if (c == '\n') {
@@ -170,7 +170,6 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
     fail(console, "Can't compress " + source_name + ": " + *reason + "\n");
   }
   const catalog::CatalogNames names = catalog::catalog_names(source_name);
-  if (tab_width == 0) tab_width = catalog::default_tab_width;
   // A name with a line break would write its menu entry across two lines.
   if (!names.reserved && names.output_name.find_first_of("\r\n") != std::string::npos) {
     fail(console, "Can't enter a file name with a line break in a menu file\n");
@@ -187,7 +186,7 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
     if (!copy.file)
       creation_failed(console, copy.fault, source_name, "Can't open temporary file.\n");
     console << "Checking file and expanding tabs.";
-    expand_tabs(*source, *copy.file, source_name, tab_width, names, console);
+    copy_expanding_tabs(*source, *copy.file, source_name, tab_width, names, console);
     console << "\n";
     if (!copy.file->commit()) {
       if (!copy.file->rename_failed())

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "catalog/source_text.h"
 #include "files/find_file.h"
 #include "program/interrupt.h"
 #include "text/text.h"
@@ -13,6 +14,7 @@ namespace ventax::commands {
 namespace {
 
 constexpr std::size_t piece_size = 259;
+// Old text has its tab stops every 8 columns, counted from the start of each piece.
 constexpr int tab_stop = 8;
 constexpr std::size_t chunk_size = 1 << 16;
 
@@ -26,19 +28,6 @@ bool same_file(const std::string& a, const std::string& b) {
 bool name_exists(const std::string& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0;
-}
-
-// Blanks up to the next stop (every 8 columns from the piece's start) in place of each tab.
-std::string expand_tabs(std::string_view piece) {
-  std::string expanded;
-  for (char c : piece) {
-    if (c == '\t') {
-      expanded.append(tab_stop - expanded.size() % tab_stop, ' ');
-    } else {
-      expanded += c;
-    }
-  }
-  return expanded;
 }
 
 }  // namespace
@@ -68,7 +57,7 @@ void V1Converter::take_piece() {
       piece_.clear();
       return;
     }
-    std::string line = expand_tabs(piece_);
+    std::string line = catalog::expand_tabs(piece_, tab_stop);
     text::clean_text(line);
     if (position_ == 0) {
       out_.write_text("~" + line + "\r\n");
