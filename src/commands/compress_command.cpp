@@ -9,6 +9,7 @@
 #include "catalog/encoder.h"
 #include "catalog/menu_file.h"
 #include "catalog/source_text.h"
+#include "files/directory_lock.h"
 #include "files/find_file.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
@@ -124,6 +125,50 @@ void copy_expanding_tabs(files::InputFile& source, files::OutputFile& copy,
   if (source.error() != 0) fail(console, "\n" + read_failure(source_name, source.error()));
 }
 
+// Tells what a menu file update came to and ends the program unless it was done.
+void report_menu_update(program::Console& console, const catalog::MenuUpdate& update,
+                        const std::string& source_name) {
+  for (const catalog::MenuEntry& entry : update.removed) {
+    console << "Removing \"" << entry.title << "\" From The Menu:\n Catalog File \""
+            << entry.file_name << "\" Not Found\n";
+  }
+  switch (update.outcome) {
+    case catalog::MenuOutcome::done: return;
+    case catalog::MenuOutcome::source_unreadable:
+      console << "\nCan't open " << source_name;
+      program::error_exit(program::ExitStatus::failure);
+    case catalog::MenuOutcome::menu_unreadable:
+      fail(console, files::cant_read(update.menu_name, update.fault) + "\n");
+    case catalog::MenuOutcome::too_many_entries:
+      fail(console,
+           "Too many categories.  Maximum = " + std::to_string(catalog::menu_capacity) + "\n");
+    case catalog::MenuOutcome::menu_unwritable:
+      console << "\nCan't open " << update.menu_name;
+      if (update.fault.foreign_link || update.fault.not_regular) {
+        console << ": " << update.fault.reason();
+      }
+      program::error_exit(program::ExitStatus::failure);
+    case catalog::MenuOutcome::stopped: break;
+  }
+  program::check_interrupt();
+  program::end_program(program::ExitStatus::failure);  // stopped only for a signal
+}
+
+// Enters the new compressed catalog in its menu file, holding the directory's lock from the
+// read of the menu file to the rename of its new version: a second run waits.
+void enter_in_menu(files::FileSystem& file_system, program::Console& console,
+                   const std::string& source_name, const catalog::CatalogNames& names) {
+  if (names.reserved) return;
+  files::DirectoryLock lock;
+  if (!lock.acquire_for(catalog::menu_file_name(names), console)) {
+    program::end_program(program::ExitStatus::failure);
+  }
+  report_menu_update(console,
+                     catalog::update_menu_file(file_system, source_name,
+                                               [] { return program::pending_signal() != 0; }),
+                     source_name);
+}
+
 // Yields the title line with its password shifted, then the rest of the file unchanged. The
 // encoder reads it in large chunks; the console is flushed at each, so that its dots show as
 // the work goes on.
@@ -177,7 +222,7 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
   const std::string source_path =
       files::existing_name_ignore_case(source_name).value_or(source_name);
   // A menu file that can't be read must stop the command before the source changes.
-  catalog::check_menu_file(file_system, console, source_name);
+  report_menu_update(console, catalog::check_menu_file(file_system, source_name), source_name);
 
   {
     std::unique_ptr<files::InputFile> source =
@@ -218,7 +263,7 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
   if (source->error() != 0) fail(console, read_failure(source_name, source->error()));
   if (!output.file->commit()) fail(console, write_failure(names.output_name, output.file->error()));
 
-  catalog::update_menu_file(file_system, console, source_name);
+  enter_in_menu(file_system, console, source_name, names);
   program::check_interrupt();  // an interrupt that came at the very end is not a success
   program::end_program(program::ExitStatus::success);
 }
