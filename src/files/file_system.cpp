@@ -73,6 +73,13 @@ bool DiskFileSystem::is_regular_file(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool DiskFileSystem::same_file(const std::string& first, const std::string& second) {
+  struct stat one {};
+  struct stat other {};
+  return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 &&
+         one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 LinkedFile DiskFileSystem::link_aside(const std::string& path, const std::string& prefix) {
   const std::string directory = text::split_path(path).directory;
   static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

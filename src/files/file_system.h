@@ -101,6 +101,8 @@ class FileSystem {
   virtual StartedFile start_replacing(const std::string& path) = 0;
   // True when `path` names an ordinary file, following links.
   virtual bool is_regular_file(const std::string& path) = 0;
+  // True when both paths name one file (following links); false when either can't be looked at.
+  virtual bool same_file(const std::string& first, const std::string& second) = 0;
   // Gives the ordinary file `path` a second name (a hard link) in its directory, hidden and
   // unique, starting with `prefix`.
   virtual LinkedFile link_aside(const std::string& path, const std::string& prefix) = 0;
@@ -119,6 +121,7 @@ class DiskFileSystem final : public FileSystem {
   StartedFile start_replacing(const std::string& path) override;
   std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
   bool is_regular_file(const std::string& path) override;
+  bool same_file(const std::string& first, const std::string& second) override;
   LinkedFile link_aside(const std::string& path, const std::string& prefix) override;
   int rename_file(const std::string& from, const std::string& to) override;
   int remove_file(const std::string& path) override;
