@@ -6,8 +6,8 @@
 #include <string>
 
 #include "catalog/menu_file.h"
+#include "catalog/old_text.h"
 #include "catalog/source_text.h"
-#include "commands/convert_v1.h"
 
 using namespace ventax;
 
@@ -46,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   catalog::split_title_line(title);
 
-  commands::convert_v1_bytes(text);
+  catalog::convert_v1_bytes(text);
   return 0;
 }

@@ -26,7 +26,7 @@ class Checker {
         limit_lines_(!names.manual),
         // Order forms and the main program's own texts are no item catalogs: nobody exports them.
         check_items_(!names.reserved && !names.order_form),
-        tab_width_(tab_width == 0 ? default_tab_width : tab_width),
+        tab_width_(tab_width),
         report_(report) {}
 
   void byte(std::uint8_t c) {
@@ -49,8 +49,7 @@ class Checker {
     }
     if (c == '\t') {
       // Expanded as the compress command expands it, before anything else looks at the line.
-      do character(' ');
-      while (width_ % tab_width_ != 0);
+      for (std::size_t n = tab_blanks(width_, tab_width_); n > 0; --n) character(' ');
       return;
     }
     character(c);
@@ -178,7 +177,7 @@ class Checker {
   const bool limit_items_;
   const bool limit_lines_;
   const bool check_items_;
-  const std::size_t tab_width_;
+  const int tab_width_;
   const std::function<void(const CatalogProblem&)>& report_;
 
   std::uint64_t line_ = 1;

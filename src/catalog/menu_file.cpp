@@ -4,10 +4,7 @@
 
 #include "catalog/catalog_names.h"
 #include "catalog/source_text.h"
-#include "files/directory_lock.h"
 #include "files/find_file.h"
-#include "program/interrupt.h"
-#include "program/program_exit.h"
 #include "text/text.h"
 
 namespace ventax::catalog {
@@ -17,17 +14,15 @@ namespace {
 // A menu file of 99 entries is a few kilobytes; anything near this size is not one.
 constexpr std::size_t menu_file_size_limit = 4 << 20;
 
-const char* menu_file_name(const CatalogNames& names) {
-  return names.order_form ? "ventrel.fm" : "ventrel.tl";
+// The menu file's bytes; empty when it is missing. `fault` tells when it can't be read.
+files::WholeFile read_menu_file(files::FileSystem& file_system, const std::string& path) {
+  files::WholeFile whole = files::read_whole_file(file_system, path, menu_file_size_limit);
+  if (whole.fault.missing()) return {};
+  return whole;
 }
 
-// The menu file's bytes; empty when it is missing. Ends the program when it can't be read.
-std::string read_menu_file(files::FileSystem& file_system, program::Console& console,
-                           const std::string& path, const char* menu_name) {
-  files::WholeFile whole = files::read_whole_file(file_system, path, menu_file_size_limit);
-  if (!whole.fault.failed() || whole.fault.missing()) return whole.bytes;
-  console << "Can't read " << menu_name << ": " << whole.fault.reason() << "\n";
-  program::end_program(program::ExitStatus::failure);
+std::string existing_path(const std::string& name) {
+  return files::existing_name_ignore_case(name).value_or(name);
 }
 
 }  // namespace
@@ -65,64 +60,64 @@ std::string format_menu_file(const std::vector<MenuEntry>& entries) {
   return contents;
 }
 
-void check_menu_file(files::FileSystem& file_system, program::Console& console,
-                     const std::string& source_name) {
-  const CatalogNames names = catalog_names(source_name);
-  if (names.reserved) return;
-  const char* menu_name = menu_file_name(names);
-  read_menu_file(file_system, console,
-                 files::existing_name_ignore_case(menu_name).value_or(menu_name), menu_name);
+const char* menu_file_name(const CatalogNames& names) {
+  return names.order_form ? "ventrel.fm" : "ventrel.tl";
 }
 
-void update_menu_file(files::FileSystem& file_system, program::Console& console,
-                      const std::string& source_name) {
+MenuUpdate check_menu_file(files::FileSystem& file_system, const std::string& source_name) {
   const CatalogNames names = catalog_names(source_name);
-  if (names.reserved) return;
-  const char* menu_name = menu_file_name(names);
-  // Held from the read of the menu file to the rename of its new version: a second run waits.
-  files::DirectoryLock lock;
-  if (!lock.acquire_for(menu_name, console)) program::end_program(program::ExitStatus::failure);
-  const std::string menu_path = files::existing_name_ignore_case(menu_name).value_or(menu_name);
+  if (names.reserved) return {};
+  MenuUpdate result;
+  result.menu_name = menu_file_name(names);
+  result.fault = read_menu_file(file_system, existing_path(result.menu_name)).fault;
+  if (result.fault.failed()) result.outcome = MenuOutcome::menu_unreadable;
+  return result;
+}
 
-  const std::string source_path =
-      files::existing_name_ignore_case(source_name).value_or(source_name);
-  files::WholeFile source = files::read_file(file_system, source_path, menu_title_capacity);
-  if (source.fault.failed()) {
-    console << "\nCan't open " << source_name;
-    program::error_exit(program::ExitStatus::failure);
-  }
+MenuUpdate update_menu_file(files::FileSystem& file_system, const std::string& source_name,
+                            const std::function<bool()>& stop) {
+  const CatalogNames names = catalog_names(source_name);
+  if (names.reserved) return {};
+  MenuUpdate result;
+  result.menu_name = menu_file_name(names);
+  auto end = [&result](MenuOutcome outcome, files::FileFault fault = {}) {
+    result.outcome = outcome;
+    result.fault = fault;
+    return std::move(result);
+  };
+  const std::string menu_path = existing_path(result.menu_name);
+
+  files::WholeFile source =
+      files::read_file(file_system, existing_path(source_name), menu_title_capacity);
+  if (source.fault.failed()) return end(MenuOutcome::source_unreadable, source.fault);
   const std::string& head = source.bytes;
   MenuEntry new_entry{head.substr(0, head.find_first_of("|\r\n")), names.output_name};
 
+  files::WholeFile menu_bytes = read_menu_file(file_system, menu_path);
+  if (menu_bytes.fault.failed()) return end(MenuOutcome::menu_unreadable, menu_bytes.fault);
   std::vector<MenuEntry> kept;
   files::NameIndex existing(file_system);
-  for (MenuEntry& entry :
-       parse_menu_file(read_menu_file(file_system, console, menu_path, menu_name))) {
-    program::check_interrupt();
+  for (MenuEntry& entry : parse_menu_file(menu_bytes.bytes)) {
+    if (stop()) return end(MenuOutcome::stopped);
     if (text::equals_ignore_case(entry.file_name, new_entry.file_name)) continue;
     if (existing.regular_file_exists(entry.file_name)) {
       kept.push_back(std::move(entry));
     } else {
-      console << "Removing \"" << entry.title << "\" From The Menu:\n Catalog File \""
-              << entry.file_name << "\" Not Found\n";
+      result.removed.push_back(std::move(entry));
     }
   }
   if (kept.size() + 1 > static_cast<std::size_t>(menu_capacity)) {
-    console << "Too many categories.  Maximum = " << menu_capacity << "\n";
-    program::end_program(program::ExitStatus::failure);
+    return end(MenuOutcome::too_many_entries);
   }
   kept.push_back(std::move(new_entry));
   sort_menu_entries(kept);
 
   files::StartedFile menu = file_system.start_replacing(menu_path);
-  if (menu.file) {
-    menu.file->write_text(format_menu_file(kept));
-    program::check_interrupt();
-    if (menu.file->commit()) return;
-  }
-  console << "\nCan't open " << menu_name;
-  if (menu.fault.foreign_link || menu.fault.not_regular) console << ": " << menu.fault.reason();
-  program::error_exit(program::ExitStatus::failure);
+  if (!menu.file) return end(MenuOutcome::menu_unwritable, menu.fault);
+  menu.file->write_text(format_menu_file(kept));
+  if (stop()) return end(MenuOutcome::stopped);
+  if (!menu.file->commit()) return end(MenuOutcome::menu_unwritable, {.error = menu.file->error()});
+  return result;
 }
 
 }  // namespace ventax::catalog

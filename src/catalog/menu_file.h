@@ -2,12 +2,13 @@
 // line is a title, " | ", the compressed catalog's file name and CR LF, sorted by title.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_names.h"
 #include "files/file_system.h"
-#include "program/console.h"
 
 namespace ventax::catalog {
 
@@ -31,23 +32,41 @@ void sort_menu_entries(std::vector<MenuEntry>& entries);
 // The file's bytes: "title | file name" and CR LF per entry.
 std::string format_menu_file(const std::vector<MenuEntry>& entries);
 
+// The menu file that a compressed catalog made from a source with these names is entered in.
+const char* menu_file_name(const CatalogNames& names);
+
+enum class MenuOutcome {
+  done,               // entered (or, for a reserved text, nothing to enter); for the check: the
+                      // menu file can be read or is missing
+  source_unreadable,  // the source's title line can't be read
+  menu_unreadable,    // the menu file exists but can't be read, is no ordinary file or is
+                      // larger than 4 MB
+  too_many_entries,   // the menu would hold more than 99 entries
+  menu_unwritable,    // the new menu file can't be created or put in place
+  stopped,            // `stop` said so before the new menu file was put in place
+};
+
+struct MenuUpdate {
+  MenuOutcome outcome = MenuOutcome::done;
+  std::string menu_name;   // "ventrel.tl" or "ventrel.fm"; empty for a reserved text
+  files::FileFault fault;  // why the menu file can't be read or written
+  // Entries dropped because their compressed catalog is gone, in the menu's order; they are
+  // reported whatever the outcome.
+  std::vector<MenuEntry> removed;
+};
+
 // Enters the compressed catalog made from `source_name` in its menu file under the title read
 // from the source's first line, replacing its old entry and dropping entries whose file is
-// gone (with a "Removing" message each). Reserved texts change no menu file. Holds the lock of
-// the current directory from the read of the menu file to the rename of its new version (a
-// second run waits; "Can't lock NAME: another run holds it", status 1, when it never comes).
-// Ends the program when the source can't be read, the menu file exists but can't be read or
-// is no ordinary file or larger than 4 MB ("Can't read NAME: reason", status 1), the menu
-// would hold more than 99 entries (status 1, menu unchanged) or the menu file can't be
-// written (error exit 1); the old menu file stays whole in every case. A pending interrupt
-// ends it with the interrupt's status.
-void update_menu_file(files::FileSystem& file_system, program::Console& console,
-                      const std::string& source_name);
+// gone. Reserved texts change no menu file. `stop` is asked before each entry and before the
+// new menu file is put in place. On any outcome but done the old menu file stays whole. The
+// caller holds the directory lock for the menu file (files::DirectoryLock) around the call,
+// so that two runs at once never lose each other's entry.
+MenuUpdate update_menu_file(files::FileSystem& file_system, const std::string& source_name,
+                            const std::function<bool()>& stop);
 
-// Ends the program as update_menu_file does when the menu file that `source_name` would be
-// entered in exists but can't be read; returns when it can be read or is missing. Lets a
-// command stop before it changes anything.
-void check_menu_file(files::FileSystem& file_system, program::Console& console,
-                     const std::string& source_name);
+// Tells, as update_menu_file would (done or menu_unreadable), whether the menu file that
+// `source_name` would be entered in can be read. Lets a command stop before it changes
+// anything.
+MenuUpdate check_menu_file(files::FileSystem& file_system, const std::string& source_name);
 
 }  // namespace ventax::catalog

@@ -12,6 +12,19 @@ void strip_item_mark(std::string& line) {
 
 }  // namespace
 
+std::string expand_tabs(std::string_view text, int tab_width) {
+  std::string expanded;
+  expanded.reserve(text.size());
+  for (char c : text) {
+    if (c == '\t') {
+      expanded.append(tab_blanks(expanded.size(), tab_width), ' ');
+    } else {
+      expanded += c;
+    }
+  }
+  return expanded;
+}
+
 bool is_heading(std::string_view line) { return !line.empty() && line[0] == '~'; }
 
 std::string_view without_item_mark(std::string_view line) {

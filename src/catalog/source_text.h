@@ -26,6 +26,16 @@ inline constexpr std::size_t typed_password_limit = 20;
 
 // Tab stops every `tab_width` columns; 0 means 8.
 inline constexpr int default_tab_width = 8;
+
+// How many blanks a tab stands for when `column` characters of its line come before it: up to
+// the next stop, at least one.
+constexpr std::size_t tab_blanks(std::size_t column, int tab_width) {
+  const auto width = static_cast<std::size_t>(tab_width == 0 ? default_tab_width : tab_width);
+  return width - column % width;
+}
+
+// `text` with each tab replaced by its blanks, columns counted from the start of `text`.
+std::string expand_tabs(std::string_view text, int tab_width);
 // An item holds at most 13 lines (its heading and 12 description lines), a catalog 796 lines
 // after its title line.
 inline constexpr int item_line_limit = 13;

@@ -14,7 +14,7 @@ program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Cons
     const std::string path = files::existing_name_ignore_case(name).value_or(name);
     files::OpenedFile opened = file_system.open_for_reading(path);
     if (!opened.file) {
-      errors << "Can't read " << name << ": " << opened.fault.reason() << "\n";
+      errors << files::cant_read(name, opened.fault) << "\n";
       status = program::ExitStatus::read_fault;
       continue;
     }
@@ -25,8 +25,7 @@ program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Cons
                                 << problem.message << "\n";
                       });
     if (opened.file->error() != 0) {
-      errors << "Can't read " << name << ": "
-             << files::FileFault{.error = opened.file->error()}.reason() << "\n";
+      errors << files::cant_read(name, opened.file->error()) << "\n";
       status = program::ExitStatus::read_fault;
     } else if (problems > 0 && status == program::ExitStatus::success) {
       status = program::ExitStatus::failure;

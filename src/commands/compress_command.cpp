@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "catalog/menu_file.h"
 #include "catalog/source_text.h"
 #include "commands/progress_bar.h"
+#include "files/directory_lock.h"
 #include "files/find_file.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
@@ -33,22 +35,28 @@ struct Report {
 
 // Ends the compression of one file after its message; compress_file turns it into the file's
 // failure status.
-struct Refused {};
+struct Refused {
+  bool error_exit = false;  // -c ends through the error exit, as the original did here
+};
 
-[[noreturn]] void fail(const Report& report, std::string message) {
+[[noreturn]] void fail(const Report& report, std::string message, bool error_exit = false) {
   // Without progress dots before it, a message needs no line end to start on a line of its own.
-  if (report.style.script) message.erase(0, message.find_first_not_of('\n'));
+  // A message of the long form ends its own line.
+  if (report.style.script) {
+    message.erase(0, message.find_first_not_of('\n'));
+    if (!message.empty() && !message.ends_with('\n')) message += '\n';
+  }
   report.bar.wipe();
   report.console << message;
-  throw Refused{};
+  throw Refused{error_exit};
 }
 
 std::string write_failure(const std::string& name, int error) {
-  return "Can't write " + name + ": " + std::strerror(error) + "\n";
+  return files::cant_write(name, error) + "\n";
 }
 
 std::string read_failure(const std::string& name, const files::FileFault& fault) {
-  return "Can't read " + name + ": " + fault.reason() + "\n";
+  return files::cant_read(name, fault) + "\n";
 }
 
 // A refusal of the file itself (a planted link, no ordinary file) is told as such; other
@@ -56,13 +64,13 @@ std::string read_failure(const std::string& name, const files::FileFault& fault)
 [[noreturn]] void creation_failed(const Report& report, const files::FileFault& fault,
                                   const std::string& name, const std::string& message) {
   if (fault.foreign_link || fault.not_regular) {
-    fail(report, "Can't write " + name + ": " + fault.reason() + "\n");
+    fail(report, files::cant_write(name, fault) + "\n");
   }
   fail(report, message);
 }
 
 std::string read_failure(const std::string& name, int error) {
-  return read_failure(name, files::FileFault{.error = error});
+  return files::cant_read(name, error) + "\n";
 }
 
 // Opens the source for reading; a missing source and an unreadable one end the command.
@@ -77,10 +85,11 @@ std::unique_ptr<files::InputFile> open_source(files::FileSystem& file_system, co
 
 // Copies the source into `copy`, expanding tabs and enforcing the line limits. Ends the
 // program on a limit or a read error; `copy` is then discarded by its destructor.
-void expand_tabs(files::InputFile& source, files::OutputFile& copy, const std::string& source_name,
-                 int tab_width, const catalog::CatalogNames& names, const Report& report) {
+void copy_expanding_tabs(files::InputFile& source, files::OutputFile& copy,
+                         const std::string& source_name, int tab_width,
+                         const catalog::CatalogNames& names, const Report& report) {
   const bool limit_items = !names.reserved && !names.order_form;
-  int column = 0;
+  std::size_t column = 0;  // characters of the line so far, tabs expanded
   int item_lines = 0;
   int lines = 0;
   int progress = 0;
@@ -97,23 +106,22 @@ void expand_tabs(files::InputFile& source, files::OutputFile& copy, const std::s
   while (std::size_t count = source.read(input)) {
     output.clear();
     for (std::size_t k = 0; k < count; ++k) {
-      // A run of other bytes is copied whole and only moves the column, which counts 1 to
-      // tab_width (the command keeps tab_width at 1 or more).
+      // A run of other bytes is copied whole and only moves the column.
       std::size_t run_end = k;
       while (run_end < count && !needs_care[input[run_end]]) ++run_end;
       if (run_end > k) {
         output.insert(output.end(), input.begin() + static_cast<std::ptrdiff_t>(k),
                       input.begin() + static_cast<std::ptrdiff_t>(run_end));
-        column = (column % tab_width + static_cast<int>(run_end - k) - 1) % tab_width + 1;
+        column += run_end - k;
         k = run_end;
         if (k == count) break;
       }
       std::uint8_t c = input[k];
-      if (column == tab_width) column = 0;
       if (c == '~') item_lines = 0;
       if (c == '\t') {
-        output.insert(output.end(), static_cast<std::size_t>(tab_width - column), ' ');
-        column = 0;
+        const std::size_t blanks = catalog::tab_blanks(column, tab_width);
+        output.insert(output.end(), blanks, ' ');
+        column += blanks;
         continue;
       }
       if (c == '\n') {
@@ -144,6 +152,47 @@ void expand_tabs(files::InputFile& source, files::OutputFile& copy, const std::s
     report.bar.update(bytes_read);
   }
   if (source.error() != 0) fail(report, "\n" + read_failure(source_name, source.error()));
+}
+
+// Tells what a menu file update came to; a failure ends the compression of this file.
+void report_menu_update(const Report& report, const catalog::MenuUpdate& update,
+                        const std::string& source_name) {
+  for (const catalog::MenuEntry& entry : update.removed) {
+    report.console << "Removing \"" << entry.title << "\" From The Menu:\n Catalog File \""
+                   << entry.file_name << "\" Not Found\n";
+  }
+  switch (update.outcome) {
+    case catalog::MenuOutcome::done: return;
+    case catalog::MenuOutcome::source_unreadable: fail(report, "\nCan't open " + source_name, true);
+    case catalog::MenuOutcome::menu_unreadable:
+      fail(report, files::cant_read(update.menu_name, update.fault) + "\n");
+    case catalog::MenuOutcome::too_many_entries:
+      fail(report,
+           "Too many categories.  Maximum = " + std::to_string(catalog::menu_capacity) + "\n");
+    case catalog::MenuOutcome::menu_unwritable: {
+      std::string message = "\nCan't open " + update.menu_name;
+      if (update.fault.foreign_link || update.fault.not_regular) {
+        message += ": " + update.fault.reason();
+      }
+      fail(report, message, true);
+    }
+    case catalog::MenuOutcome::stopped: break;
+  }
+  program::check_interrupt();
+  program::end_program(program::ExitStatus::failure);  // stopped only for a signal
+}
+
+// Enters the new compressed catalog in its menu file, holding the directory's lock from the
+// read of the menu file to the rename of its new version: a second run waits.
+void enter_in_menu(files::FileSystem& file_system, const Report& report,
+                   const std::string& source_name, const catalog::CatalogNames& names) {
+  if (names.reserved) return;
+  files::DirectoryLock lock;
+  if (!lock.acquire_for(catalog::menu_file_name(names), report.console)) fail(report, "");
+  report_menu_update(report,
+                     catalog::update_menu_file(file_system, source_name,
+                                               [] { return program::pending_signal() != 0; }),
+                     source_name);
 }
 
 // Yields the title line with its password shifted, then the rest of the file unchanged. The
@@ -201,7 +250,6 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
     fail(report, "Can't compress " + source_name + ": " + *reason + "\n");
   }
   const catalog::CatalogNames names = catalog::catalog_names(source_name);
-  if (tab_width == 0) tab_width = catalog::default_tab_width;
   // A name with a line break would write its menu entry across two lines.
   if (!names.reserved && names.output_name.find_first_of("\r\n") != std::string::npos) {
     fail(report, "Can't enter a file name with a line break in a menu file\n");
@@ -210,7 +258,7 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
       files::existing_name_ignore_case(source_name).value_or(source_name);
   const std::uint64_t source_size = size_for_bar(report.bar, source_path);
   // A menu file that can't be read must stop the command before the source changes.
-  catalog::check_menu_file(file_system, console, source_name);
+  report_menu_update(report, catalog::check_menu_file(file_system, source_name), source_name);
 
   {
     std::unique_ptr<files::InputFile> source =
@@ -220,7 +268,7 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
       creation_failed(report, copy.fault, source_name, "Can't open temporary file.\n");
     report.progress << "Checking file and expanding tabs.";
     report.bar.start(source_name + ": checking", source_size);
-    expand_tabs(*source, *copy.file, source_name, tab_width, names, report);
+    copy_expanding_tabs(*source, *copy.file, source_name, tab_width, names, report);
     report.progress << "\n";
     if (!copy.file->commit()) {
       if (!copy.file->rename_failed()) fail(report, write_failure(source_name, copy.file->error()));
@@ -257,7 +305,7 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
   if (source->error() != 0) fail(report, read_failure(source_name, source->error()));
   if (!output.file->commit()) fail(report, write_failure(names.output_name, output.file->error()));
 
-  catalog::update_menu_file(file_system, console, source_name);
+  enter_in_menu(file_system, report, source_name, names);
   program::check_interrupt();  // an interrupt that came at the very end is not a success
   if (report.style.script && !report.style.quiet) {
     console << source_name << ": " << totals.bytes_read << " bytes, compressed to "
@@ -265,11 +313,10 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
   }
 }
 
-}  // namespace
-
-program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
-                                  const std::string& source_name, int tab_width,
-                                  const CompressStyle& style) {
+// Compresses one file; the refusal that ended it, if any.
+std::optional<Refused> compress_one(files::FileSystem& file_system, program::Console& console,
+                                    const std::string& source_name, int tab_width,
+                                    const CompressStyle& style) {
   std::ostream nowhere(nullptr);
   program::Console silent(nowhere);
   ProgressBar bar(std::cerr, style.script && progress_bar_wanted(style.quiet));
@@ -277,15 +324,29 @@ program::ExitStatus compress_file(files::FileSystem& file_system, program::Conso
       .console = console, .progress = style.script ? silent : console, .style = style, .bar = bar};
   try {
     compress(file_system, report, source_name, tab_width);
-  } catch (const Refused&) {
-    return program::ExitStatus::failure;
+  } catch (const Refused& refused) {
+    return refused;
   }
-  return program::ExitStatus::success;
+  return std::nullopt;
+}
+
+}  // namespace
+
+program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
+                                  const std::string& source_name, int tab_width,
+                                  const CompressStyle& style) {
+  return compress_one(file_system, console, source_name, tab_width, style)
+             ? program::ExitStatus::failure
+             : program::ExitStatus::success;
 }
 
 void compress_catalog(files::FileSystem& file_system, program::Console& console,
                       const std::string& source_name, int tab_width) {
-  program::end_program(compress_file(file_system, console, source_name, tab_width, {}));
+  const std::optional<Refused> refused =
+      compress_one(file_system, console, source_name, tab_width, {});
+  if (!refused) program::end_program(program::ExitStatus::success);
+  if (refused->error_exit) program::error_exit(program::ExitStatus::failure);
+  program::end_program(program::ExitStatus::failure);
 }
 
 }  // namespace ventax::commands

@@ -1,6 +1,5 @@
 #include "commands/import_command.h"
 
-#include <cstring>
 #include <ostream>
 #include <vector>
 
@@ -213,9 +212,7 @@ void Import::write_items(const delimited::FieldMap& map) {
 void Import::commit() {
   // Every record is written: the catalog text takes its place now, before the last pause.
   if (!output_->commit()) {
-    const int error = output_->error();
-    context_.console << "Can't write " << output_name_ << ": "
-                     << (error != 0 ? std::strerror(error) : "unknown error") << "\n";
+    context_.console << files::cant_write(output_name_, output_->error()) << "\n";
     program::end_program(program::ExitStatus::failure);
   }
   input_.reset();
@@ -227,9 +224,9 @@ void Import::reader_failed(const delimited::ReadResult& result) {
   if (output_) output_->discard();
   context_.console << delimited::error_message(result.status);
   if (result.status == delimited::ReadStatus::input_failed) {
-    const int error = input_->error();
-    context_.console << "\nCan't read " << file_name_ << ": "
-                     << (error != 0 ? std::strerror(error) : "it can't be read again") << ".\n";
+    context_.console << "\n"
+                     << files::cant_read(file_name_, input_->error(), "it can't be read again")
+                     << ".\n";
   } else {
     context_.console << delimited::error_location(result.line, file_name_);
   }

@@ -24,7 +24,7 @@
 #include "delimited/field_table.h"
 #include "delimited/input_encoding.h"
 #include "files/file_system.h"
-#include "program/exit_status.h"
+#include "program/program_exit.h"
 
 namespace ventax::delimited {
 
@@ -98,9 +98,11 @@ class RecordReader {
   std::string carried_word_;
 };
 
-// The messages the error exit prints for the reader's errors, and the exit statuses.
-inline constexpr std::string_view too_many_fields_message = "\nToo many fields";
-inline constexpr std::string_view database_error_message = "\nError reading/making database";
+// The messages the error exit prints for the reader's errors.
+inline constexpr std::string_view too_many_fields_message =
+    program::error_message(program::ExitStatus::too_many_fields);
+inline constexpr std::string_view database_error_message =
+    program::error_message(program::ExitStatus::database_error);
 
 // The exit status of an error (9 for too_many_fields, 10 for the others); 0 for record and end.
 program::ExitStatus exit_status(ReadStatus status);

@@ -20,7 +20,38 @@ std::string FileFault::reason() const {
   if (not_regular) return "not a regular file";
   if (too_large) return "too large";
   if (foreign_link) return "a link owned by another user in a shared directory";
+  if (error == 0) return std::string(unknown_reason);
   return std::strerror(error);
+}
+
+namespace {
+
+std::string failure(std::string_view action, std::string_view name, std::string_view reason) {
+  std::string message(action);
+  message.append(name).append(": ").append(reason);
+  return message;
+}
+
+std::string errno_reason(int error, std::string_view unknown) {
+  return error == 0 ? std::string(unknown) : std::strerror(error);
+}
+
+}  // namespace
+
+std::string cant_read(std::string_view name, const FileFault& fault) {
+  return failure("Can't read ", name, fault.reason());
+}
+
+std::string cant_read(std::string_view name, int error, std::string_view unknown) {
+  return failure("Can't read ", name, errno_reason(error, unknown));
+}
+
+std::string cant_write(std::string_view name, const FileFault& fault) {
+  return failure("Can't write ", name, fault.reason());
+}
+
+std::string cant_write(std::string_view name, int error, std::string_view unknown) {
+  return failure("Can't write ", name, errno_reason(error, unknown));
 }
 
 OpenedFile DiskFileSystem::open_for_reading(const std::string& path) {
@@ -40,6 +71,13 @@ StartedFile DiskFileSystem::start_replacing(const std::string& path) {
 bool DiskFileSystem::is_regular_file(const std::string& path) {
   struct stat status {};
   return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool DiskFileSystem::same_file(const std::string& first, const std::string& second) {
+  struct stat one {};
+  struct stat other {};
+  return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 &&
+         one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 LinkedFile DiskFileSystem::link_aside(const std::string& path, const std::string& prefix) {

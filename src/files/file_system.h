@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/byte_stream.h"
@@ -57,9 +58,21 @@ struct FileFault {
   bool failed() const { return error != 0 || not_regular || too_large || foreign_link; }
   // Only a path that does not exist is missing.
   bool missing() const;
-  // "Permission denied", "Is a directory", "not a regular file" ...
+  // "Permission denied", "Is a directory", "not a regular file" ...; "unknown error" for a
+  // failure that left no errno.
   std::string reason() const;
 };
+
+// What a failure that left no errno is told as.
+inline constexpr std::string_view unknown_reason = "unknown error";
+
+// The messages for a file that can't be read or written, without a line end: "Can't read NAME:
+// Permission denied", "Can't write NAME: No space left on device". An errno of 0 is told as
+// `unknown` (never as "Success").
+std::string cant_read(std::string_view name, const FileFault& fault);
+std::string cant_read(std::string_view name, int error, std::string_view unknown = unknown_reason);
+std::string cant_write(std::string_view name, const FileFault& fault);
+std::string cant_write(std::string_view name, int error, std::string_view unknown = unknown_reason);
 
 struct OpenedFile {
   std::unique_ptr<InputFile> file;  // null when the open failed
@@ -88,6 +101,8 @@ class FileSystem {
   virtual StartedFile start_replacing(const std::string& path) = 0;
   // True when `path` names an ordinary file, following links.
   virtual bool is_regular_file(const std::string& path) = 0;
+  // True when both paths name one file (following links); false when either can't be looked at.
+  virtual bool same_file(const std::string& first, const std::string& second) = 0;
   // Gives the ordinary file `path` a second name (a hard link) in its directory, hidden and
   // unique, starting with `prefix`.
   virtual LinkedFile link_aside(const std::string& path, const std::string& prefix) = 0;
@@ -106,6 +121,7 @@ class DiskFileSystem final : public FileSystem {
   StartedFile start_replacing(const std::string& path) override;
   std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
   bool is_regular_file(const std::string& path) override;
+  bool same_file(const std::string& first, const std::string& second) override;
   LinkedFile link_aside(const std::string& path, const std::string& prefix) override;
   int rename_file(const std::string& from, const std::string& to) override;
   int remove_file(const std::string& path) override;

@@ -24,8 +24,23 @@ struct ProgramExit {
 // Ends the program with the status and no message. Never returns.
 [[noreturn]] void end_program(ExitStatus status);
 
-// The message the error exit prints for a code, or nullptr when the code has none.
-const char* error_message(int code);
+// The message the error exit prints for a code, or nullptr when the code has none. The one
+// table of these texts: other parts that print them refer to it.
+constexpr const char* error_message(int code) {
+  switch (code) {
+    case 2: return "Error during code expansion\n";
+    case 3: return "\nCan't open .tl file";
+    case 4: return "\nCan't open .ini file";
+    case 5: return "\nCan't open file.";
+    case 7: return "\nNo catalog files";
+    case 8: return "\nToo many catalog files";
+    case 9: return "\nToo many fields";
+    case 10: return "\nError reading/making database";
+    case 11: return "\nOut of memory.";
+    default: return nullptr;
+  }
+}
+constexpr const char* error_message(ExitStatus code) { return error_message(to_int(code)); }
 
 // True when the end with this status puts back the screen saved at start-up; false (status 1)
 // when it leaves the last picture visible.

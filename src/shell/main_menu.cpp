@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/compress_command.h"
-#include "commands/convert_v1.h"
+#include "commands/convert_command.h"
 #include "commands/file_picker.h"
 #include "program/program_exit.h"
 #include "screen/pick_list.h"
@@ -62,19 +62,6 @@ std::optional<std::string> pick_for(App& app, const char* command, commands::Pic
                              pick);
 }
 
-// Converts old text in place; the main window's bottom border says what became of it: the
-// reason of a failure, or where the old text went.
-void convert_file(App& app, const std::string& name) {
-  app.main_window.clear_bottom_texts();
-  const commands::ConvertResult result = commands::convert_v1_text(app.file_system, name);
-  if (!result.failure.empty()) {
-    app.main_window.set_bottom_text("[ " + result.failure + " ]");
-  } else if (result.converted) {
-    app.main_window.set_bottom_text("[ " + name + " converted; old text kept as " +
-                                    commands::backup_name(name) + " ]");
-  }
-}
-
 }  // namespace
 
 void show_item_help(App& app, int item) {
@@ -127,8 +114,7 @@ void main_menu(App& app, int tab_width) {
         break;
       case convert:
         if (auto name = pick_for(app, "Convert", commands::PickCommand::convert)) {
-          app.main_window.clear();
-          convert_file(app, *name);
+          commands::convert_in_window(app.file_system, app.main_window, *name);
         }
         break;
       case colors:

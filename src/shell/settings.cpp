@@ -62,7 +62,7 @@ SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& recor
     return SettingsLoad::missing;
   }
   if (whole.fault.failed()) {
-    console << "Can't read " << name << ": " << whole.fault.reason() << "\n";
+    console << files::cant_read(name, whole.fault) << "\n";
     record = default_settings();
     return SettingsLoad::unreadable;
   }

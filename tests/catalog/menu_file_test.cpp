@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "support/scratch_dir.h"
+
 namespace ventax::catalog {
 namespace {
 
@@ -55,6 +59,58 @@ TEST(MenuFile, FormatWritesTitleBarFileNameAndCrLf) {
   EXPECT_EQ(format_menu_file({{"Lamps ", "CATS.vx"}, {"Tools", "T.vx"}}),
             "Lamps  | CATS.vx\r\nTools | T.vx\r\n");
   EXPECT_EQ(format_menu_file({}), "");
+}
+
+// The menu files live in the current directory: the update runs in a scratch one.
+class MenuFileUpdate : public ::testing::Test {
+ protected:
+  MenuFileUpdate() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir.path());
+    dir.write("LAMPS.TXT", "Lamps | pw\r\n~A-1 Brass lamp 12.95\r\n");
+    dir.write("Z.vx", "z");
+    dir.write("ventrel.tl", menu);
+  }
+  ~MenuFileUpdate() override { std::filesystem::current_path(previous_); }
+
+  const std::string menu = "Zebra | Z.vx\r\nOld lamps | lamps.VX\r\nGone | GONE.vx\r\n";
+  testing::ScratchDir dir;
+  files::DiskFileSystem disk;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(MenuFileUpdate, ReplacesTheOldEntryAndDropsEntriesWhoseFileIsGone) {
+  const MenuUpdate update = update_menu_file(disk, "LAMPS.TXT", [] { return false; });
+  EXPECT_EQ(update.outcome, MenuOutcome::done);
+  EXPECT_EQ(update.menu_name, "ventrel.tl");
+  EXPECT_EQ(titles(update.removed), std::vector<std::string>{"Gone"});
+  // The title is the title line up to its '|', blanks and all.
+  EXPECT_EQ(dir.read("ventrel.tl"), "Lamps  | LAMPS.vx\r\nZebra | Z.vx\r\n");
+}
+
+TEST_F(MenuFileUpdate, StoppingAtAnyPointLeavesTheOldMenu) {
+  // Asked before each of the three entries and once more before the rename.
+  for (int stop_at : {1, 2, 4}) {
+    int asked = 0;
+    const MenuUpdate update =
+        update_menu_file(disk, "LAMPS.TXT", [&] { return ++asked == stop_at; });
+    EXPECT_EQ(update.outcome, MenuOutcome::stopped) << stop_at;
+    EXPECT_EQ(dir.read("ventrel.tl"), menu) << stop_at;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.TXT", "Z.vx", "ventrel.tl"}));
+  }
+}
+
+TEST_F(MenuFileUpdate, ReservedTextsAndUnreadableMenusChangeNothing) {
+  EXPECT_EQ(update_menu_file(disk, "vxhlp.txt", [] { return false; }).outcome, MenuOutcome::done);
+  std::filesystem::remove(dir.file("ventrel.tl"));
+  std::filesystem::create_directory(dir.file("ventrel.tl"));
+  for (const MenuUpdate& update : {check_menu_file(disk, "LAMPS.TXT"),
+                                   update_menu_file(disk, "LAMPS.TXT", [] { return false; })}) {
+    EXPECT_EQ(update.outcome, MenuOutcome::menu_unreadable);
+    EXPECT_EQ(update.fault.reason(), "not a regular file");
+  }
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.TXT", "Z.vx", "ventrel.tl"}));
 }
 
 }  // namespace

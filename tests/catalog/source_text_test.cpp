@@ -5,6 +5,25 @@
 namespace ventax::catalog {
 namespace {
 
+TEST(ExpandTabs, BlanksUpToTheNextStopAtLeastOne) {
+  struct Case {
+    std::string text;
+    int tab_width;
+    std::string expanded;
+  };
+  const Case cases[] = {
+      {"a\tb", 0, "a       b"},  // 0 means stops every 8 columns
+      {"\tb", 8, "        b"},
+      {"abcd\tb", 4, "abcd    b"},  // a tab at a stop still moves to the next one
+      {"a\tbcde\t\tf", 3, "a  bcde     f"},
+      {"\t\t", 1, "  "},
+      {"no tabs \x82", 8, "no tabs \x82"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(expand_tabs(c.text, c.tab_width), c.expanded) << c.text << " width " << c.tab_width;
+  }
+}
+
 TEST(ShiftPassword, ShiftsOnlyThePasswordBytesAndComesBackExactly) {
   struct Case {
     std::string line, shifted;

@@ -21,6 +21,9 @@ class CountingFileSystem final : public FileSystem {
     return disk.list_directory(directory);
   }
   bool is_regular_file(const std::string& path) override { return disk.is_regular_file(path); }
+  bool same_file(const std::string& first, const std::string& second) override {
+    return disk.same_file(first, second);
+  }
   LinkedFile link_aside(const std::string& path, const std::string& prefix) override {
     return disk.link_aside(path, prefix);
   }

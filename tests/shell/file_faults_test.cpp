@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "commands/compress_command.h"
-#include "commands/convert_v1.h"
+#include "commands/convert_command.h"
 #include "program/console.h"
 #include "program/program_exit.h"
 #include "shell/app.h"

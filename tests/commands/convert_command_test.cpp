@@ -1,4 +1,4 @@
-#include "commands/convert_v1.h"
+#include "commands/convert_command.h"
 
 #include <gtest/gtest.h>
 
@@ -9,36 +9,13 @@
 #include <unistd.h>
 #include <cstdio>
 
+#include "screen/screen_test_support.h"
 #include "support/scratch_dir.h"
 
 namespace ventax::commands {
 namespace {
 
 using testing::ScratchDir;
-
-TEST(ConvertV1, FiveLineItemsBecomeMarkedItemsWithoutEmptyDescriptionLines) {
-  struct Case {
-    const char* name;
-    std::string old_text, converted;
-  };
-  const Case cases[] = {
-      {"two items",
-       "Lamps | pw\r\nA-1 Lamp 9.95\r\nBrass\r\n\r\n  Tall  \r\n   \r\nB-2 Shade "
-       "3.00\r\nLinen\r\n\r\n\r\n\r\n",
-       "Lamps | pw\r\n~A-1 Lamp 9.95\r\nBrass\r\nTall\r\n~B-2 Shade 3.00\r\nLinen\r\n"},
-      {"short last item", "T\nA 1\nd1\n\n\n\nB 2\nd2\n", "T\n~A 1\r\nd1\r\n~B 2\r\nd2\r\n"},
-      {"empty heading line", "T\r\n\r\nd\r\n", "T\r\n~\r\nd\r\n"},
-      {"tabs become blanks to the next stop of 8", "T\r\nA\tnot cut 1\r\nkeep\tall\r\n\tx\r\n",
-       "T\r\n~A       not cut 1\r\nkeep    all\r\nx\r\n"},
-      {"a title line with a tab is copied as it is", "T\tpw\r\nA 1\r\n", "T\tpw\r\n~A 1\r\n"},
-      {"accented letters stay", "T\r\nC-1 Caf\x82 2\r\n", "T\r\n~C-1 Caf\x82 2\r\n"},
-      {"title without line end", "Only title", "Only title"},
-      {"empty file", "", ""},
-      {"long lines are read in pieces of 259 bytes", "T\n" + std::string(300, 'h') + "\nd\n",
-       "T\n~" + std::string(259, 'h') + "\r\n" + std::string(41, 'h') + "\r\nd\r\n"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(convert_v1_bytes(c.old_text), c.converted) << c.name;
-}
 
 TEST(ConvertV1, BackupNameCutsAtTheFirstDot) {
   EXPECT_EQ(backup_name("CAT.TXT"), "CAT.BAK");
@@ -102,6 +79,30 @@ TEST(ConvertV1, TextAlreadyInTheCurrentFormatIsRefusedAndBothFilesStay) {
   EXPECT_EQ(dir.read("CAT.TXT"), new_text);
   EXPECT_EQ(dir.read("CAT.BAK"), old_text);
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"CAT.BAK", "CAT.TXT"}));
+  ASSERT_EQ(::chdir("/"), 0);
+}
+
+// From the menu a refusal shows its reason on the main window's bottom border, and a conversion
+// that is done says where the old text went.
+TEST(ConvertV1, TheWindowShowsWhyNothingWasConverted) {
+  ScratchDir dir;
+  dir.write("NEW.TXT", new_text);
+  dir.write("OLD.TXT", old_text);
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  files::DiskFileSystem disk;
+  screen::testing::ScriptedDisplay d;
+  auto window = d.display.open_window({.row = 0, .col = 0, .width = 78, .height = 23});
+  ASSERT_TRUE(window);
+  const std::string plain = d.screen().row_text(24);
+  convert_in_window(disk, *window, "NEW.TXT");
+  EXPECT_NE(d.screen().row_text(24).find("[ NEW.TXT is already in the current format ]"),
+            std::string::npos)
+      << d.screen().dump();
+  convert_in_window(disk, *window, "OLD.TXT");
+  EXPECT_EQ(d.screen().row_text(24), plain.substr(0, 16) +
+                                         "[ OLD.TXT converted; old text kept as OLD.BAK ]" +
+                                         plain.substr(16 + 47));
+  EXPECT_EQ(dir.read("OLD.TXT"), new_text);
   ASSERT_EQ(::chdir("/"), 0);
 }
 

@@ -1,0 +1,98 @@
+#include "commands/convert_command.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "catalog/old_text.h"
+#include "files/find_file.h"
+#include "program/interrupt.h"
+#include "text/text.h"
+
+namespace ventax::commands {
+
+namespace {
+
+constexpr std::size_t chunk_size = 1 << 16;
+
+}  // namespace
+
+std::string backup_name(const std::string& name) {
+  std::string backup = name;
+  text::strip_extension(backup);
+  return backup + ".BAK";
+}
+
+ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string& name) {
+  const std::string path = files::existing_name_ignore_case(name).value_or(name);
+  files::OpenedFile old_file = file_system.open_for_reading(path);
+  if (old_file.fault.missing()) return {};
+  if (!old_file.file) return {false, files::cant_read(name, old_file.fault)};
+  const std::string backup =
+      files::existing_name_ignore_case(backup_name(name)).value_or(backup_name(name));
+  if (file_system.same_file(path, backup)) return {};  // X.BAK would be its own backup
+
+  // The new text, streamed from the old one, complete before anything is renamed.
+  files::StartedFile new_file = file_system.start_replacing(path);
+  if (!new_file.file) return {false, files::cant_write(name, new_file.fault)};
+  catalog::V1Converter converter(*new_file.file);
+  std::vector<std::uint8_t> chunk(chunk_size);
+  while (std::size_t count = old_file.file->read(chunk)) {
+    converter.feed(std::string_view(reinterpret_cast<const char*>(chunk.data()), count));
+    if (converter.already_converted()) return {false, name + " is already in the current format"};
+  }
+  if (old_file.file->error() != 0) {
+    return {false, files::cant_read(name, old_file.file->error())};
+  }
+  converter.end();
+  if (!new_file.file->finish()) return {false, files::cant_write(name, new_file.file->error())};
+  program::check_interrupt();
+
+  // The old text becomes the backup as a second name of the same file (its owner and mode
+  // stay). An earlier backup is kept under a hidden name until the new text is in place, and
+  // put back when that fails; a backup name that is not there yet gives no second name.
+  files::LinkedFile keep = file_system.link_aside(backup, ".ventax-keep-");
+  if (keep.name.empty() && keep.error != ENOENT) {
+    return {false, files::cant_write(backup, keep.error)};
+  }
+  const std::string kept = keep.name;
+  auto undo_backup = [&] {
+    if (kept.empty()) return true;
+    return file_system.rename_file(kept, backup) == 0;
+  };
+  files::LinkedFile old_link = file_system.link_aside(path, ".ventax-link-");
+  if (old_link.name.empty()) {
+    if (!kept.empty()) file_system.remove_file(kept);
+    return {false, files::cant_write(backup, old_link.error)};
+  }
+  if (int error = file_system.rename_file(old_link.name, backup)) {
+    file_system.remove_file(old_link.name);
+    if (!kept.empty()) file_system.remove_file(kept);
+    return {false, files::cant_write(backup, error)};
+  }
+  if (!new_file.file->commit()) {
+    std::string failure = files::cant_write(name, new_file.file->error());
+    if (kept.empty()) {
+      file_system.remove_file(backup);  // a second name of the old text, which stays
+    } else if (!undo_backup()) {
+      failure += "; the earlier backup is kept as " + kept;
+    }
+    return {false, failure};
+  }
+  if (!kept.empty()) file_system.remove_file(kept);
+  return {true, {}};
+}
+
+void convert_in_window(files::FileSystem& file_system, screen::Window& window,
+                       const std::string& name) {
+  window.clear();
+  window.clear_bottom_texts();
+  const ConvertResult result = convert_v1_text(file_system, name);
+  if (!result.failure.empty()) {
+    window.set_bottom_text("[ " + result.failure + " ]");
+  } else if (result.converted) {
+    window.set_bottom_text("[ " + name + " converted; old text kept as " + backup_name(name) +
+                           " ]");
+  }
+}
+
+}  // namespace ventax::commands
