@@ -35,13 +35,18 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
   return commands::check_catalogs(app.file_system, app.console, std::cerr, files, tab_width);
 }
 
-// --expand NAME [--output=FILE]: the name is the last argument that is no flag.
+// --expand NAME [--output=FILE] [--encoding=NAME] [--quiet]: the name is the last argument
+// that is no flag.
 [[noreturn]] void run_expand(App& app, const std::vector<std::string>& arguments) {
   std::optional<std::string> name;
-  std::optional<std::string> output;
+  commands::ExpandOptions options;
   for (const std::string& argument : arguments) {
     if (argument.starts_with("--output=")) {
-      output = argument.substr(9);
+      options.output = output_option(std::string_view(argument).substr(9));
+    } else if (argument.starts_with("--encoding=")) {
+      options.encoding = encoding_option(std::string_view(argument).substr(11));
+    } else if (argument == "--quiet") {
+      options.quiet = true;
     } else if (argument.starts_with("--")) {
       if (argument != "--expand") throw UsageError("unrecognized option '" + argument + "'");
     } else if (!is_flag(argument)) {
@@ -49,9 +54,8 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
     }
   }
   if (!name) throw UsageError("--expand needs the name of a compressed catalog");
-  if (output && output->empty()) throw UsageError("--output needs a file name");
   screen::Display* display = screen::screens_unavailable() ? nullptr : &app.display;
-  commands::expand_catalog(app.file_system, app.console, *name, output, display, std::cin);
+  commands::expand_catalog(app.file_system, app.console, *name, options, display, std::cin);
 }
 
 }  // namespace
@@ -66,7 +70,16 @@ std::optional<program::ExitStatus> answer_standalone_option(
                  "  --check FILE...       list every problem of catalog texts\n"
                  "                        (FILE:LINE:COLUMN: message); -t sets the tab width\n"
                  "  --expand NAME         write the text of NAME.vx on standard output\n"
-                 "  --output=FILE         with --expand: write it to FILE instead\n"
+                 "  --export NAME         -e with the usual conventions: status 0 on success,\n"
+                 "                        messages on standard error, no layout list\n"
+                 "  --csv                 with -e or --export: NAME.csv in the standard form\n"
+                 "  --no-header           with --csv: no header row\n"
+                 "  --delimiter=C         with --csv: C (or tab) between fields, not a comma\n"
+                 "  --encoding=NAME       with --csv or --expand: utf-8, cp437, latin1 or\n"
+                 "                        windows-1252 (--csv: utf-8; --expand: the stored bytes)\n"
+                 "  --output=FILE         with --expand or --export: write to FILE (- for\n"
+                 "                        standard output)\n"
+                 "  --quiet               with --expand or --export: no progress bar, no notes\n"
                  "  -i FILE --marks=LIST [--title=TEXT] [--password=TEXT] [--compress]\n"
                  "                        import without a window: LIST holds the marks of\n"
                  "                        fields 1, 2, 3 ... (N, D, P, 1-12, X or empty)\n"

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -44,11 +45,16 @@ int run_program(int argc, char** argv) {
   program::install_signal_handlers();
   program::adopt_user_locale();
   screen::Display display(std::make_unique<screen::CursesTerminal>());
-  program::Console console(std::cout);
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // The long-option commands keep standard output for their data: every message goes to
+  // standard error.
+  const bool messages_on_error = std::any_of(arguments.begin(), arguments.end(), [](auto& a) {
+    return a == "--export" || a == "--expand";
+  });
+  program::Console console(messages_on_error ? std::cerr : std::cout);
   console.set_before_output([&display] { display.shut_down(); });
   files::DiskFileSystem disk;
   App app(console, display, disk);
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
     if (std::optional<program::ExitStatus> status = answer_standalone_option(app, arguments)) {
       program::end_program(*status);
