@@ -10,15 +10,6 @@ namespace {
 
 constexpr std::size_t field_hold = catalog::description_hold_limit;
 
-bool needs_quotes(std::string_view text, char delimiter) {
-  if (text.empty()) return false;
-  if (text.front() == ' ' || text.back() == ' ') return true;
-  for (const char c : text) {
-    if (c == delimiter || c == '"' || c == '\r' || c == '\n') return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // Appends text, encoded, its quotation marks doubled when it stands inside quotation marks.
@@ -37,8 +28,23 @@ void StandardRecords::put(std::string_view text, bool quoted) {
   }
 }
 
+StandardRecords::StandardRecords(files::ByteSink* sink, const StandardOptions& options,
+                                 std::size_t buffer_size)
+    : RecordStream(sink, buffer_size), options_(options) {
+  quote_calling_[static_cast<unsigned char>(options_.delimiter)] = true;
+  quote_calling_['"'] = quote_calling_['\r'] = quote_calling_['\n'] = true;
+}
+
+bool StandardRecords::needs_quotes(std::string_view text) const {
+  if (text.empty()) return false;
+  if (text.front() == ' ' || text.back() == ' ') return true;
+  bool found = false;
+  for (const char c : text) found |= quote_calling_[static_cast<unsigned char>(c)];
+  return found;
+}
+
 void StandardRecords::whole_field(std::string_view text) {
-  if (needs_quotes(text, options_.delimiter)) {
+  if (needs_quotes(text)) {
     out_ += '"';
     put(text, true);
     out_ += '"';

@@ -10,6 +10,7 @@
 // the quotation marks: readers take it the same either way.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,8 +31,7 @@ struct StandardOptions {
 class StandardRecords final : public RecordStream {
  public:
   StandardRecords(files::ByteSink* sink, const StandardOptions& options,
-                  std::size_t buffer_size = 64 * 1024)
-      : RecordStream(sink, buffer_size), options_(options) {}
+                  std::size_t buffer_size = 64 * 1024);
 
   // The header row (nothing when the options want none); once, before the first record.
   void begin_file();
@@ -47,11 +47,13 @@ class StandardRecords final : public RecordStream {
   std::optional<std::uint8_t> unencodable() const { return unencodable_; }
 
  private:
+  bool needs_quotes(std::string_view text) const;
   void whole_field(std::string_view text);
   void field_text(std::string_view text);  // the current description field, so far
   void put(std::string_view text, bool quoted);
 
   StandardOptions options_;
+  std::array<bool, 256> quote_calling_{};  // the delimiter, '"', CR and LF
   std::optional<std::uint8_t> unencodable_;
   std::size_t line_index_ = 0;    // description lines ended in this record
   bool line_break_due_ = false;   // one field: a line ended, the next one starts after LF

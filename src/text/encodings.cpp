@@ -1,6 +1,7 @@
 #include "text/encodings.h"
 
 #include <array>
+#include <cstring>
 
 #include "text/cp437.h"
 #include "text/text.h"
@@ -90,6 +91,13 @@ std::size_t append_encoded(std::string& out, std::string_view cp437, Encoding en
   std::size_t i = 0;
   while (i < cp437.size()) {
     std::size_t run = i;
+    // ASCII runs, eight bytes at a time.
+    while (run + 8 <= cp437.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, cp437.data() + run, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      run += 8;
+    }
     while (run < cp437.size() && static_cast<unsigned char>(cp437[run]) < 128) ++run;
     out.append(cp437.data() + i, run - i);
     if (run == cp437.size()) break;
