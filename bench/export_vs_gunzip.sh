@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the export of a catalog in layout 1, without a terminal, against gzip -dc of the same
 # text compressed with gzip -6: whole processes, median of 5 runs each, and peak memory, for a
-# catalog of about 20 MB and one of about 2 MB (memory must not grow with the catalog).
+# catalog of about 20 MB and one of about 2 MB (memory must not grow with the catalog). The
+# standard form (--csv, UTF-8) is timed beside layout 1; it is meant to stay within 1.2x of it.
 #
 #   bench/export_vs_gunzip.sh [build-dir]      (default: build-bench, configured if missing)
 #
@@ -51,19 +52,25 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 bench() {
   local dir=$1
   : > "$scratch/ours.txt"
+  : > "$scratch/csv.txt"
   : > "$scratch/gzip.txt"
   for _ in $(seq "$runs"); do
     (cd "$dir" && measure env -u TERM "$ventax" -e manual < /dev/null) >> "$scratch/ours.txt"
+    (cd "$dir" && measure env -u TERM "$ventax" -e manual --csv < /dev/null) >> "$scratch/csv.txt"
     (cd "$dir" && measure sh -c 'exec gzip -dc text.gz > text.out') >> "$scratch/gzip.txt"
   done
-  local ours ours_rss gz gz_rss
+  local ours ours_rss csv csv_rss gz gz_rss
   ours=$(cut -d' ' -f1 "$scratch/ours.txt" | median)
+  csv=$(cut -d' ' -f1 "$scratch/csv.txt" | median)
+  csv_rss=$(cut -d' ' -f2 "$scratch/csv.txt" | sort -n | tail -1)
   ours_rss=$(cut -d' ' -f2 "$scratch/ours.txt" | sort -n | tail -1)
   gz=$(cut -d' ' -f1 "$scratch/gzip.txt" | median)
   gz_rss=$(cut -d' ' -f2 "$scratch/gzip.txt" | sort -n | tail -1)
   echo "catalog: $(stat -c %s "$dir/manual.vx") bytes compressed, $(stat -c %s "$dir/text.out") bytes of text, $(stat -c %s "$dir/manual.asc") bytes exported"
   echo "  ventax -e manual (no terminal): median ${ours} s, peak RSS ${ours_rss} KB"
+  echo "  ventax -e manual --csv:         median ${csv} s, peak RSS ${csv_rss} KB"
   echo "  gzip -dc:                       median ${gz} s, peak RSS ${gz_rss} KB"
+  echo "  standard form: $(awk -v a="$csv" -v b="$ours" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "?" }')x the time of layout 1"
   echo "  ratio: $(awk -v a="$ours" -v b="$gz" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "?" }')x the time of gzip -dc"
 }
 

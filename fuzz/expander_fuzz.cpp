@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,49 +24,94 @@ using namespace ventax;
 namespace {
 
 struct Joiner final : catalog::LineHandler {
-  void line(std::string_view text, bool complete) override {
-    if (text.empty() || ended || (text.find('\n') == text.size() - 1) != complete) std::abort();
+  catalog::Flow line_part(std::string_view part) override {
+    if (part.empty() || ended || line.ends_with('\n')) std::abort();
+    line += part;
+    return catalog::Flow::go_on;
+  }
+  catalog::Flow line_end(bool complete) override {
+    if (line.empty() || ended || (line.find('\n') == line.size() - 1) != complete) std::abort();
     if (!complete) ended = true;
-    all += text;
+    all += line;
+    line.clear();
+    return catalog::Flow::go_on;
   }
   std::string all;
+  std::string line;
   bool ended = false;
 };
 
+// Compares each item with the line store's, and writes it in every layout, streamed.
 struct Checker final : catalog::ItemHandler {
-  void title_line(std::string_view line) override { title = std::string(line); }
-  void item(const catalog::CatalogItem& item) override {
+  catalog::Flow title_part(std::string_view part) override {
+    title += part;
+    return catalog::Flow::go_on;
+  }
+  catalog::Flow item_begin(const catalog::HeadingParts& heading, std::uint64_t) override {
     if (next >= expected.size()) std::abort();
-    const catalog::ItemEntry& entry = expected[next++];
+    const catalog::ItemEntry& entry = expected[next];
     const catalog::HeadingParts parts = catalog::split_heading(store.lines[entry.heading_line]);
-    if (parts.order_number != item.heading.order_number ||
-        parts.description_title != item.heading.description_title ||
-        parts.price != item.heading.price || entry.description_count != item.description_count) {
+    if (parts.order_number != heading.order_number ||
+        parts.description_title != heading.description_title || parts.price != heading.price) {
       std::abort();
     }
-    const auto kept = item.description_lines();
+    kept.clear();
+    for (auto& records : layouts) {
+      records->begin_record(heading.order_number, heading.description_title, heading.price);
+    }
+    return catalog::Flow::go_on;
+  }
+  catalog::Flow description_part(std::string_view text) override {
+    line += text;
+    for (auto& records : layouts) records->description_part(text);
+    return catalog::Flow::go_on;
+  }
+  catalog::Flow description_end() override {
+    kept.push_back(std::move(line));
+    line.clear();
+    for (auto& records : layouts) records->end_description();
+    return catalog::Flow::go_on;
+  }
+  catalog::Flow item_end(std::uint64_t description_count) override {
+    const catalog::ItemEntry& entry = expected[next++];
+    if (static_cast<std::uint64_t>(entry.description_count) != description_count) std::abort();
     if (kept.size() != static_cast<std::size_t>(
                            std::min(entry.description_count, catalog::kept_description_lines)))
       std::abort();
     for (std::size_t i = 0; i < kept.size(); ++i) {
-      std::string line = store.lines[entry.heading_line + 1 + static_cast<int>(i)];
-      text::clean_text(line);
-      if (line != kept[i]) std::abort();
+      std::string stored = store.lines[entry.heading_line + 1 + static_cast<int>(i)];
+      text::clean_text(stored);
+      if (stored != kept[i]) std::abort();
     }
+    const catalog::HeadingParts parts = catalog::split_heading(store.lines[entry.heading_line]);
     for (int layout = 1; layout <= 8; ++layout) {
       delimited::LayoutSwitches switches = delimited::layout_switches(layout);
       switches.one_description_field = layout == 8;
-      delimited::write_record(records, switches, item.heading.order_number,
-                              item.heading.description_title, item.heading.price, kept);
+      std::string whole;
+      delimited::write_record(whole, switches, parts.order_number, parts.description_title,
+                              parts.price, kept);
+      auto& records = *layouts[static_cast<std::size_t>(layout - 1)];
+      records.end_record();
+      if (records.take() != whole) std::abort();
     }
-    records.clear();
+    return catalog::Flow::go_on;
+  }
+
+  Checker() {
+    for (int layout = 1; layout <= 8; ++layout) {
+      delimited::LayoutSwitches switches = delimited::layout_switches(layout);
+      switches.one_description_field = layout == 8;
+      layouts.push_back(std::make_unique<delimited::LayoutRecords>(nullptr, switches));
+    }
   }
 
   catalog::LineStore store;
   std::vector<catalog::ItemEntry> expected;
   std::size_t next = 0;
   std::string title;
-  std::string records;
+  std::vector<std::string> kept;
+  std::string line;
+  std::vector<std::unique_ptr<delimited::LayoutRecords>> layouts;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds VENTAX with its tests and runs the whole suite; fails when no test is found. Installs libvterm-dev (the terminal
-# emulator the end-to-end tests drive) when it is missing. Extra arguments go to cmake, and
+# emulator the end-to-end tests drive) and sqlite3 (a judge of the standard export) when they are missing. Extra arguments go to cmake, and
 # BUILD_DIR names the build directory (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,6 +8,11 @@ if [ ! -f /usr/include/vterm.h ]; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq libvterm-dev >/dev/null
+fi
+if ! command -v sqlite3 >/dev/null; then
+  sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq sqlite3 >/dev/null
 fi
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DVENTAX_TESTS=ON "$@" >/dev/null

@@ -1,7 +1,6 @@
 #include "catalog/catalog_expander.h"
 
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "catalog/lzss_format.h"
@@ -12,49 +11,53 @@ namespace {
 
 constexpr std::size_t output_buffer_size = 64 * 1024;
 
-// Cuts decoded text, given in chunks, into lines. A line inside one chunk is handed over where
-// it lies; only a line that spans chunks is gathered in `pending_`.
+// Cuts decoded text, given in chunks, into line parts where it lies; nothing is copied.
 class LineSplitter {
  public:
   explicit LineSplitter(LineHandler& handler) : handler_(handler) {}
 
-  void feed(const std::uint8_t* data, std::size_t size) {
+  // Hands the chunk over; false once the handler said stop.
+  bool feed(const std::uint8_t* data, std::size_t size) {
     const char* next = reinterpret_cast<const char*>(data);
     const char* const end = next + size;
-    while (next < end) {
+    while (next < end && !stopped_) {
       const auto* lf =
           static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
       if (lf == nullptr) {
-        pending_.append(next, end);
-        return;
+        line_open_ = true;
+        answer(handler_.line_part(std::string_view(next, static_cast<std::size_t>(end - next))));
+        break;
       }
       const std::size_t length = static_cast<std::size_t>(lf - next) + 1;
-      if (pending_.empty()) {
-        handler_.line(std::string_view(next, length), true);
-      } else {
-        pending_.append(next, length);
-        handler_.line(pending_, true);
-        pending_.clear();
-      }
+      line_open_ = false;
       next += length;
+      if (!answer(handler_.line_part(std::string_view(lf + 1 - length, length)))) break;
       ++lines_;
+      if (!answer(handler_.line_end(true))) break;
       if (++since_mark_ == lines_per_progress_mark) {
         since_mark_ = 0;
-        handler_.progress_mark();
+        answer(handler_.progress_mark());
       }
     }
+    return !stopped_;
   }
 
   std::uint64_t finish() {
-    if (!pending_.empty()) handler_.line(pending_, false);
+    if (line_open_ && !stopped_) handler_.line_end(false);
     return lines_;
   }
 
  private:
+  bool answer(Flow flow) {
+    if (flow == Flow::stop) stopped_ = true;
+    return !stopped_;
+  }
+
   LineHandler& handler_;
-  std::string pending_;
   std::uint64_t lines_ = 0;
   int since_mark_ = 0;
+  bool line_open_ = false;
+  bool stopped_ = false;
 };
 
 // Decodes the compressed stream into one linear window: the 4096 bytes before the write point
@@ -86,7 +89,7 @@ class WindowDecoder {
       } else if (!decode_last_groups()) {
         break;
       }
-      if (out_ >= N + output_buffer_size) flush();
+      if (out_ >= N + output_buffer_size && !flush()) return;
     }
     flush();
   }
@@ -171,10 +174,12 @@ class WindowDecoder {
   }
 
   // Hands the text decoded since the last flush to the splitter and keeps the last N bytes.
-  void flush() {
-    splitter_.feed(window_.data() + N, out_ - N);
+  // False once the handler said stop.
+  bool flush() {
+    const bool go_on = splitter_.feed(window_.data() + N, out_ - N);
     std::memmove(window_.data(), window_.data() + out_ - N, N);
     out_ = N;
+    return go_on;
   }
 
   files::ByteSource& input_;

@@ -1,6 +1,6 @@
 #include "catalog/item_reader.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "text/text.h"
 
@@ -8,70 +8,157 @@ namespace ventax::catalog {
 
 namespace {
 
-bool becomes_blank(char c) { return c == '\r' || c == '\n' || c == '\f'; }
+// CR, LF and form feed become blanks in the text clean-up.
+bool becomes_blank(char c) { return c == text::blank || c == '\r' || c == '\n' || c == '\f'; }
 
-// The text clean-up (text::clean_text) of `line`, written into `out` without first copying the
-// parts that it drops: the line ends at its first control byte other than CR, LF and form feed,
-// those three become blanks, and outer blanks go.
-void assign_cleaned(std::string& out, std::string_view line) {
-  std::size_t end = 0;
-  std::size_t first_to_blank = std::string_view::npos;
-  for (; end < line.size(); ++end) {
-    const auto byte = static_cast<unsigned char>(line[end]);
-    if (byte < 32 || byte == 127) {
-      if (!becomes_blank(line[end])) break;
-      if (first_to_blank == std::string_view::npos) first_to_blank = end;
-    }
-  }
-  std::size_t start = 0;
-  while (start < end && (line[start] == text::blank || becomes_blank(line[start]))) ++start;
-  while (end > start && (line[end - 1] == text::blank || becomes_blank(line[end - 1]))) --end;
-  out.assign(line.data() + start, end - start);
-  if (first_to_blank < end) {
-    for (char& c : out) {
-      if (becomes_blank(c)) c = text::blank;
-    }
-  }
+// A byte the clean-up keeps as it is: printable, or beyond ASCII.
+bool kept_as_is(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte > 32 && byte != 127;
 }
 
 }  // namespace
 
-void ItemReader::line(std::string_view text, bool complete) {
-  const std::uint64_t number = line_number_++;
+Flow ItemReader::answer(Flow flow) {
+  if (flow == Flow::stop) stopped_ = true;
+  return flow;
+}
+
+void ItemReader::start_line(char first) {
+  line_started_ = true;
+  const std::uint64_t number = line_number_;
   if (number == 0) {
-    handler_.title_line(text);
+    kind_ = LineKind::title;
     return;
   }
-  if (number == 1) {
-    has_items_ = is_heading(text);
-    if (!has_items_) return;
-  } else if (!has_items_ || !complete) {
-    return;
-  }
-  if (is_heading(text)) {
-    hand_over_item();
-    item_.heading = split_heading(without_item_mark(text));
-    item_.description_count = 0;
-    item_.kept_count = 0;
-    item_open_ = true;
-    return;
-  }
-  if (item_.description_count < std::numeric_limits<int>::max()) ++item_.description_count;
-  if (item_.kept_count < kept_description_lines) {
-    assign_cleaned(item_.kept_lines[static_cast<std::size_t>(item_.kept_count++)], text);
+  if (number == 1) has_items_ = first == '~';
+  if (!has_items_) {
+    kind_ = LineKind::ignored;
+  } else if (first == '~') {
+    kind_ = LineKind::heading;
+    heading_.clear();
+    heading_too_long_ = false;
+  } else if (description_count_ < static_cast<std::uint64_t>(kept_description_lines)) {
+    kind_ = LineKind::description;
+    held_.clear();
+    streaming_ = false;
+    text_started_ = false;
+    text_ended_ = false;
+    pending_blanks_ = 0;
+  } else {
+    kind_ = LineKind::ignored;
   }
 }
 
-void ItemReader::hand_over_item() {
-  if (!item_open_) return;
-  handler_.item(item_);
-  ++item_count_;
+Flow ItemReader::line_part(std::string_view part) {
+  if (!line_started_) start_line(part.empty() ? '\0' : part.front());
+  switch (kind_) {
+    case LineKind::title: return answer(handler_.title_part(part));
+    case LineKind::heading:
+      if (!heading_too_long_) {
+        if (heading_.size() + part.size() > heading_line_limit) {
+          heading_too_long_ = true;
+          std::string().swap(heading_);
+        } else {
+          heading_ += part;
+        }
+      }
+      return Flow::go_on;
+    case LineKind::description: return clean_part(part);
+    case LineKind::ignored: return Flow::go_on;
+  }
+  return Flow::go_on;
+}
+
+// The text clean-up, part by part: the text ends at its first control byte other than CR, LF
+// and form feed, those three become blanks, and outer blanks go (inner ones are counted until
+// the next kept byte, so a run of any length costs nothing to hold).
+Flow ItemReader::clean_part(std::string_view part) {
+  std::size_t i = 0;
+  while (i < part.size() && !text_ended_) {
+    const char c = part[i];
+    if (becomes_blank(c)) {
+      if (text_started_) ++pending_blanks_;
+      ++i;
+      continue;
+    }
+    if (!kept_as_is(c)) {
+      text_ended_ = true;
+      break;
+    }
+    while (pending_blanks_ > 0) {
+      const auto count = static_cast<std::size_t>(
+          std::min<std::uint64_t>(pending_blanks_, description_hold_limit));
+      held_.append(count, text::blank);
+      pending_blanks_ -= count;
+      if (held_.size() >= description_hold_limit && hand_over_held() == Flow::stop) {
+        return Flow::stop;
+      }
+    }
+    std::size_t run_end = i + 1;
+    while (run_end < part.size() && kept_as_is(part[run_end])) ++run_end;
+    held_.append(part.data() + i, run_end - i);
+    text_started_ = true;
+    i = run_end;
+    if (held_.size() >= description_hold_limit && hand_over_held() == Flow::stop) {
+      return Flow::stop;
+    }
+  }
+  return Flow::go_on;
+}
+
+Flow ItemReader::hand_over_held() {
+  if (held_.empty()) return Flow::go_on;
+  streaming_ = true;
+  const Flow flow = handler_.description_part(held_);
+  held_.clear();
+  return answer(flow);
+}
+
+Flow ItemReader::end_item() {
+  if (!item_open_) return Flow::go_on;
   item_open_ = false;
+  ++item_count_;
+  return answer(handler_.item_end(description_count_));
+}
+
+Flow ItemReader::line_end(bool complete) {
+  if (!line_started_) start_line('\0');
+  line_started_ = false;
+  const std::uint64_t number = line_number_++;
+  switch (kind_) {
+    case LineKind::title: return answer(handler_.title_end());
+    case LineKind::heading: {
+      if (number >= 2 && !complete) return Flow::go_on;  // an unended last line is no item
+      if (heading_too_long_) return answer(handler_.line_too_long(number));
+      if (end_item() == Flow::stop) return Flow::stop;
+      const HeadingParts parts = split_heading(without_item_mark(heading_));
+      item_open_ = true;
+      description_count_ = 0;
+      return answer(handler_.item_begin(parts, number));
+    }
+    case LineKind::description:
+      if (!complete) {
+        // An unended last line is no description line; text already handed on can't be taken back.
+        return streaming_ ? answer(handler_.line_too_long(number)) : Flow::go_on;
+      }
+      ++description_count_;
+      if (hand_over_held() == Flow::stop) return Flow::stop;
+      return answer(handler_.description_end());
+    case LineKind::ignored:
+      if (complete && has_items_ && number >= 2) ++description_count_;
+      return Flow::go_on;
+  }
+  return Flow::go_on;
 }
 
 std::uint64_t ItemReader::finish() {
-  if (line_number_ == 0) handler_.title_line({});
-  hand_over_item();
+  if (stopped_) return item_count_;
+  if (line_number_ == 0 && !line_started_ && handler_.title_end() == Flow::stop) {
+    stopped_ = true;
+    return item_count_;
+  }
+  end_item();
   return item_count_;
 }
 

@@ -1,17 +1,19 @@
 #include "commands/expand_command.h"
 
-#include <cstring>
-#include <functional>
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 #include <span>
 
 #include "catalog/catalog_expander.h"
 #include "catalog/source_text.h"
-#include "commands/password_prompt.h"
-#include "files/find_file.h"
+#include "commands/catalog_input.h"
+#include "commands/output_target.h"
+#include "commands/progress_bar.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
-#include "text/text.h"
+#include "text/cp437.h"
 
 namespace ventax::commands {
 
@@ -19,128 +21,123 @@ namespace {
 
 constexpr std::size_t chunk_size = 1 << 16;
 
-// Stops the first pass once the title line is known.
-struct TitleFound {};
-
-class TitleReader final : public catalog::LineHandler {
- public:
-  void line(std::string_view text, bool) override {
-    title = std::string(text);
-    throw TitleFound{};
-  }
-  std::string title;
-};
-
-// Writes every line, the title line's password shift removed, in large pieces.
+// Writes every line as it comes, the title line's password shift removed, in the chosen
+// encoding, in large pieces.
 class TextWriter final : public catalog::LineHandler {
  public:
-  explicit TextWriter(const std::function<void(std::string_view)>& write) : write_(write) {}
+  TextWriter(files::ByteSink& sink, text::Encoding encoding) : sink_(sink), encoding_(encoding) {}
 
-  void line(std::string_view text, bool) override {
-    if (first_) {
-      first_ = false;
-      std::string title(text);
-      const std::size_t shifted = std::min(title.size(), catalog::shifted_title_bytes);
-      catalog::shift_password(std::span(reinterpret_cast<std::uint8_t*>(title.data()), shifted),
-                              catalog::ShiftDirection::remove);
-      buffer_ += title;
-    } else {
-      buffer_ += text;
+  catalog::Flow line_part(std::string_view part) override {
+    if (line_number_ == 0 && !title_done_) {
+      // Only the first bytes of the title line were shifted: hold them until they are all here.
+      const std::size_t take =
+          std::min(part.size(), catalog::shifted_title_bytes - title_prefix_.size());
+      title_prefix_ += part.substr(0, take);
+      part.remove_prefix(take);
+      if (title_prefix_.size() < catalog::shifted_title_bytes) return catalog::Flow::go_on;
+      if (!put_title_prefix()) return catalog::Flow::stop;
     }
-    if (buffer_.size() >= chunk_size) flush();
+    return put(part) ? catalog::Flow::go_on : catalog::Flow::stop;
   }
-  void progress_mark() override { program::check_interrupt(); }
+  catalog::Flow line_end(bool) override {
+    if (line_number_ == 0 && !title_done_ && !put_title_prefix()) return catalog::Flow::stop;
+    ++line_number_;
+    return catalog::Flow::go_on;
+  }
+  catalog::Flow progress_mark() override {
+    program::check_interrupt();
+    return catalog::Flow::go_on;
+  }
 
-  void flush() {
-    if (!buffer_.empty()) write_(buffer_);
+  // Writes what is still held; false when a character has no form in the encoding.
+  bool finish() {
+    if (line_number_ == 0 && !title_done_ && !put_title_prefix()) return false;
+    if (!buffer_.empty()) sink_.write_text(buffer_);
     buffer_.clear();
+    return !unencodable_;
   }
 
+  std::optional<std::uint8_t> unencodable() const { return unencodable_; }
+  std::uint64_t line_number() const { return line_number_; }
+
  private:
-  const std::function<void(std::string_view)>& write_;
+  bool put_title_prefix() {
+    title_done_ = true;
+    catalog::shift_password(
+        std::span(reinterpret_cast<std::uint8_t*>(title_prefix_.data()), title_prefix_.size()),
+        catalog::ShiftDirection::remove);
+    const bool ok = put(title_prefix_);
+    std::string().swap(title_prefix_);
+    return ok;
+  }
+
+  bool put(std::string_view text) {
+    const std::size_t bad = text::append_encoded(buffer_, text, encoding_);
+    if (bad != std::string_view::npos) {
+      unencodable_ = static_cast<std::uint8_t>(text[bad]);
+      return false;
+    }
+    if (buffer_.size() >= chunk_size) {
+      sink_.write_text(buffer_);
+      buffer_.clear();
+    }
+    return true;
+  }
+
+  files::ByteSink& sink_;
+  text::Encoding encoding_;
   std::string buffer_;
-  bool first_ = true;
-};
-
-class Expansion {
- public:
-  Expansion(files::FileSystem& file_system, program::Console& console, const std::string& name)
-      : file_system_(file_system), console_(console) {
-    std::string base = name;
-    text::strip_extension(base);
-    catalog_name_ = base + ".vx";
-  }
-
-  std::unique_ptr<files::InputFile> open() {
-    const std::string path =
-        files::existing_name_ignore_case(catalog_name_).value_or(catalog_name_);
-    files::OpenedFile opened = file_system_.open_for_reading(path);
-    if (opened.file) return std::move(opened.file);
-    if (opened.fault.missing()) {
-      console_ << "Can't find " + catalog_name_ + "\n";
-      program::end_program(program::ExitStatus::missing_catalog);
-    }
-    fail_reading(opened.fault);
-  }
-
-  [[noreturn]] void fail_reading(const files::FileFault& fault) {
-    console_ << "Can't read " + catalog_name_ + ": " + fault.reason() + "\n";
-    program::end_program(program::ExitStatus::missing_catalog);
-  }
-
-  void check_read(const files::InputFile& file) {
-    if (file.error() != 0) fail_reading({.error = file.error()});
-  }
-
-  std::string title() {
-    std::unique_ptr<files::InputFile> file = open();
-    TitleReader reader;
-    try {
-      catalog::expand_lines(*file, reader);
-    } catch (const TitleFound&) {
-    }
-    check_read(*file);
-    return reader.title;
-  }
-
-  void write_text(const std::function<void(std::string_view)>& write) {
-    std::unique_ptr<files::InputFile> file = open();
-    TextWriter writer(write);
-    catalog::expand_lines(*file, writer);
-    check_read(*file);
-    writer.flush();
-  }
-
- private:
-  files::FileSystem& file_system_;
-  program::Console& console_;
-  std::string catalog_name_;
+  std::string title_prefix_;
+  bool title_done_ = false;
+  std::uint64_t line_number_ = 0;
+  std::optional<std::uint8_t> unencodable_;
 };
 
 }  // namespace
 
-void expand_catalog(files::FileSystem& file_system, program::Console& console,
-                    const std::string& name, const std::optional<std::string>& output,
-                    screen::Display* display, std::istream& password_input) {
-  Expansion expansion(file_system, console, name);
-  check_catalog_password(expansion.title(), display, password_input, console);
+const char* encoding_name(text::Encoding encoding) {
+  switch (encoding) {
+    case text::Encoding::cp437: return "cp437";
+    case text::Encoding::utf8: return "utf-8";
+    case text::Encoding::latin1: return "latin1";
+    case text::Encoding::windows1252: return "windows-1252";
+  }
+  return "cp437";
+}
 
-  if (!output) {
-    expansion.write_text([&console](std::string_view text) { console << text; });
-    console.flush();
-    program::end_program(program::ExitStatus::success);
+std::string character_without_form(std::uint8_t byte, text::Encoding encoding) {
+  const char32_t character = text::cp437_to_unicode(byte);
+  std::string shown;
+  text::append_utf8(shown, character);
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+  return "\"" + shown + "\" (" + code + "), which " + encoding_name(encoding) + " has no form for";
+}
+
+void expand_catalog(files::FileSystem& file_system, program::Console& console,
+                    const std::string& name, const ExpandOptions& options, screen::Display* display,
+                    std::istream& password_input) {
+  CatalogInput catalog(file_system, console, name, CatalogFailureEnd::plain);
+  check_password(catalog.read_title(), display, password_input, console);
+
+  OutputTarget output(file_system, options.output.value_or("-"));
+  if (!output.started()) output.fail_to_start(console);
+  std::unique_ptr<files::InputFile> file = catalog.open();
+  TextWriter writer(output.sink(), options.encoding);
+  {
+    ProgressBar bar("Expanding " + catalog.name(), file->size().value_or(0), !options.quiet);
+    ProgressSource source(*file, bar);
+    catalog::expand_lines(source, writer);
   }
-  const std::string path = files::existing_name_ignore_case(*output).value_or(*output);
-  files::StartedFile started = file_system.start_replacing(path);
-  if (!started.file) {
-    console << "Can't write " + *output + ": " + started.fault.reason() + "\n";
-    program::end_program(program::ExitStatus::write_fault);
+  catalog.check_read(*file);
+  if (!writer.finish()) {
+    output.discard();
+    console << "Can't write " + output.name() + ": line " +
+                   std::to_string(writer.line_number() + 1) + " of " + catalog.name() + " holds " +
+                   character_without_form(*writer.unencodable(), options.encoding) + "\n";
+    program::end_program(program::ExitStatus::not_exportable);
   }
-  expansion.write_text([&started](std::string_view text) { started.file->write_text(text); });
-  if (!started.file->commit()) {
-    console << "Can't write " + *output + ": " + std::strerror(started.file->error()) + "\n";
-    program::end_program(program::ExitStatus::write_fault);
-  }
+  output.commit(console);
   program::end_program(program::ExitStatus::success);
 }
 

@@ -1,32 +1,44 @@
 // The export command: reads a compressed catalog and writes one delimited record per item to
 // NAME.asc beside it, in the layout the command line chose or the user picks from the layout
-// list. It always ends the program (program::ProgramExit).
+// list; or, with the standard form, to NAME.csv. It always ends the program
+// (program::ProgramExit). Memory stays fixed whatever the catalog: description lines stream
+// through, and only a heading line is held.
 //
 // With screens, in this order: the expander's progress window (the catalog is decoded once to
 // show it), the password window when the title line holds a '|', the layout list unless a
-// layout switch was given, then the records (the catalog is decoded a second time, item by
-// item, so memory does not grow with it). Without screens no window is drawn: the layout is
-// the switches' (layout 1 when none), and the password is the first line of `password_input`
-// (its line end removed; none at all is an empty answer). The catalog is then decoded once.
+// layout switch or the standard form was given, then the records (the catalog is decoded a
+// second time). Without screens, and always for the long option, the catalog is decoded once:
+// the layout is the switches' (layout 1 when none), and the password is asked in a window when
+// screens exist for the long option, else it is the first line of `password_input`.
 //
-// Ends:
+// Ends (-e and the menu):
 //   success                      "\nDone!\n", error exit 1 (callers may rely on status 1)
 //   catalog missing              "Can't find NAME.vx" in the progress window, a key, error
 //                                exit 2 (without screens the line goes to the console)
 //   catalog unreadable           "Can't read NAME.vx: reason\n", error exit 2
 //   wrong password               "\nPassword Failure\n", status 3
-//   NAME.asc can't be created    "Can't open NAME.asc.\n", status 1 (before the layout list)
-//   NAME.asc can't be written    "Can't write NAME.asc: reason\n", status 6
+//   output can't be created      "Can't open NAME.asc.\n", status 1 (before the layout list)
+//   output can't be written      "Can't write NAME.asc: reason\n", status 6
+//   a line too long to be read   "Can't export NAME.vx: line N is too long ...\n", status 12
+//   a character with no form     "Can't write NAME.csv: the item on line N of NAME.vx holds
+//     in the chosen encoding     "X" (U+XXXX), which ENCODING has no form for\n", status 12
 //   a window that can't open     status 1, no message
-// NAME.asc is written beside the target and put in its place only when the last record is
-// written: on every end but success an existing NAME.asc stays as it was and no new file is
-// left behind.
+// The long option (--export) ends the same ways with these differences: success is status 0
+// with a note "Exported N items to FILE" (none when quiet); a missing or unreadable catalog is
+// a plain status 2 with its message alone; an output that can't be created is "Can't write
+// FILE: reason", status 6.
+//
+// The output is written beside the target and put in its place only when the last record is
+// written: on every end but success an existing file stays as it was and no new file is left
+// behind. Standard output ("-") is written as the records come; every write is checked.
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "delimited/delimited_layout.h"
+#include "delimited/standard_records.h"
 #include "files/file_system.h"
 #include "program/console.h"
 #include "screen/display.h"
@@ -41,13 +53,27 @@ struct ExportScreens {
   screen::PickOptions list_options;    // Alt-R and the like; the bottom text is set here
 };
 
+struct ExportOptions {
+  // -o, -p, -q and -a; any of them on means the command line chose the layout. -a also puts the
+  // description lines into one field of the standard form.
+  delimited::LayoutSwitches switches;
+  // --csv: the standard form, to NAME.csv, with its delimiter, header row and encoding.
+  bool standard = false;
+  delimited::StandardOptions standard_options;
+  // --export: the long option's conventions (see Ends above); no progress window and no
+  // layout list, a progress bar on standard error unless quiet.
+  bool long_option = false;
+  // --output: the file's exact name, or "-" for standard output; none: NAME.asc or NAME.csv.
+  std::optional<std::string> output;
+  bool quiet = false;
+};
+
 inline constexpr const char* layout_list_bottom_text = "[ Pick An Ascii Database Format ]";
 
 // `name` with or without an extension: it is cut at its first '.', then ".vx" and ".asc" are
-// appended (files found without regard to case). `switches` come from -o, -p, -q and -a; any
-// of them on means the command line chose the layout.
+// appended (files found without regard to case; NAME.csv is taken as written).
 [[noreturn]] void export_catalog(files::FileSystem& file_system, program::Console& console,
-                                 const std::string& name, const delimited::LayoutSwitches& switches,
+                                 const std::string& name, const ExportOptions& options,
                                  const ExportScreens& screens, std::istream& password_input);
 
 }  // namespace ventax::commands

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iostream>
 #include <ostream>
 
 namespace ventax::commands {
@@ -14,6 +15,11 @@ constexpr int bar_cells = 30;
 }  // namespace
 
 bool progress_bar_wanted(bool quiet) { return !quiet && ::isatty(STDERR_FILENO) != 0; }
+
+ProgressBar::ProgressBar(std::string label, std::uint64_t total, bool quiet)
+    : ProgressBar(std::cerr, progress_bar_wanted(quiet)) {
+  start(std::move(label), total);
+}
 
 void ProgressBar::start(std::string label, std::uint64_t total) {
   label_ = std::move(label);

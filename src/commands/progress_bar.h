@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "files/byte_stream.h"
+
 namespace ventax::commands {
 
 // True when a bar should show: not quiet, and standard error is a terminal.
@@ -16,6 +18,8 @@ class ProgressBar {
  public:
   // A bar on `out`, drawn only when `shown`.
   ProgressBar(std::ostream& out, bool shown) : out_(out), shown_(shown) {}
+  // A bar on standard error for one stretch of work, shown when progress_bar_wanted(quiet).
+  ProgressBar(std::string label, std::uint64_t total, bool quiet);
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
   ~ProgressBar() { wipe(); }
@@ -38,6 +42,23 @@ class ProgressBar {
   std::uint64_t total_ = 0;
   int percent_ = -1;
   std::size_t drawn_width_ = 0;
+};
+
+// A file read through a progress bar: each read tells the bar how far the reading has come.
+class ProgressSource final : public files::ByteSource {
+ public:
+  ProgressSource(files::ByteSource& file, ProgressBar& bar) : file_(file), bar_(bar) {}
+  std::size_t read(std::span<std::uint8_t> buffer) override {
+    const std::size_t count = file_.read(buffer);
+    done_ += count;
+    bar_.update(done_);
+    return count;
+  }
+
+ private:
+  files::ByteSource& file_;
+  ProgressBar& bar_;
+  std::uint64_t done_ = 0;
 };
 
 }  // namespace ventax::commands

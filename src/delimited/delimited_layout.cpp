@@ -61,38 +61,15 @@ const std::array<std::string_view, layout_count> layout_rows = {
 void write_record(std::string& out, const LayoutSwitches& switches, std::string_view order_number,
                   std::string_view description_title, std::string_view price,
                   std::span<const std::string> description_lines) {
-  const bool q = switches.bare_empty_fields;
-
-  append_heading_field(out, order_number, switches.bare_order_numbers, q);
-  append_heading_field(out, description_title, false, q);
-  append_heading_field(out, price, switches.bare_prices, q);
-
+  LayoutRecords records(nullptr, switches);
+  records.begin_record(order_number, description_title, price);
   const std::size_t present = std::min(description_lines.size(), record_description_lines);
-  if (switches.one_description_field) {
-    out += '"';
-    for (std::size_t i = 0; i < present; ++i) {
-      out += description_lines[i];
-      out += ' ';
-    }
-    out += '"';
-  } else {
-    for (std::size_t i = 0; i < record_description_lines; ++i) {
-      const bool last = i + 1 == record_description_lines;
-      if (i < present && !description_lines[i].empty()) {
-        append_quoted(out, description_lines[i]);
-        if (last) {
-          out += ' ';
-        } else {
-          out += q ? "," : ", ";
-        }
-      } else if (q) {
-        out += ',';
-      } else {
-        out += last ? "\"\" " : "\"\", ";
-      }
-    }
+  for (std::size_t i = 0; i < present; ++i) {
+    if (!description_lines[i].empty()) records.description_part(description_lines[i]);
+    records.end_description();
   }
-  out += "\r\n";
+  records.end_record();
+  out += records.take();
 }
 
 LayoutSwitches layout_switches(int layout) {
@@ -117,22 +94,84 @@ int layout_number(const LayoutSwitches& switches) {
   return 1;  // not reached: the table holds every combination
 }
 
-RecordWriter::RecordWriter(files::ByteSink& sink, std::size_t buffer_size)
+namespace {
+
+// A record still being written goes out in pieces only beyond this size.
+constexpr std::size_t unended_record_limit = 1 << 20;
+
+}  // namespace
+
+RecordStream::RecordStream(files::ByteSink* sink, std::size_t buffer_size)
     : sink_(sink), buffer_size_(buffer_size) {
-  buffer_.reserve(buffer_size_ + 1024);
+  if (sink_ != nullptr) out_.reserve(buffer_size_ + 1024);
 }
 
-void RecordWriter::write(const LayoutSwitches& switches, std::string_view order_number,
-                         std::string_view description_title, std::string_view price,
-                         std::span<const std::string> description_lines) {
-  write_record(buffer_, switches, order_number, description_title, price, description_lines);
-  if (buffer_.size() >= buffer_size_) flush();
+void RecordStream::written(bool record_ended) {
+  if (sink_ == nullptr) return;
+  if (out_.size() >= (record_ended ? buffer_size_ : unended_record_limit)) flush();
 }
 
-void RecordWriter::flush() {
-  if (buffer_.empty()) return;
-  sink_.write(std::span(reinterpret_cast<const std::uint8_t*>(buffer_.data()), buffer_.size()));
-  buffer_.clear();
+void RecordStream::flush() {
+  if (out_.empty() || sink_ == nullptr) return;
+  sink_->write(std::span(reinterpret_cast<const std::uint8_t*>(out_.data()), out_.size()));
+  out_.clear();
+}
+
+std::string RecordStream::take() {
+  std::string taken;
+  taken.swap(out_);
+  return taken;
+}
+
+void LayoutRecords::begin_record(std::string_view order_number, std::string_view description_title,
+                                 std::string_view price) {
+  const bool q = switches_.bare_empty_fields;
+  append_heading_field(out_, order_number, switches_.bare_order_numbers, q);
+  append_heading_field(out_, description_title, false, q);
+  append_heading_field(out_, price, switches_.bare_prices, q);
+  if (switches_.one_description_field) out_ += '"';
+  line_index_ = 0;
+  line_open_ = false;
+}
+
+void LayoutRecords::description_part(std::string_view text) {
+  if (line_index_ >= record_description_lines || text.empty()) return;
+  if (!switches_.one_description_field && !line_open_) out_ += '"';
+  line_open_ = true;
+  out_ += text;
+  written(false);
+}
+
+// The separator after description field `index` (0 to 11), and the form of an empty one.
+void LayoutRecords::end_description() {
+  if (line_index_ >= record_description_lines) return;
+  const bool last = line_index_ + 1 == record_description_lines;
+  if (switches_.one_description_field) {
+    out_ += ' ';
+  } else if (line_open_) {
+    out_ += '"';
+    if (last) {
+      out_ += ' ';
+    } else {
+      out_ += switches_.bare_empty_fields ? "," : ", ";
+    }
+  } else if (switches_.bare_empty_fields) {
+    out_ += ',';
+  } else {
+    out_ += last ? "\"\" " : "\"\", ";
+  }
+  line_open_ = false;
+  ++line_index_;
+}
+
+void LayoutRecords::end_record() {
+  if (switches_.one_description_field) {
+    out_ += '"';
+  } else {
+    while (line_index_ < record_description_lines) end_description();
+  }
+  out_ += "\r\n";
+  written(true);
 }
 
 }  // namespace ventax::delimited

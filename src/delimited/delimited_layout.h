@@ -46,21 +46,60 @@ LayoutSwitches layout_switches(int layout);
 // The layout (1 to 8) whose O, P and Q switches these are; the one-field option is ignored.
 int layout_number(const LayoutSwitches& switches);
 
-// Buffers records and writes them to a sink in large chunks. flush() writes what is buffered;
-// the destructor does not, so a caller that stops early writes nothing more. Write errors are
-// the sink's to keep.
-class RecordWriter {
+// Writes a delimited file record by record and each record field by field, so that no field
+// needs to be held whole: a description line of any length can be handed over in parts.
+// Per record: begin_record, then for each of the item's description lines (at most 12) its
+// text in parts (none for an empty line) and end_description, then end_record.
+//
+// Records are buffered and go to the sink in large chunks, whole, after the record that fills
+// the buffer; only a record longer than a megabyte goes out in pieces. flush() writes out the
+// rest; the destructor does not, so a caller that stops early writes nothing more. Without a
+// sink everything stays in the buffer (take()). Write errors are the sink's to keep.
+class RecordStream {
  public:
-  explicit RecordWriter(files::ByteSink& sink, std::size_t buffer_size = 64 * 1024);
-  void write(const LayoutSwitches& switches, std::string_view order_number,
-             std::string_view description_title, std::string_view price,
-             std::span<const std::string> description_lines);
+  explicit RecordStream(files::ByteSink* sink, std::size_t buffer_size = 64 * 1024);
+  virtual ~RecordStream() = default;
+  RecordStream(const RecordStream&) = delete;
+  RecordStream& operator=(const RecordStream&) = delete;
+
+  virtual void begin_record(std::string_view order_number, std::string_view description_title,
+                            std::string_view price) = 0;
+  virtual void description_part(std::string_view text) = 0;
+  virtual void end_description() = 0;
+  virtual void end_record() = 0;
+
   void flush();
+  // What is buffered, which the stream forgets.
+  std::string take();
+
+ protected:
+  // Called by the formats after each step: writes out a full buffer (a record end, or a
+  // record too long to hold).
+  void written(bool record_ended);
+  std::string out_;
 
  private:
-  files::ByteSink& sink_;
+  files::ByteSink* sink_;
   std::size_t buffer_size_;
-  std::string buffer_;
+};
+
+// The eight layouts and the one-field option, byte for byte as write_record writes them.
+class LayoutRecords final : public RecordStream {
+ public:
+  LayoutRecords(files::ByteSink* sink, const LayoutSwitches& switches,
+                std::size_t buffer_size = 64 * 1024)
+      : RecordStream(sink, buffer_size), switches_(switches) {}
+
+  void begin_record(std::string_view order_number, std::string_view description_title,
+                    std::string_view price) override;
+  void description_part(std::string_view text) override;
+  void end_description() override;
+  void end_record() override;
+
+ private:
+  LayoutSwitches switches_;
+  std::size_t line_index_ = 0;  // description lines ended in this record
+  bool line_open_ = false;      // the current line's opening quotation mark is written
 };
 
 }  // namespace ventax::delimited

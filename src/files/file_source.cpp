@@ -26,6 +26,8 @@ FileFault FileSource::open(const std::string& path) {
     fault.not_regular = true;
   } else if (::fcntl(descriptor_, F_SETFL, O_RDONLY) != 0) {
     fault.error = errno;
+  } else {
+    size_ = static_cast<std::uint64_t>(status.st_size);
   }
   if (fault.failed()) {
     ::close(descriptor_);

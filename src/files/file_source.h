@@ -22,8 +22,10 @@ class FileSource final : public InputFile {
   std::size_t read(std::span<std::uint8_t> buffer) override;
   bool seek(std::uint64_t offset) override;
   int error() const override { return error_; }
+  std::optional<std::uint64_t> size() const override { return size_; }
 
  private:
+  std::uint64_t size_ = 0;
   int descriptor_ = -1;
   int error_ = 0;
 };

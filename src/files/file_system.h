@@ -25,6 +25,8 @@ class InputFile : public ByteSource {
   // Moves so that the next read starts at `offset` from the file's start (past the end, reads
   // give nothing). False when the file can't move; error() then tells and reads give nothing.
   virtual bool seek(std::uint64_t offset) = 0;
+  // The file's size when it was opened, when known (for progress shown to the user).
+  virtual std::optional<std::uint64_t> size() const { return std::nullopt; }
 };
 
 // A new version of a file, written beside it and put in its place in one step by commit().

@@ -31,6 +31,9 @@ enum class ExitStatus : int {
   too_many_fields = 9,
   database_error = 10,
   out_of_memory = 11,
+  // Export and --expand: the catalog can't be written as asked (a character with no form in
+  // the chosen encoding, a heading line far too long to be one); nothing is written.
+  not_exportable = 12,
 };
 
 constexpr int to_int(ExitStatus status) { return static_cast<int>(status); }

@@ -164,7 +164,27 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
   }
 }
 
-// The long options of the import; any other one is refused.
+// --export and the options of the export and of --expand; false for any other argument.
+bool read_export_option(commands::ExportOptions& options, std::string_view argument) {
+  if (argument == "--export") {
+    options.long_option = true;
+  } else if (argument == "--csv") {
+    options.standard = true;
+  } else if (argument == "--no-header") {
+    options.standard_options.header = false;
+  } else if (argument.starts_with("--delimiter=")) {
+    options.standard_options.delimiter = delimiter_named(argument.substr(12));
+  } else if (argument.starts_with("--encoding=")) {
+    options.standard_options.encoding = encoding_option(argument.substr(11));
+  } else if (argument.starts_with("--output=")) {
+    options.output = output_option(argument.substr(9));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The long options of the headless import; any other one is refused.
 void read_long_option(CommandLine& line, std::string_view argument) {
   auto value_of = [&](std::string_view option) -> std::optional<std::string> {
     if (!argument.starts_with(option)) return std::nullopt;
@@ -185,14 +205,35 @@ void read_long_option(CommandLine& line, std::string_view argument) {
     line.file_name = *file;
   } else if (argument == "--quiet") {
     line.quiet = true;
+    line.export_options.quiet = true;
   } else if (argument == "--no-mouse") {
     // Taken by start-up before the terminal can start.
+  } else if (read_export_option(line.export_options, argument)) {
   } else {
     throw UsageError("unrecognized option '" + std::string(argument) + "'");
   }
 }
 
 }  // namespace
+
+char delimiter_named(std::string_view value) {
+  if (value == "tab") return '\t';
+  if (value.size() != 1 || value == "\"" || value == "\r" || value == "\n" || value == " ") {
+    throw UsageError("--delimiter takes one character or 'tab', not '" + std::string(value) + "'");
+  }
+  return value[0];
+}
+
+text::Encoding encoding_option(std::string_view value) {
+  if (auto encoding = text::encoding_named(value)) return *encoding;
+  throw UsageError("unknown encoding '" + std::string(value) +
+                   "' (utf-8, cp437, latin1 or windows-1252)");
+}
+
+std::string output_option(std::string_view value) {
+  if (value.empty()) throw UsageError("--output needs a file name, or - for standard output");
+  return std::string(value);
+}
 
 std::optional<commands::HeadlessImport> headless_import(const CommandLine& line) {
   if (!line.import_marks) return std::nullopt;
@@ -246,7 +287,8 @@ void print_usage(program::Console& console) {
 
 bool messages_on_standard_error(const std::vector<std::string>& arguments) {
   return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
-    return argument == "--import" || argument.starts_with("--import=");
+    return argument == "--import" || argument.starts_with("--import=") || argument == "--export" ||
+           argument == "--expand";
   });
 }
 
@@ -264,8 +306,14 @@ void dispatch(App& app, const CommandLine& line) {
     }
     print_usage(app.console);
   }
+  if (line.export_options.long_option) {
+    if (!line.file_name) throw UsageError("--export needs the name of a compressed catalog");
+    export_catalog(app, *line.file_name, !screen::screens_unavailable(), line.export_options);
+  }
   if (app.options.do_export) {
-    if (line.file_name) export_catalog(app, *line.file_name, !screen::screens_unavailable());
+    if (line.file_name) {
+      export_catalog(app, *line.file_name, !screen::screens_unavailable(), line.export_options);
+    }
     print_usage(app.console);
   }
   if (app.options.do_import) {

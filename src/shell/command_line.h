@@ -5,8 +5,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "commands/export_command.h"
 #include "commands/import_command.h"
 #include "shell/app.h"
 
@@ -22,6 +24,9 @@ struct CommandLine {
   // --import FILE (or --import=FILE): the import's script form, its messages on standard error.
   bool import_script = false;
   bool quiet = false;  // --quiet: no progress and no notes
+  // --export and the export's long options: --csv, --no-header, --delimiter=, --encoding=,
+  // --output=, --quiet (the layout switches come from the run options).
+  commands::ExportOptions export_options;
 };
 
 // True when the command line asks for a script form whose messages all go to standard error
@@ -37,6 +42,12 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The values of --delimiter= (one character, or "tab"), --encoding= and --output= (not empty);
+// anything else throws UsageError.
+char delimiter_named(std::string_view value);
+text::Encoding encoding_option(std::string_view value);
+std::string output_option(std::string_view value);
+
 // The tab width a -t flag gives: 1 to 255, or 0 (the default of 8) for anything else.
 int tab_width_of(const std::string& argument);
 
@@ -47,7 +58,8 @@ bool is_flag(const std::string& argument);
 // Reads the arguments (without the program's name) into app.options and the returned command
 // line, applying settings flags as they come. Arguments starting with "--" are long options,
 // which the flag table never sees: --import, --quiet and the headless import's --marks=,
-// --title=, --password= and --compress; any other one throws UsageError.
+// --title=, --password= and --compress; --export and its options; any other one throws
+// UsageError.
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
 
 // Prints the usage text of -h and -?.

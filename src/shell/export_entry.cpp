@@ -6,12 +6,12 @@
 
 namespace ventax::shell {
 
-void export_catalog(App& app, const std::string& name, bool screens) {
-  const delimited::LayoutSwitches switches{
-      .bare_order_numbers = app.options.bare_order_numbers != 0,
-      .bare_prices = app.options.bare_prices != 0,
-      .bare_empty_fields = app.options.bare_empty_fields != 0,
-      .one_description_field = app.options.one_description_field != 0};
+void export_catalog(App& app, const std::string& name, bool screens,
+                    commands::ExportOptions options) {
+  options.switches = {.bare_order_numbers = app.options.bare_order_numbers != 0,
+                      .bare_prices = app.options.bare_prices != 0,
+                      .bare_empty_fields = app.options.bare_empty_fields != 0,
+                      .one_description_field = app.options.one_description_field != 0};
   commands::ExportScreens export_screens;
   if (screens) {
     export_screens.display = &app.display;
@@ -22,7 +22,7 @@ void export_catalog(App& app, const std::string& name, bool screens) {
     export_screens.list_attr = static_cast<screen::Attr>(screen_attribute(app.colours));
     export_screens.list_options = list_options(app);
   }
-  commands::export_catalog(app.file_system, app.console, name, switches, export_screens, std::cin);
+  commands::export_catalog(app.file_system, app.console, name, options, export_screens, std::cin);
 }
 
 }  // namespace ventax::shell

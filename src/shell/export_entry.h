@@ -4,13 +4,17 @@
 
 #include <string>
 
+#include "commands/export_command.h"
 #include "shell/app.h"
 
 namespace ventax::shell {
 
 // Exports `name` with the run options' layout switches. `screens` tells whether windows can be
 // shown (the menu already shows them; the command line asks screen::screens_unavailable);
-// without them the password is read from standard input. Never returns.
-[[noreturn]] void export_catalog(App& app, const std::string& name, bool screens);
+// without them the password is read from standard input. `options` holds what the long options
+// asked for (the standard form, --export's conventions, --output, --quiet); its layout switches
+// are taken from the run options. Never returns.
+[[noreturn]] void export_catalog(App& app, const std::string& name, bool screens,
+                                 commands::ExportOptions options = {});
 
 }  // namespace ventax::shell

@@ -125,13 +125,18 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
   return status;
 }
 
-// --expand NAME [--output=FILE]: the name is the last argument that is no flag.
+// --expand NAME [--output=FILE] [--encoding=NAME] [--quiet]: the name is the last argument
+// that is no flag.
 [[noreturn]] void run_expand(App& app, const std::vector<std::string>& arguments) {
   std::optional<std::string> name;
-  std::optional<std::string> output;
+  commands::ExpandOptions options;
   for (const std::string& argument : arguments) {
     if (argument.starts_with("--output=")) {
-      output = argument.substr(9);
+      options.output = output_option(std::string_view(argument).substr(9));
+    } else if (argument.starts_with("--encoding=")) {
+      options.encoding = encoding_option(std::string_view(argument).substr(11));
+    } else if (argument == "--quiet") {
+      options.quiet = true;
     } else if (argument.starts_with("--")) {
       if (argument != "--expand") throw UsageError("unrecognized option '" + argument + "'");
     } else if (!is_flag(argument)) {
@@ -139,9 +144,8 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
     }
   }
   if (!name) throw UsageError("--expand needs the name of a compressed catalog");
-  if (output && output->empty()) throw UsageError("--output needs a file name");
   screen::Display* display = screen::screens_unavailable() ? nullptr : &app.display;
-  commands::expand_catalog(app.file_system, app.console, *name, output, display, std::cin);
+  commands::expand_catalog(app.file_system, app.console, *name, options, display, std::cin);
 }
 
 }  // namespace

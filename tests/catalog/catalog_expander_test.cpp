@@ -17,16 +17,34 @@ namespace {
 
 using samples::Bytes;
 
-// Everything the expander reported, in order: lines, their flags and where the marks fell.
+// Everything the expander reported, in order: lines (gathered from their parts), their flags
+// and where the marks fell. `stop_after_lines` makes it say stop at that line's end.
 struct Recorder final : LineHandler {
-  void line(std::string_view text, bool complete) override {
-    EXPECT_FALSE(text.empty());
-    // One LF per line, at its end; none in an unended line.
-    EXPECT_EQ(text.find('\n'), complete ? text.size() - 1 : std::string_view::npos);
-    lines.emplace_back(text);
-    flags.push_back(complete);
+  Flow line_part(std::string_view part) override {
+    EXPECT_FALSE(part.empty());
+    EXPECT_FALSE(stopped) << "a part after stop";
+    // An LF only at the end of a part, and then the line ends.
+    const std::size_t lf = part.find('\n');
+    EXPECT_TRUE(lf == std::string_view::npos || lf == part.size() - 1);
+    EXPECT_FALSE(current.ends_with('\n'));
+    current += part;
+    ++parts;
+    return Flow::go_on;
   }
-  void progress_mark() override { marks_after.push_back(lines.size()); }
+  Flow line_end(bool complete) override {
+    EXPECT_FALSE(stopped) << "a line end after stop";
+    EXPECT_FALSE(current.empty());
+    EXPECT_EQ(current.ends_with('\n'), complete);
+    lines.push_back(std::move(current));
+    current.clear();
+    flags.push_back(complete);
+    stopped = lines.size() == stop_after_lines;
+    return stopped ? Flow::stop : Flow::go_on;
+  }
+  Flow progress_mark() override {
+    marks_after.push_back(lines.size());
+    return Flow::go_on;
+  }
 
   std::string joined() const {
     std::string all;
@@ -35,8 +53,12 @@ struct Recorder final : LineHandler {
   }
 
   std::vector<std::string> lines;
+  std::string current;
+  std::size_t parts = 0;
   std::vector<bool> flags;
   std::vector<std::size_t> marks_after;  // number of lines delivered when each mark came
+  std::size_t stop_after_lines = 0;      // 0: never
+  bool stopped = false;
 };
 
 Recorder expand(std::span<const std::uint8_t> compressed, std::uint64_t* count = nullptr) {
@@ -180,6 +202,31 @@ TEST(ExpandLines, GivesBackTheEncodedTextLineByLine) {
     EXPECT_EQ(r.marks_after.size(), count / lines_per_progress_mark);
     for (std::size_t i = 0; i + 1 < r.flags.size(); ++i) ASSERT_TRUE(r.flags[i]);
   }
+}
+
+// A handler that says stop hears nothing more, wherever the line ends in the decoded text; a
+// long line comes in parts no larger than the expander's buffers.
+TEST(ExpandLines, StopsWhereTheHandlerSaysAndStreamsLongLines) {
+  std::string text = "Title\r\n";
+  for (int k = 0; k < 5000; ++k) text += "line " + std::to_string(k) + "\r\n";
+  text += std::string(1 << 20, 'w') + "\r\nlast\r\n";
+  const Bytes packed = samples::encode_bytes(samples::bytes_of(text)).bytes;
+  for (std::size_t stop_at : {1u, 2u, 1000u, 5001u, 5002u}) {
+    samples::ChunkedSource chunked(packed);
+    Recorder r;
+    r.stop_after_lines = stop_at;
+    const std::uint64_t count = expand_lines(chunked, r);
+    EXPECT_EQ(count, stop_at);
+    ASSERT_EQ(r.lines.size(), stop_at);
+    EXPECT_EQ(r.lines.back(), stop_at == 1       ? "Title\r\n"
+                              : stop_at == 5002u ? std::string(1 << 20, 'w') + "\r\n"
+                                                 : "line " + std::to_string(stop_at - 2) + "\r\n");
+  }
+  samples::ChunkedSource chunked(packed);
+  Recorder whole;
+  expand_lines(chunked, whole);
+  EXPECT_EQ(whole.joined(), text);
+  EXPECT_GE(whole.parts, whole.lines.size() + (1 << 20) / (64 * 1024));
 }
 
 }  // namespace

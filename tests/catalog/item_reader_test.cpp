@@ -29,26 +29,61 @@ std::ostream& operator<<(std::ostream& out, const Found& f) {
   return out << ']';
 }
 
+// Gathers the items from the reader's calls, checking their order on the way.
 struct Collector final : ItemHandler {
-  void title_line(std::string_view line) override {
+  Flow title_part(std::string_view part) override {
+    EXPECT_EQ(title_calls, 0);
+    title += part;
+    return Flow::go_on;
+  }
+  Flow title_end() override {
     ++title_calls;
-    title = std::string(line);
     EXPECT_TRUE(items.empty());
+    return Flow::go_on;
   }
-  void item(const CatalogItem& item) override {
-    Found f{item.heading.order_number,
-            item.heading.description_title,
-            item.heading.price,
-            item.description_count,
-            {}};
-    for (const std::string& line : item.description_lines()) f.kept.push_back(line);
-    items.push_back(std::move(f));
+  Flow item_begin(const HeadingParts& heading, std::uint64_t line_number) override {
+    EXPECT_FALSE(in_item);
+    EXPECT_EQ(title_calls, 1);
+    in_item = true;
+    items.push_back({heading.order_number, heading.description_title, heading.price, 0, {}});
+    heading_lines.push_back(line_number);
+    return Flow::go_on;
   }
-  void progress_mark() override { ++marks; }
+  Flow description_part(std::string_view text) override {
+    EXPECT_TRUE(in_item);
+    EXPECT_FALSE(text.empty());
+    line += text;
+    return Flow::go_on;
+  }
+  Flow description_end() override {
+    EXPECT_TRUE(in_item);
+    items.back().kept.push_back(std::move(line));
+    line.clear();
+    return Flow::go_on;
+  }
+  Flow item_end(std::uint64_t description_count) override {
+    EXPECT_TRUE(in_item);
+    EXPECT_TRUE(line.empty());
+    in_item = false;
+    items.back().description_count = static_cast<int>(description_count);
+    return Flow::go_on;
+  }
+  Flow line_too_long(std::uint64_t line_number) override {
+    too_long.push_back(line_number);
+    return Flow::stop;
+  }
+  Flow progress_mark() override {
+    ++marks;
+    return Flow::go_on;
+  }
 
   int title_calls = 0;
   std::string title;
   std::vector<Found> items;
+  std::vector<std::uint64_t> heading_lines;
+  std::vector<std::uint64_t> too_long;
+  std::string line;
+  bool in_item = false;
   int marks = 0;
 };
 
@@ -59,6 +94,9 @@ Collector read_text(const std::string& text, std::uint64_t* count = nullptr) {
   const std::uint64_t items = read_items(source, collector);
   if (count != nullptr) *count = items;
   EXPECT_EQ(collector.title_calls, 1);
+  if (collector.too_long.empty()) {
+    EXPECT_FALSE(collector.in_item);
+  }
   return collector;
 }
 
@@ -211,6 +249,49 @@ TEST(ReadItems, AgreesWithTheWholeLineStoreOnRandomCatalogs) {
     with_items += !expected.empty();
   }
   EXPECT_GT(with_items, 1000);  // the generator mostly makes catalogs with items
+}
+
+// Lines beyond what the reader holds: a description line of any length streams through whole
+// and cleaned; a heading line past its limit, or a streamed last line without LF, is reported
+// with its line number instead of being read as something it is not.
+TEST(ReadItems, LongLinesStreamOrAreReported) {
+  const std::string huge(3 * description_hold_limit + 5, 'x');
+  const std::string blanks(2 * description_hold_limit, ' ');
+  const std::string long_heading(heading_line_limit, 'h');
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Found> items;
+    std::vector<std::uint64_t> too_long;
+  };
+  const Case cases[] = {
+      {"a long description line, blanks inside and around it",
+       "T\r\n~A 1\r\n" + blanks + huge + blanks + "y" + blanks + "\r\n" + huge + "\r\n",
+       {{"A", "", "1", 2, {huge + blanks + "y", huge}}},
+       {}},
+      {"a heading line past the limit",
+       "T\r\n~" + long_heading + " 2\r\n",
+       {{"", "", "", 0, {}}},
+       {1}},
+      {"a heading line just within the limit",
+       "T\r\n~" + long_heading.substr(10) + " 2\r\n",
+       {{long_heading.substr(10), "", "2", 0, {}}},
+       {}},
+      {"a long unended last line is reported",
+       "T\r\n~A 1\r\n" + huge,
+       {{"A", "", "1", 0, {}}},
+       {2}},
+      {"a short unended last line is no description line",
+       "T\r\n~A 1\r\nshort",
+       {{"A", "", "1", 0, {}}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    const Collector r = read_text(c.text);
+    EXPECT_EQ(r.too_long, c.too_long) << c.name;
+    if (!c.too_long.empty()) continue;  // the reader stopped there
+    EXPECT_EQ(r.items, c.items) << c.name;
+  }
 }
 
 }  // namespace

@@ -72,24 +72,28 @@ TEST(ExpandCommand, PasswordsAndFailuresLeaveNothingBehind) {
     std::vector<std::string> arguments;
     std::optional<std::string> input;
     std::string out;
+    std::string err;
     int status;
   };
   const std::string text = "Lamps | Lumen\r\n~L-1 Desk lamp 49.95\r\n";
   const Case cases[] = {
-      {"right, any case, outer blanks", {"--expand", "LAMPS"}, "  lUMEN \r\n", text, 0},
-      {"wrong", {"--expand", "LAMPS"}, "Lamp\n", "\nPassword Failure\n", 3},
-      {"no standard input", {"--expand", "LAMPS"}, std::nullopt, "\nPassword Failure\n", 3},
+      {"right, any case, outer blanks", {"--expand", "LAMPS"}, "  lUMEN \r\n", text, "", 0},
+      {"wrong", {"--expand", "LAMPS"}, "Lamp\n", "", "\nPassword Failure\n", 3},
+      {"no standard input", {"--expand", "LAMPS"}, std::nullopt, "", "\nPassword Failure\n", 3},
       {"wrong, to a file",
        {"--expand", "LAMPS", "--output=OLD.TXT"},
        "x\n",
+       "",
        "\nPassword Failure\n",
        3},
-      {"missing catalog", {"--expand", "NONE"}, "Lumen\n", "Can't find NONE.vx\n", 2},
+      {"missing catalog", {"--expand", "NONE"}, "Lumen\n", "", "Can't find NONE.vx\n", 2},
       {"no output directory",
        {"--expand", "LAMPS", "--output=no/such/dir"},
        "Lumen\n",
+       "",
        "Can't write no/such/dir: No such file or directory\n",
        6},
+      {"an exact output name", {"--expand", "LAMPS", "--output=old.txt"}, "Lumen\n", "", "", 0},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -98,7 +102,13 @@ TEST(ExpandCommand, PasswordsAndFailuresLeaveNothingBehind) {
     const auto before = dir.names();
     const RunResult result = ventax(dir, c.arguments, c.input);
     EXPECT_EQ(result.out, c.out) << c.what;
+    EXPECT_EQ(result.err, c.err) << c.what;
     EXPECT_EQ(result.status, c.status) << c.what;
+    if (c.status == 0 && c.out.empty()) {
+      // The name given is the name written, whatever files differ from it only in case.
+      EXPECT_EQ(dir.read("old.txt"), text) << c.what;
+      continue;
+    }
     EXPECT_EQ(dir.names(), before) << c.what;
     EXPECT_EQ(dir.read("OLD.TXT"), "earlier") << c.what;
   }

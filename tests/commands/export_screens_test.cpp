@@ -58,7 +58,9 @@ struct ScreensRun {
     screens.list_options.on_settings_key = [this] { ++settings_keys; };
     std::istringstream no_input;
     try {
-      export_catalog(disk, console, name, switches, screens, no_input);
+      ExportOptions options;
+      options.switches = switches;
+      export_catalog(disk, console, name, options, screens, no_input);
     } catch (const program::ProgramExit& exit) {
       return exit;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -192,20 +193,36 @@ TEST(Layouts, RowsAreSixtyFiveCharactersAndNumbered) {
   EXPECT_EQ(layout_rows[7], R"(8 Commas Both:     1234, "Text","Text",12.95,,,                  )");
 }
 
-TEST(RecordWriter, SinkGetsTheRecordsWholeAndInOrderOnlyUpToTheLastFlush) {
-  files::VectorSink sink;
-  RecordWriter writer(sink, 100);
-  std::string expected;
-  const Lines lines = {"one", "", "three"};
-  for (int i = 0; i < 51; ++i) {  // the last record stays in the buffer
-    const std::string number = std::to_string(i);
-    writer.write(layout_switches(1 + i % 8), number, "Title", "9.95", lines);
-    write_record(expected, layout_switches(1 + i % 8), number, "Title", "9.95", lines);
+TEST(LayoutRecords, SinkGetsTheRecordsWholeAndInOrderOnlyUpToTheLastFlush) {
+  for (int layout = 1; layout <= 8; ++layout) {
+    files::VectorSink sink;
+    const LayoutSwitches switches = layout_switches(layout);
+    LayoutRecords writer(&sink, switches, 1000);
+    std::string expected;
+    std::vector<std::size_t> record_ends;
+    const Lines lines = {"one", "", "three"};
+    for (int i = 0; i < 51; ++i) {
+      const std::string number = std::to_string(i);
+      writer.begin_record(number, "Title", "9.95");
+      for (const std::string& line : lines) {
+        // A line may come in several parts.
+        if (!line.empty()) writer.description_part(line.substr(0, 1));
+        if (line.size() > 1) writer.description_part(line.substr(1));
+        writer.end_description();
+      }
+      writer.end_record();
+      write_record(expected, switches, number, "Title", "9.95", lines);
+      record_ends.push_back(expected.size());
+    }
+    const std::string before_flush(sink.data.begin(), sink.data.end());
+    EXPECT_GT(before_flush.size(), 0u) << layout;
+    EXPECT_LT(before_flush.size(), expected.size()) << layout;
+    EXPECT_NE(std::find(record_ends.begin(), record_ends.end(), before_flush.size()),
+              record_ends.end())
+        << layout;
+    writer.flush();
+    EXPECT_EQ(std::string(sink.data.begin(), sink.data.end()), expected) << layout;
   }
-  EXPECT_GT(sink.data.size(), 0u);
-  EXPECT_LT(sink.data.size(), expected.size());
-  writer.flush();
-  EXPECT_EQ(std::string(sink.data.begin(), sink.data.end()), expected);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "commands/catalog_input.h"
+
+#include "catalog/catalog_expander.h"
+#include "commands/password_prompt.h"
+#include "files/find_file.h"
+#include "program/program_exit.h"
+#include "text/text.h"
+
+namespace ventax::commands {
+
+namespace {
+
+// Feeds the title line and stops the decoding at its end.
+class TitleOnly final : public catalog::LineHandler {
+ public:
+  catalog::Flow line_part(std::string_view part) override {
+    title.feed(part);
+    return catalog::Flow::go_on;
+  }
+  catalog::Flow line_end(bool) override { return catalog::Flow::stop; }
+
+  catalog::StoredTitleLine title;
+};
+
+}  // namespace
+
+CatalogInput::CatalogInput(files::FileSystem& file_system, program::Console& console,
+                           const std::string& name, CatalogFailureEnd failure_end)
+    : file_system_(file_system), console_(console), failure_end_(failure_end) {
+  std::string base = name;
+  text::strip_extension(base);
+  name_ = base + ".vx";
+}
+
+files::OpenedFile CatalogInput::try_open() {
+  return file_system_.open_for_reading(files::existing_name_ignore_case(name_).value_or(name_));
+}
+
+std::unique_ptr<files::InputFile> CatalogInput::open() {
+  files::OpenedFile opened = try_open();
+  if (opened.file) return std::move(opened.file);
+  if (opened.fault.missing()) {
+    console_ << "Can't find " + name_ + "\n";
+    if (failure_end_ == CatalogFailureEnd::error_exit) {
+      program::error_exit(program::ExitStatus::missing_catalog);
+    }
+    program::end_program(program::ExitStatus::missing_catalog);
+  }
+  fail_reading(opened.fault);
+}
+
+void CatalogInput::fail_reading(const files::FileFault& fault) {
+  console_ << "Can't read " + name_ + ": " + fault.reason() + "\n";
+  if (failure_end_ == CatalogFailureEnd::error_exit) {
+    program::error_exit(program::ExitStatus::expansion_error);
+  }
+  program::end_program(program::ExitStatus::read_fault);
+}
+
+void CatalogInput::check_read(const files::InputFile& file) {
+  if (file.error() != 0) fail_reading({.error = file.error()});
+}
+
+catalog::StoredTitleLine CatalogInput::read_title() {
+  std::unique_ptr<files::InputFile> file = open();
+  TitleOnly reader;
+  catalog::expand_lines(*file, reader);
+  check_read(*file);
+  return reader.title;
+}
+
+void check_password(const catalog::StoredTitleLine& title, screen::Display* display,
+                    std::istream& password_input, program::Console& console) {
+  if (!title.protected_by_password()) return;
+  check_catalog_password(title.check_form(), display, password_input, console);
+}
+
+}  // namespace ventax::commands

@@ -1,0 +1,57 @@
+// What export and expansion share: naming and opening the compressed catalog a user asked for,
+// reading its title line, and asking for its password.
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <string>
+
+#include "catalog/title_line.h"
+#include "files/file_system.h"
+#include "program/console.h"
+#include "screen/display.h"
+
+namespace ventax::commands {
+
+// How a command ends when its catalog is missing or unreadable. Both end with status 2.
+enum class CatalogFailureEnd {
+  error_exit,  // through the error exit, which adds "Error during code expansion" (-e)
+  plain,       // with the command's own message alone (the long options)
+};
+
+class CatalogInput {
+ public:
+  // `name` with or without an extension: it is cut at its first '.' and ".vx" is appended; the
+  // file is found without regard to case.
+  CatalogInput(files::FileSystem& file_system, program::Console& console, const std::string& name,
+               CatalogFailureEnd failure_end);
+
+  // NAME.vx, as formed from the user's name.
+  const std::string& name() const { return name_; }
+
+  // Opens the catalog, or says why not.
+  files::OpenedFile try_open();
+  // Opens the catalog; a missing one ends the program with "Can't find NAME.vx", an unreadable
+  // one with "Can't read NAME.vx: reason".
+  std::unique_ptr<files::InputFile> open();
+  // Ends the program for a catalog that can't be read.
+  [[noreturn]] void fail_reading(const files::FileFault& fault);
+  // Ends the program when reading the file failed on the way.
+  void check_read(const files::InputFile& file);
+
+  // Decodes the catalog only as far as the end of its title line.
+  catalog::StoredTitleLine read_title();
+
+ private:
+  files::FileSystem& file_system_;
+  program::Console& console_;
+  std::string name_;
+  CatalogFailureEnd failure_end_;
+};
+
+// Asks for the password of a catalog whose title line holds a '|' and ends the program when the
+// answer is wrong (see check_catalog_password); returns at once for a catalog without one.
+void check_password(const catalog::StoredTitleLine& title, screen::Display* display,
+                    std::istream& password_input, program::Console& console);
+
+}  // namespace ventax::commands

@@ -1,0 +1,51 @@
+#include "commands/output_target.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "program/program_exit.h"
+
+namespace ventax::commands {
+
+std::string write_failure_reason(int error) {
+  return files::FileFault{.error = error != 0 ? error : EIO}.reason();
+}
+
+OutputTarget::OutputTarget(files::FileSystem& file_system, const std::string& name)
+    : name_(name), to_standard_output_(name == "-") {
+  if (to_standard_output_) {
+    standard_output_ = std::make_unique<files::DescriptorSink>(STDOUT_FILENO);
+    return;
+  }
+  files::StartedFile started = file_system.start_replacing(name_);
+  file_ = std::move(started.file);
+  start_fault_ = started.fault;
+}
+
+void OutputTarget::fail_to_start(program::Console& console) {
+  console << "Can't write " + name_ + ": " +
+                 (start_fault_.failed() ? start_fault_.reason() : write_failure_reason(0)) + "\n";
+  program::end_program(program::ExitStatus::write_fault);
+}
+
+std::string OutputTarget::name() const { return to_standard_output_ ? "standard output" : name_; }
+
+files::ByteSink& OutputTarget::sink() {
+  if (to_standard_output_) return *standard_output_;
+  return *file_;
+}
+
+void OutputTarget::commit(program::Console& console) {
+  const bool written = to_standard_output_ ? standard_output_->flush() : file_->commit();
+  if (written) return;
+  const int error = to_standard_output_ ? standard_output_->error() : file_->error();
+  console << "Can't write " + name() + ": " + write_failure_reason(error) + "\n";
+  program::end_program(program::ExitStatus::write_fault);
+}
+
+void OutputTarget::discard() {
+  if (file_) file_->discard();
+}
+
+}  // namespace ventax::commands

@@ -1,0 +1,44 @@
+// Where a command's data goes: a file, written beside its old version and put in its place in
+// one step, or standard output, every write checked.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "files/descriptor_sink.h"
+#include "files/file_system.h"
+#include "program/console.h"
+
+namespace ventax::commands {
+
+class OutputTarget {
+ public:
+  // `name`: "-" for standard output, else a file named exactly so. The file is started at once;
+  // started() tells whether that worked.
+  OutputTarget(files::FileSystem& file_system, const std::string& name);
+
+  bool started() const { return to_standard_output_ || file_ != nullptr; }
+  // Ends the program for a file that could not be started: "Can't write NAME: reason", status 6.
+  [[noreturn]] void fail_to_start(program::Console& console);
+  // "standard output", or the file's name.
+  std::string name() const;
+
+  files::ByteSink& sink();
+  // Puts the data in place: the file is synced and renamed over the old one, standard output is
+  // flushed. Any failure on the way ends the program: "Can't write NAME: reason", status 6.
+  void commit(program::Console& console);
+  // Leaves an existing file as it was and removes the new one.
+  void discard();
+
+ private:
+  std::string name_;
+  bool to_standard_output_;
+  files::FileFault start_fault_;
+  std::unique_ptr<files::OutputFile> file_;
+  std::unique_ptr<files::DescriptorSink> standard_output_;
+};
+
+// The reason for an errno in a message; never "Success".
+std::string write_failure_reason(int error);
+
+}  // namespace ventax::commands

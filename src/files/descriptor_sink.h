@@ -1,0 +1,30 @@
+// A sink that writes to an open file descriptor (standard output), buffered, checking every
+// write: a full disk, a file size limit or a closed pipe is kept as the errno of the first
+// failure, and nothing more is written after it.
+#pragma once
+
+#include <string>
+
+#include "files/byte_stream.h"
+
+namespace ventax::files {
+
+class DescriptorSink final : public ByteSink {
+ public:
+  explicit DescriptorSink(int descriptor, std::size_t buffer_size = 64 * 1024);
+  void write(std::span<const std::uint8_t> bytes) override;
+  // Writes out what is buffered; false when any write failed.
+  bool flush();
+  // The errno of the first failed write, 0 when none.
+  int error() const { return error_; }
+
+ private:
+  void write_out(const std::uint8_t* data, std::size_t size);
+
+  int descriptor_;
+  std::size_t buffer_size_;
+  std::string buffer_;
+  int error_ = 0;
+};
+
+}  // namespace ventax::files

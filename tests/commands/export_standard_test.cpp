@@ -1,0 +1,243 @@
+// The standard form of the export (--csv) judged by the tools people read it with: Python's csv
+// module in its default dialect and sqlite3's CSV import must find exactly the catalog's fields.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/scratch_dir.h"
+
+namespace ventax::commands {
+namespace {
+
+using testing::run_ventax;
+using testing::RunOptions;
+using testing::RunResult;
+using testing::ScratchDir;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+const std::string settings(724, '\0');
+
+// Standard output of a shell command run in `dir`.
+std::string shell_output(const ScratchDir& dir, const std::string& command) {
+  std::string out;
+  std::FILE* pipe = ::popen(("cd '" + dir.path() + "' && " + command).c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+bool have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Rows as the tools print them below: fields ended by 0x1F, rows by 0x1E.
+Rows split_rows(const std::string& text) {
+  Rows rows;
+  std::vector<std::string> row;
+  std::string field;
+  for (const char c : text) {
+    if (c == '\x1f') {
+      row.push_back(field);
+      field.clear();
+    } else if (c == '\x1e') {
+      row.push_back(field);
+      field.clear();
+      rows.push_back(row);
+      row.clear();
+    } else {
+      field += c;
+    }
+  }
+  return rows;
+}
+
+Rows python_rows(const ScratchDir& dir, const std::string& file, char delimiter) {
+  const std::string script =
+      "import csv,sys\n"
+      "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+      "  for row in csv.reader(f, delimiter=sys.argv[2]):\n"
+      "    sys.stdout.write('\\x1f'.join(row) + '\\x1e')\n";
+  dir.write("read.py", script);
+  return split_rows(
+      shell_output(dir, "python3 read.py " + file + " '" + std::string(1, delimiter) + "'"));
+}
+
+// sqlite3 takes the header row as the column names and the rest as the table.
+Rows sqlite_rows(const ScratchDir& dir, const std::string& file, char delimiter) {
+  const std::string import = delimiter == ',' ? "-cmd '.import --csv " + file + " t'"
+                                              : "-cmd '.mode csv' -cmd '.separator \"" +
+                                                    std::string(1, delimiter) +
+                                                    "\"' -cmd '.import " + file + " t'";
+  return split_rows(
+      shell_output(dir, "sqlite3 :memory: " + import +
+                            " -cmd '.mode list' -cmd \".separator "
+                            "$(printf '\\037') $(printf '\\036')\" 'select * from t'"));
+}
+
+// A directory holding CAT.vx compressed from `text` by the program itself.
+struct Catalog : ScratchDir {
+  explicit Catalog(const std::string& text) {
+    write("VENTREL.INI", settings);
+    write("CAT.TXT", text);
+    EXPECT_EQ(run_ventax({"-c", "CAT.TXT"}, RunOptions{.directory = path()}).status, 0);
+  }
+  RunResult run(std::vector<std::string> arguments) const {
+    return run_ventax(arguments, RunOptions{.directory = path(), .input = "Lumen\n"});
+  }
+};
+
+// Commas, quotation marks, accents (code page 437 é and ü), blanks inside, empty and cleaned
+// description lines, an item without description lines, a heading ending in a blank.
+const std::string catalog_text =
+    "Caf\x82 | Lumen\r\n"
+    "~A-1 Say \"hi\", world 1,50\r\n"
+    "\x82t\x82 line, two  \r\n"
+    "\r\n"
+    "\"quoted\" \x81"
+    "ber\r\n"
+    "~B-2 Plain 2.00\r\n"
+    "~C-3 Ends in a blank \r\n"
+    "\x01 hidden\r\n"
+    "last\r\n";
+
+std::vector<std::string> padded(std::vector<std::string> fields, std::size_t count) {
+  fields.resize(count);
+  return fields;
+}
+
+const Rows items = {
+    padded({"A-1", "Say \"hi\", world", "1,50", "\xC3\xA9t\xC3\xA9 line, two", "",
+            "\"quoted\" \xC3\xBC"
+            "ber"},
+           15),
+    padded({"B-2", "Plain", "2.00"}, 15),
+    padded({"C-3", "Ends in a blank", "", "", "last"}, 15),
+};
+
+const Rows one_field_items = {
+    {"A-1", "Say \"hi\", world", "1,50",
+     "\xC3\xA9t\xC3\xA9 line, two\n\n\"quoted\" \xC3\xBC"
+     "ber"},
+    {"B-2", "Plain", "2.00", ""},
+    {"C-3", "Ends in a blank", "", "\nlast"},
+};
+
+Rows header(bool one_field) {
+  std::vector<std::string> names = {"order_number", "title", "price"};
+  if (one_field) {
+    names.push_back("description");
+  } else {
+    for (int k = 1; k <= 12; ++k) names.push_back("description_" + std::to_string(k));
+  }
+  return {names};
+}
+
+Rows with_header(const Rows& rows, bool one_field) {
+  Rows all = header(one_field);
+  all.insert(all.end(), rows.begin(), rows.end());
+  return all;
+}
+
+TEST(ExportStandard, PythonAndSqliteReadBackExactlyTheCatalogsFields) {
+  if (!have("python3") || !have("sqlite3")) GTEST_SKIP() << "python3 or sqlite3 is missing";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string file;
+    char delimiter;
+    bool one_field;
+  };
+  const Case cases[] = {
+      {"-e --csv", {"-e", "cat", "--csv"}, "cat.csv", ',', false},
+      {"-a", {"-e", "CAT.TXT", "-a", "--csv"}, "CAT.csv", ',', true},
+      {"--delimiter=;",
+       {"--export", "CAT", "--csv", "--delimiter=;", "--output=semi.csv"},
+       "semi.csv",
+       ';',
+       false},
+      {"--delimiter=tab -a",
+       {"--export", "CAT", "--csv", "--delimiter=tab", "-a", "--output=t.csv"},
+       "t.csv",
+       '\t',
+       true},
+  };
+  for (const Case& c : cases) {
+    Catalog dir(catalog_text);
+    const RunResult result = dir.run(c.arguments);
+    EXPECT_EQ(result.status, c.arguments[0] == "-e" ? 1 : 0) << c.name << result.out << result.err;
+    const Rows& expected = c.one_field ? one_field_items : items;
+    EXPECT_EQ(python_rows(dir, c.file, c.delimiter), with_header(expected, c.one_field)) << c.name;
+    EXPECT_EQ(sqlite_rows(dir, c.file, c.delimiter), expected) << c.name;
+  }
+}
+
+// The bytes themselves: CR LF after every record, nothing quoted that needs no quotation marks,
+// no header with --no-header, the stored bytes with --encoding=cp437.
+TEST(ExportStandard, BytesOfTheStandardForm) {
+  Catalog dir(catalog_text);
+  const RunResult result =
+      dir.run({"--export", "CAT", "--csv", "--no-header", "--encoding=cp437", "--output=-"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "A-1,\"Say \"\"hi\"\", world\",\"1,50\",\"\x82t\x82 line, two\",,\"\"\"quoted\"\" "
+            "\x81"
+            "ber\",,,,,,,,,\r\n"
+            "B-2,Plain,2.00,,,,,,,,,,,,\r\n"
+            "C-3,Ends in a blank,,,last,,,,,,,,,,\r\n");
+}
+
+// A character with no form in the chosen encoding stops the export: it is named with its
+// item's line, and nothing is written.
+TEST(ExportStandard, CharactersWithoutAFormAreReportedNotChanged) {
+  struct Case {
+    std::string encoding;
+    std::string heading;
+    int status;
+    std::string err;
+    std::string field;  // the title as written, when it succeeds
+  };
+  const Case cases[] = {
+      {"latin1", "~A-1 Lamp\xE9 1\r\n", 12,
+       "Can't write CAT.csv: the item on line 3 of CAT.vx holds \"\xCE\x98\" (U+0398), which "
+       "latin1 "
+       "has no form for\n",
+       ""},
+      {"latin1", "~A-1 Caf\x82 1\r\n", 0, "", "Caf\xE9"},
+      {"windows-1252",
+       "~A-1 \x9F"
+       "1 1\r\n",
+       0, "",
+       "\x83"
+       "1"},
+      {"windows-1252", "~A-1 \xB0 1\r\n", 12,
+       "Can't write CAT.csv: the item on line 3 of CAT.vx holds \"\xE2\x96\x91\" (U+2591), which "
+       "windows-1252 has no form for\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    Catalog dir("T\r\n~Z-0 Fine 1\r\n" + c.heading);
+    dir.write("CAT.csv", "earlier");
+    const RunResult result =
+        dir.run({"--export", "CAT", "--csv", "--no-header", "--quiet", "--encoding=" + c.encoding});
+    EXPECT_EQ(result.status, c.status) << c.encoding;
+    EXPECT_EQ(result.err.substr(result.err.find("Can't write") == std::string::npos
+                                    ? result.err.size()
+                                    : result.err.find("Can't write")),
+              c.err)
+        << c.encoding;
+    if (c.status != 0) {
+      EXPECT_EQ(dir.read("CAT.csv"), "earlier");
+    } else {
+      EXPECT_NE(dir.read("CAT.csv").find("," + c.field + ","), std::string::npos) << c.encoding;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ventax::commands
