@@ -9,15 +9,35 @@ namespace {
 
 constexpr std::size_t smallest_buffer = 16;
 
+// Bytes 0x80 to 0x9F of Windows-1252 (0 where it has no character); from 0xA0 on it is Latin-1.
+constexpr char32_t windows1252_high[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
 }  // namespace
 
 DecodingSource::DecodingSource(files::InputFile& source, const InputEncoding& encoding,
                                std::size_t buffer_size)
-    : source_(source),
-      encoding_(encoding),
-      utf8_(encoding.utf8),
-      buffer_(std::max(buffer_size, smallest_buffer)) {
+    : source_(source), encoding_(encoding), buffer_(std::max(buffer_size, smallest_buffer)) {
+  set_charset(encoding.charset);
   rewind();
+}
+
+void DecodingSource::set_charset(Charset charset) {
+  charset_ = charset;
+  translate_high_ = charset != Charset::cp437;
+  for (int byte = 0; byte < 256; ++byte) {
+    char32_t character = static_cast<char32_t>(byte);
+    if (charset == Charset::windows1252 && byte >= 0x80 && byte < 0xA0) {
+      character = windows1252_high[byte - 0x80];
+    }
+    std::optional<std::uint8_t> kept =
+        byte < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(byte))
+                    : cp437_kept_byte(character);
+    single_byte_[byte] = kept.value_or('?');
+    single_byte_replaced_[byte] = !kept;
+  }
 }
 
 bool DecodingSource::rewind() {
@@ -27,6 +47,9 @@ bool DecodingSource::rewind() {
   base_ = encoding_.bom_length;
   source_ended_ = false;
   seek_failed_ = false;
+  replaced_ = 0;
+  decoded_utf8_ = false;
+  needs_restart_ = false;
   if (!source_.seek(encoding_.bom_length)) {
     seek_failed_ = true;
     source_ended_ = true;
@@ -65,24 +88,49 @@ bool DecodingSource::fill(std::size_t wanted) {
 
 int DecodingSource::next_byte_slow() {
   if (next_ >= end_ && !fill(1)) return -1;
-  std::uint8_t lead = buffer_[next_];
-  if (lead < 0x80 || !utf8_) {
+  std::uint8_t byte = buffer_[next_];
+  if (byte < 0x80 || !translate_high_) {
     ++next_;
-    return lead;
+    return byte;
   }
-  // A character the first pass did not see (the file changed since) becomes '?' too.
-  std::size_t length = utf8_sequence_length(lead);
-  if (length == 0 || !fill(length)) {
-    ++next_;
-    return '?';
-  }
-  std::optional<char32_t> character = decode_utf8_sequence(&buffer_[next_], length);
+  if (charset_ == Charset::utf8) return next_utf8_character();
+  ++next_;
+  if (single_byte_replaced_[byte]) ++replaced_;
+  return single_byte_[byte];
+}
+
+int DecodingSource::next_utf8_character() {
+  std::size_t length = utf8_sequence_length(buffer_[next_]);
+  std::optional<char32_t> character;
+  if (length != 0 && fill(length)) character = decode_utf8_sequence(&buffer_[next_], length);
   if (!character) {
+    if (encoding_.guessed) {
+      // No UTF-8 after all: code page 437 from here, and from the start if that differs.
+      fell_back_ = true;
+      needs_restart_ = decoded_utf8_;
+      set_charset(Charset::cp437);
+      return buffer_[next_++];
+    }
     ++next_;
+    ++replaced_;
     return '?';
   }
   next_ += length;
-  return cp437_kept_byte(*character).value_or('?');
+  decoded_utf8_ = true;
+  std::optional<std::uint8_t> kept = cp437_kept_byte(*character);
+  if (!kept) ++replaced_;
+  return kept.value_or('?');
+}
+
+bool DecodingSource::only_line_end_remains() {
+  const std::uint64_t from = position();
+  hold();
+  int c = next_byte();
+  if (c == '\r') c = next_byte();
+  if (c == '\n') c = next_byte();
+  go_back_to(from);
+  release();
+  return c < 0;
 }
 
 void DecodingSource::hold() {

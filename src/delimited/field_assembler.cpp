@@ -32,6 +32,7 @@ void FieldAssembler::start(FieldTable& table) {
   for (std::string& slot : table.fields) slot.clear();
   sixteenth_field_.clear();
   table.last_field_index = 0;
+  table.classic = {};
   table_ = &table;
   field_ = 0;
   slot_ = &table.fields[0];
@@ -54,6 +55,7 @@ bool FieldAssembler::break_full_field() {
     slot_->resize(size - pending_ - 1);
   }
   text::clean_text(*slot_);
+  table_->classic.text_split = true;
   if (!next_field()) return false;
   if (cut) slot_->assign(carried_word_);
   return true;
@@ -67,6 +69,10 @@ bool FieldAssembler::pending_word_is_empty() const {
 
 void FieldAssembler::finish() {
   table_->last_field_index = field_;
+  if (field_ == FieldTable::slot_count && !sixteenth_field_.empty()) {
+    text::clean_text(sixteenth_field_);
+    table_->classic.sixteenth_field = !sixteenth_field_.empty();
+  }
   // A slot is a text: it ends at a NUL byte that a bare field carried in.
   for (int f = 0; f <= std::min(field_, FieldTable::slot_count - 1); ++f) {
     std::size_t nul = table_->fields[f].find('\0');

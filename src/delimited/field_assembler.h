@@ -48,6 +48,7 @@ class FieldAssembler {
 
   // An opening quotation mark: the pending word starts afresh.
   void forget_word() { pending_ = 0; }
+  void note_doubled_marks() { table_->classic.doubled_marks = true; }
   // Applies the text clean-up to the current field.
   void clean_field();
   // Whether the pending word (the text since the field's last blank) cleans to nothing.

@@ -6,11 +6,19 @@
 
 namespace ventax::delimited {
 
+namespace {
+
+// A Ctrl-Z with nothing but a line end after it ends the file.
+constexpr int dos_end_of_file = 0x1A;
+
+}  // namespace
+
 RecordReader::RecordReader(files::InputFile& source, const InputEncoding& encoding,
                            std::size_t buffer_size)
     : source_(source, encoding, buffer_size) {
   for (int byte = 0; byte < 256; ++byte) {
-    bool stops = byte == '"' || byte == '\n' || (source_.translates_high_bytes() && byte >= 0x80);
+    bool stops = byte == '"' || byte == '\n' || byte == dos_end_of_file ||
+                 (source_.translates_high_bytes() && byte >= 0x80);
     ends_quoted_run_[byte] = stops;
     ends_bare_run_[byte] = stops || byte == ',';
   }
@@ -58,6 +66,10 @@ RecordReader::Step RecordReader::take_byte(int byte, FieldState& state) {
     return Step::line_ended;
   }
   if (byte < 0) return Step::input_ended;
+  if (byte == dos_end_of_file && source_.only_line_end_remains()) {
+    source_.skip_to_end();
+    return Step::input_ended;
+  }
   if (byte == ',') {
     if (!state.open || state.bare) return take_comma(state);
   } else if (byte == '"') {
@@ -100,6 +112,7 @@ RecordReader::AfterMark RecordReader::look_past_mark() {
   source_.hold();
   AfterMark after = AfterMark::dropped;
   int c = source_.next_byte();  // this one is not looked at unless it is a comma or LF
+  const bool doubled = c == '"';
   if (c != ',' && c != '\n') {
     do {
       c = source_.next_byte();
@@ -111,7 +124,10 @@ RecordReader::AfterMark RecordReader::look_past_mark() {
     ++line_;
     after = AfterMark::ends_line;
   }
-  if (after == AfterMark::dropped) source_.go_back_to(mark);
+  if (after == AfterMark::dropped) {
+    source_.go_back_to(mark);
+    if (doubled) fields_.note_doubled_marks();
+  }
   source_.release();
   return after;
 }

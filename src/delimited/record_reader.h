@@ -6,9 +6,13 @@
 // fields; a sixteenth field is counted but dropped. Quoted and broken fields and the last field
 // get the text clean-up; a bare field ended by a comma keeps its bytes (trailing blanks too).
 //
-// Records end at LF (so CR LF and LF both end a line); Ctrl-Z is an ordinary byte. A last line
-// without a line end is a record; one whose first field is empty after the clean-up is not.
-// A bare last field that runs to the line end (1234,"Lamp",12.95 CR LF) is read.
+// Records end at LF (so CR LF and LF both end a line); Ctrl-Z is otherwise an ordinary byte. A last
+// line without a line end is a record; one whose first field is empty after the clean-up is not. A
+// bare last field that runs to the line end (1234,"Lamp",12.95 CR LF) is read.
+//
+// Each record says what this reading lost that a standard reader would not (a text split at 77
+// characters, a sixteenth field's text, doubled quotation marks dropped). A Ctrl-Z with at most
+// a line end after it ends the input.
 //
 // The input is read through one buffer, translated as its InputEncoding says; memory does not
 // grow with the input or the length of its lines.
@@ -57,6 +61,8 @@ class RecordReader {
 
   // Goes back to the first record. False when the source can't move back.
   bool rewind();
+
+  DecodingSource& source() { return source_; }
 
  private:
   enum class AfterMark { closes_field, ends_line, dropped };

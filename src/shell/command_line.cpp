@@ -162,6 +162,33 @@ void read_flag(App& app, CommandLine& line, const std::string& argument) {
   }
 }
 
+// The import's reading options: --csv, --header, --delimiter=C|tab, --encoding=NAME, --wrap,
+// --strict. False for any other option.
+bool read_import_option(commands::ImportOptions& options, std::string_view argument) {
+  if (argument == "--csv") {
+    options.csv = true;
+  } else if (argument == "--header") {
+    options.header = true;
+  } else if (argument == "--wrap") {
+    options.wrap = true;
+  } else if (argument == "--strict") {
+    options.strict = true;
+  } else if (argument.starts_with("--delimiter=")) {
+    std::string_view value = argument.substr(12);
+    if (value == "tab") value = "\t";
+    if (value.size() != 1 || value == "\"" || value == "\r" || value == "\n")
+      throw UsageError("--delimiter takes one character or 'tab'");
+    options.delimiter = value[0];
+  } else if (argument.starts_with("--encoding=")) {
+    options.encoding = delimited::charset_named(argument.substr(11));
+    if (!options.encoding)
+      throw UsageError("--encoding takes utf-8, cp437, latin1 or windows-1252");
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // The long options of the headless import; any other one is refused.
 void read_long_option(CommandLine& line, std::string_view argument) {
   auto value_of = [&](std::string_view option) -> std::optional<std::string> {
@@ -176,6 +203,7 @@ void read_long_option(CommandLine& line, std::string_view argument) {
     line.import_answers.password = *password;
   } else if (argument == "--compress") {
     line.import_answers.compress = true;
+  } else if (read_import_option(line.import_options, argument)) {
   } else {
     throw UsageError("unrecognized option '" + std::string(argument) + "'");
   }
@@ -246,7 +274,9 @@ void dispatch(App& app, const CommandLine& line) {
     print_usage(app.console);
   }
   if (app.options.do_import) {
-    if (line.file_name) run_import(app, *line.file_name, headless_import(line));
+    if (line.file_name) {
+      run_import(app, *line.file_name, headless_import(line), line.import_options);
+    }
     print_usage(app.console);
   }
   main_menu(app, line.tab_width);

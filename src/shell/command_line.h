@@ -19,6 +19,8 @@ struct CommandLine {
   // --compress. The import runs headless when --marks was given.
   std::optional<std::string> import_marks;
   commands::HeadlessImport import_answers;
+  // How the import reads its file: --csv, --header, --delimiter=, --encoding=, --wrap, --strict.
+  commands::ImportOptions import_options;
 };
 
 // The headless import's answers, when --marks was given.
@@ -40,7 +42,7 @@ bool is_flag(const std::string& argument);
 // Reads the arguments (without the program's name) into app.options and the returned command
 // line, applying settings flags as they come. Arguments starting with "--" are long options,
 // which the flag table never sees: the headless import's --marks=, --title=, --password= and
-// --compress; any other one throws UsageError.
+// --compress, and the import's reading options; any other one throws UsageError.
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
 
 // Prints the usage text of -h and -?.

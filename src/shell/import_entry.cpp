@@ -8,7 +8,8 @@
 namespace ventax::shell {
 
 void run_import(App& app, const std::string& name,
-                const std::optional<commands::HeadlessImport>& headless) {
+                const std::optional<commands::HeadlessImport>& headless,
+                const commands::ImportOptions& options) {
   const commands::ImportContext context{
       .file_system = app.file_system,
       .console = app.console,
@@ -24,7 +25,7 @@ void run_import(App& app, const std::string& name,
             commands::compress_catalog(app.file_system, app.console, text_name, 0);
           },
   };
-  commands::run_import(context, name, headless);
+  commands::run_import(context, name, headless, options);
 }
 
 }  // namespace ventax::shell

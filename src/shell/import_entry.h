@@ -11,8 +11,8 @@ namespace ventax::shell {
 
 // Imports `name`: on the screens, or headless when `headless` holds the --marks answers.
 // Offers the compress command on the text written. Never returns.
-[[noreturn]] void run_import(
-    App& app, const std::string& name,
-    const std::optional<commands::HeadlessImport>& headless = std::nullopt);
+[[noreturn]] void run_import(App& app, const std::string& name,
+                             const std::optional<commands::HeadlessImport>& headless = std::nullopt,
+                             const commands::ImportOptions& options = {});
 
 }  // namespace ventax::shell

@@ -56,7 +56,7 @@ Got got_from(const ReadResult& result, const FieldTable& table) {
 
 // Reads every record (going on after errors) until the end.
 std::vector<Got> read_all(files::InputFile& source, std::size_t buffer_size) {
-  InputEncoding encoding = examine_input(source);
+  InputEncoding encoding = start_input(source);
   RecordReader reader(source, encoding, buffer_size);
   FieldTable table;
   std::vector<Got> all;
@@ -331,7 +331,7 @@ TEST(RecordReader, RewindsToTheFirstRecord) {
       "\xEF\xBB\xBF"
       "a,b\r\nc\r\n";
   files::MemoryFile input(bytes);
-  RecordReader reader(input, examine_input(input));
+  RecordReader reader(input, start_input(input));
   FieldTable table;
   ASSERT_EQ(reader.read(table).status, ReadStatus::record);
   ASSERT_EQ(reader.read(table).status, ReadStatus::record);
@@ -370,7 +370,7 @@ TEST(RecordReader, ReadsAFileOfTheFileSystemAgainAfterARewind) {
   files::DiskFileSystem disk;
   files::OpenedFile opened = disk.open_for_reading(dir.file("items.asc"));
   ASSERT_TRUE(opened.file);
-  RecordReader reader(*opened.file, examine_input(*opened.file), 4096);
+  RecordReader reader(*opened.file, start_input(*opened.file), 4096);
   FieldTable table;
   for (int pass = 0; pass < 2; ++pass) {
     int records = 0;
