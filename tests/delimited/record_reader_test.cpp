@@ -238,6 +238,8 @@ TEST(RecordReader, EndsAtTheEndOfTheFile) {
        "a\r\nb,c",
        {record(1, {"a"}), record(2, {"b", "c"}), end(2)}},
       {"a Ctrl-Z after the last line", "a\r\n\x1A", {record(1, {"a"}), end(2)}},
+      {"a Ctrl-Z before a last line end", "a\r\n\x1A\r\n", {record(1, {"a"}), end(2)}},
+      {"a Ctrl-Z ending a last line", "a,b\x1A\r\n", {record(1, {"a", "b"}), end(1)}},
       {"a Ctrl-Z inside the file is an ordinary byte",
        "a\n\x1A\nb\n",
        {record(1, {"a"}), record(2, {""}), record(3, {"b"}), end(4)}},
@@ -324,6 +326,32 @@ TEST(RecordReader, ReadsBackEveryExportLayout) {
        {record(1, {"12 rule", "A, B", "1"}), end(2)}},
   };
   for (const Case& c : cases) expect_records(c.name, c.input, c.expected);
+}
+
+TEST(RecordReader, MarksWhatItDropsOrSplits) {
+  struct LossCase {
+    const char* name;
+    std::string input;
+    bool split, sixteenth, doubled;
+  };
+  const LossCase cases[] = {
+      {"nothing lost", "1,\"Lamp, brass\",\"\",2\r\n", false, false, false},
+      {"a text over 77 characters", "\"" + repeat("abcdefghi ", 10) + "\"\n", true, false, false},
+      {"a sixteenth field with text", std::string(15, ',') + "p\n", false, true, false},
+      {"an empty sixteenth field", std::string(15, ',') + "\n", false, false, false},
+      {"doubled quotation marks", "\"He said \"\"hi\"\"\",1\n", false, false, true},
+      {"a single mark inside a field is not doubled", "\"5\" Widget\",x\n", false, false, false},
+  };
+  for (const LossCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    files::MemoryFile input(c.input);
+    RecordReader reader(input, start_input(input));
+    FieldTable table;
+    ASSERT_EQ(reader.read(table).status, ReadStatus::record);
+    EXPECT_EQ(table.classic.text_split, c.split);
+    EXPECT_EQ(table.classic.sixteenth_field, c.sixteenth);
+    EXPECT_EQ(table.classic.doubled_marks, c.doubled);
+  }
 }
 
 TEST(RecordReader, RewindsToTheFirstRecord) {
