@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> read_all(const std::string& bytes, std::size_t buffer_size) {
   files::MemoryFile input(bytes);
-  delimited::InputEncoding encoding = delimited::examine_input(input);
+  delimited::InputEncoding encoding = delimited::start_input(input);
   delimited::RecordReader reader(input, encoding, buffer_size);
   delimited::FieldTable table;
   std::vector<std::string> out;

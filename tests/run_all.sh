@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds VENTAX with its tests and runs the whole suite; fails when no test is found. Installs libvterm-dev (the terminal
-# emulator the end-to-end tests drive) and sqlite3 (a judge of the standard export) when they are missing. Extra arguments go to cmake, and
+# emulator the end-to-end tests drive) and sqlite3 (which writes CSV for the import's tests)
+# when they are missing. Extra arguments go to cmake, and
 # BUILD_DIR names the build directory (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -f /usr/include/vterm.h ]; then
+missing=""
+[ -f /usr/include/vterm.h ] || missing="$missing libvterm-dev"
+command -v sqlite3 >/dev/null || missing="$missing sqlite3"
+if [ -n "$missing" ]; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq libvterm-dev >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing >/dev/null
 fi
 if ! command -v sqlite3 >/dev/null; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"

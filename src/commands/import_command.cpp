@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "catalog/source_text.h"
+#include "commands/import_report.h"
 #include "commands/import_screens.h"
 #include "delimited/catalog_writer.h"
 #include "delimited/input_encoding.h"
 #include "delimited/marks.h"
 #include "delimited/record_reader.h"
+#include "delimited/standard_reader.h"
 #include "program/program_exit.h"
 #include "screen/terminal.h"
 #include "text/text.h"
@@ -66,35 +68,74 @@ std::optional<std::string> headless_refusal(const HeadlessImport& answers) {
   return std::nullopt;
 }
 
+// The two readers as the command uses them.
+class Records {
+ public:
+  virtual ~Records() = default;
+  virtual delimited::ReadResult read(delimited::FieldTable& table) = 0;
+  virtual bool rewind() = 0;
+  virtual delimited::DecodingSource& source() = 0;
+};
+
+template <typename Reader>
+class RecordsOf final : public Records {
+ public:
+  template <typename... Args>
+  explicit RecordsOf(Args&&... args) : reader_(std::forward<Args>(args)...) {}
+  delimited::ReadResult read(delimited::FieldTable& table) override { return reader_.read(table); }
+  bool rewind() override { return reader_.rewind(); }
+  delimited::DecodingSource& source() override { return reader_.source(); }
+
+ private:
+  Reader reader_;
+};
+
 class Import {
  public:
   Import(const ImportContext& context, const std::string& file_name,
-         const std::optional<HeadlessImport>& headless)
-      : context_(context), file_name_(file_name), headless_(headless) {}
+         const std::optional<HeadlessImport>& headless, const ImportOptions& options)
+      : context_(context),
+        file_name_(file_name),
+        headless_(headless),
+        options_(options),
+        report_(file_name) {}
 
   [[noreturn]] void run();
 
  private:
   void open_files();
+  void start_output();
   std::string title_line();
-  delimited::FieldMap marks(const delimited::FieldTable& sample);
-  void write_items(const delimited::FieldMap& map);
+  void read_sample();
+  void map_fields();
+  bool write_items();
+  void write_item(const delimited::FieldTable& record, const delimited::ReadResult& result,
+                  std::int64_t item_number, std::optional<float> typed_price, std::string& item);
+  void tell_report();
   void commit();
-  void read_or_end(delimited::FieldTable& table, delimited::ReadResult& result);
+  void read_or_fail(delimited::FieldTable& table, delimited::ReadResult& result);
   [[noreturn]] void reader_failed(const delimited::ReadResult& result);
+  [[noreturn]] void refuse(const std::vector<std::string>& lines);
   [[noreturn]] void finish();
   bool interactive() const { return !headless_.has_value(); }
+  void tell(const std::string& line);
 
   const ImportContext& context_;
   const std::string& file_name_;
   const std::optional<HeadlessImport>& headless_;
+  const ImportOptions& options_;
   std::string output_name_;
+  std::string title_;
   std::unique_ptr<files::InputFile> input_;
   std::unique_ptr<files::OutputFile> output_;
-  delimited::InputEncoding encoding_;
-  std::optional<delimited::RecordReader> reader_;
+  std::unique_ptr<Records> reader_;
   screen::Window* main_window_ = nullptr;
   std::vector<std::string> headless_marks_;
+  delimited::FieldTable sample_;
+  std::optional<delimited::FieldTable> names_;
+  delimited::FieldMap map_{};
+  std::array<bool, delimited::field_map_size> placed_{};
+  ImportReport report_;
 };
 
 void Import::run() {
@@ -111,22 +152,28 @@ void Import::run() {
     }
   }
   open_files();
-  encoding_ = delimited::examine_input(*input_);
+  const delimited::InputEncoding encoding = delimited::start_input(*input_, options_.encoding);
   if (input_->error() != 0) reader_failed({delimited::ReadStatus::input_failed, 0});
-  reader_.emplace(*input_, encoding_);
+  if (options_.csv) {
+    reader_ = std::make_unique<RecordsOf<delimited::StandardReader>>(*input_, encoding,
+                                                                     options_.delimiter);
+  } else {
+    reader_ = std::make_unique<RecordsOf<delimited::RecordReader>>(*input_, encoding);
+  }
 
-  const std::string title = title_line();
-  output_->write_text(title);
-
-  delimited::FieldTable sample;
-  delimited::ReadResult first = reader_->read(sample);
-  if (first.status != delimited::ReadStatus::record && first.status != delimited::ReadStatus::end)
-    reader_failed(first);
-  if (first.status == delimited::ReadStatus::end) sample = delimited::FieldTable{};
-  const delimited::FieldMap map = marks(sample);
-
-  if (!reader_->rewind()) reader_failed({delimited::ReadStatus::input_failed, 0});
-  write_items(map);
+  title_ = title_line();
+  output_->write_text(title_);
+  read_sample();
+  map_fields();
+  // The input is read once; only one that turns out to mix UTF-8 with other bytes is read
+  // again, as code page 437 from its start.
+  while (!write_items()) {
+    report_.clear();
+    output_->discard();
+    start_output();
+    output_->write_text(title_);
+  }
+  tell_report();
   commit();
   finish();
 }
@@ -141,6 +188,10 @@ void Import::open_files() {
   output_name_ = file_name_;
   text::strip_extension(output_name_);
   output_name_ += ".txt";
+  start_output();
+}
+
+void Import::start_output() {
   files::StartedFile output = context_.file_system.start_replacing(output_name_);
   if (!output.file) {
     input_.reset();
@@ -170,16 +221,41 @@ std::string Import::title_line() {
   return line;
 }
 
-delimited::FieldMap Import::marks(const delimited::FieldTable& sample) {
-  if (headless_) {
-    // The marks were checked before anything was opened; only codes are left.
-    return delimited::parse_marks(headless_marks_, sample.last_field_index)
-        .value_or(delimited::FieldMap{});
+// The first record (after the header row, with --header); an empty file shows one empty field.
+void Import::read_sample() {
+  for (;;) {
+    delimited::ReadResult first;
+    if (options_.csv && options_.header) {
+      names_.emplace();
+      read_or_fail(*names_, first);
+      if (first.status == delimited::ReadStatus::end) names_.emplace();
+    }
+    read_or_fail(sample_, first);
+    if (first.status == delimited::ReadStatus::end) sample_ = delimited::FieldTable{};
+    if (!reader_->source().needs_restart()) return;
+    if (!reader_->rewind()) reader_failed({delimited::ReadStatus::input_failed, 0});
   }
-  return map_fields(*main_window_, sample, context_.attr);
 }
 
-void Import::write_items(const delimited::FieldMap& map) {
+void Import::map_fields() {
+  std::vector<std::string> marks;
+  if (headless_) {
+    // The marks were checked before anything was opened; only codes are left.
+    map_ = delimited::parse_marks(headless_marks_, sample_.last_field_index)
+               .value_or(delimited::FieldMap{});
+    marks = headless_marks_;
+  } else {
+    MappedFields mapped =
+        commands::map_fields(*main_window_, sample_, names_ ? &*names_ : nullptr, context_.attr);
+    map_ = mapped.map;
+    marks = std::move(mapped.marks);
+  }
+  placed_ = delimited::placed_fields(marks, sample_.last_field_index, map_);
+}
+
+// Writes an item per record from the first; false when the input must be read again.
+bool Import::write_items() {
+  if (!reader_->rewind()) reader_failed({delimited::ReadStatus::input_failed, 0});
   std::optional<ItemEcho> echo;
   if (interactive()) {
     main_window_->clear();
@@ -187,26 +263,90 @@ void Import::write_items(const delimited::FieldMap& map) {
   }
   PriceQuestion price_question;
   delimited::FieldTable record;
+  delimited::ReadResult result;
+  if (names_) read_or_fail(record, result);
   std::string item;
   std::int64_t item_number = 0;
   for (;;) {
     if (echo) echo->next_row();
-    delimited::ReadResult result = reader_->read(record);
+    read_or_fail(record, result);
+    if (reader_->source().needs_restart()) return false;
     if (result.status == delimited::ReadStatus::end) break;
-    if (result.status != delimited::ReadStatus::record) reader_failed(result);
     ++item_number;
     std::optional<float> typed_price;
     if (echo) {
-      echo->show_heading(record, map);
-      if (!map[delimited::price_entry] && price_question.ask_again) {
+      echo->show_heading(record, map_);
+      if (!map_[delimited::price_entry] && price_question.ask_again) {
         typed_price = price_question.ask(context_.display, context_.attr, echo->row());
       }
-      echo->show_price(record, map, typed_price);
+      echo->show_price(record, map_, typed_price);
     }
-    item.clear();
-    delimited::append_item(item, record, map, item_number, typed_price);
-    output_->write_text(item);
+    write_item(record, result, item_number, typed_price, item);
   }
+  return true;
+}
+
+void Import::write_item(const delimited::FieldTable& record, const delimited::ReadResult& result,
+                        std::int64_t item_number, std::optional<float> typed_price,
+                        std::string& item) {
+  item.clear();
+  if (!options_.csv) {
+    report_.note_classic(record, result.line, sample_.last_field_index);
+    delimited::append_item(item, record, map_, item_number, typed_price);
+    output_->write_text(item);
+    return;
+  }
+  const int last = record.last_field_index;
+  for (int field = 0; field <= last; ++field) {
+    if (!placed_[static_cast<std::size_t>(field)] &&
+        !record.fields[static_cast<std::size_t>(field)].empty()) {
+      report_.note_problem(result.line,
+                           "field " + std::to_string(field + 1) + " holds text that no mark takes");
+      return;
+    }
+  }
+  if (record.text_past_slots) {
+    report_.note_problem(result.line, "a field past the 15th holds text");
+    return;
+  }
+  std::string problem =
+      delimited::append_whole_item(item, record, map_, item_number, typed_price, options_.wrap);
+  if (!problem.empty()) {
+    report_.note_problem(result.line, problem);
+    return;
+  }
+  if (!report_.has_problems()) output_->write_text(item);
+}
+
+void Import::tell_report() {
+  if (report_.has_problems()) {
+    std::vector<std::string> lines = report_.problem_lines();
+    lines.push_back("Nothing was written.");
+    refuse(lines);
+  }
+  if (!report_.has_losses()) return;
+  std::vector<std::string> lines = report_.loss_lines(sample_.last_field_index);
+  if (options_.strict) {
+    lines.push_back("Nothing was written (--strict).");
+    refuse(lines);
+  }
+  if (interactive()) {
+    show_report(*main_window_, lines);
+  } else {
+    for (const std::string& line : lines) context_.errors << line << "\n";
+  }
+}
+
+// Tells why the import writes nothing and ends with status 1 (on a terminal the lines stay on
+// the screen).
+void Import::refuse(const std::vector<std::string>& lines) {
+  output_->discard();
+  if (interactive()) {
+    show_report(*main_window_, lines);
+    program::error_exit(program::ExitStatus::failure);
+  }
+  for (const std::string& line : lines) context_.errors << line << "\n";
+  program::end_program(program::ExitStatus::failure);
 }
 
 void Import::commit() {
@@ -218,10 +358,21 @@ void Import::commit() {
   input_.reset();
 }
 
+void Import::read_or_fail(delimited::FieldTable& table, delimited::ReadResult& result) {
+  result = reader_->read(table);
+  if (result.status != delimited::ReadStatus::record && result.status != delimited::ReadStatus::end)
+    reader_failed(result);
+}
+
 void Import::reader_failed(const delimited::ReadResult& result) {
   // The message of the error exit, then where the record stands; the new text is dropped and
   // an earlier one stays.
   if (output_) output_->discard();
+  if (options_.csv && result.status == delimited::ReadStatus::unclosed_quotation) {
+    context_.errors << file_name_ << ":" << result.line
+                    << ": a quoted field is not closed before the end of the file\n";
+    program::end_program(program::ExitStatus::database_error);
+  }
   context_.console << delimited::error_message(result.status);
   if (result.status == delimited::ReadStatus::input_failed) {
     context_.console << "\n"
@@ -234,18 +385,34 @@ void Import::reader_failed(const delimited::ReadResult& result) {
   program::end_program(delimited::exit_status(result.status));
 }
 
+// A line for the user after the import: on standard error with --csv (the console's line of
+// the classic import stays where it was).
+void Import::tell(const std::string& line) {
+  if (options_.csv && !interactive()) {
+    context_.errors << line << "\n";
+  } else {
+    context_.console << line << "\n";
+  }
+}
+
+// Losses and encoding guesses are told even with --quiet: nothing is changed silently.
 void Import::finish() {
   bool compress = false;
   if (interactive()) {
-    ItemEcho(*main_window_).pause();
+    if (!report_.has_losses()) ItemEcho(*main_window_).pause();
     compress = ask_compress(context_.display, context_.attr);
   } else {
     compress = headless_->compress;
   }
-  if (encoding_.replaced > 0 && !context_.quiet) {
-    context_.console << encoding_.replaced
-                     << (encoding_.replaced == 1 ? " character" : " characters") << " of "
-                     << file_name_ << " had no code page 437 form and became '?'.\n";
+  const delimited::DecodingSource& source = reader_->source();
+  if (options_.csv && source.fell_back()) {
+    tell(file_name_ +
+         " is not UTF-8: its bytes 128-255 were read as code page 437; if that is wrong, "
+         "name its encoding with --encoding=windows-1252 (or latin1).");
+  }
+  if (const std::uint64_t replaced = source.replaced(); replaced > 0) {
+    tell(std::to_string(replaced) + (replaced == 1 ? " character" : " characters") + " of " +
+         file_name_ + " had no code page 437 form and became '?'.");
   }
   if (compress) {
     if (main_window_ != nullptr) main_window_->close();
@@ -258,8 +425,8 @@ void Import::finish() {
 }  // namespace
 
 void run_import(const ImportContext& context, const std::string& file_name,
-                const std::optional<HeadlessImport>& headless) {
-  Import(context, file_name, headless).run();
+                const std::optional<HeadlessImport>& headless, const ImportOptions& options) {
+  Import(context, file_name, headless, options).run();
 }
 
 }  // namespace ventax::commands

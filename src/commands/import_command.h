@@ -11,6 +11,13 @@
 // place and put there in one step after the last record, so that Esc, a reader error, Ctrl-C
 // or a kill leave an earlier NAME.txt (and an input of that name) as it was.
 //
+// With --csv the file is read as standard CSV (delimited/standard_reader.h): a record that
+// can't be written whole (a text too long for its line, a field no mark takes, a control
+// character) is told with its line, and then nothing is written (status 1). The classic reader
+// tells at the end what it dropped or split; with --strict that ends in status 1 with nothing
+// written. Without --encoding the input is UTF-8 while it is valid UTF-8, else code page 437;
+// an import with --csv says so in one line when it read bytes 128-255 as code page 437.
+//
 // Ends the program (program::ProgramExit): 0 after an import, or through the compress
 // callback; 1 when a file can't be opened ("Can't open %s.\n") or written, or headless marks,
 // a headless title (over 30 characters or with a '|') or password (over 20) are refused (the
@@ -25,6 +32,7 @@
 #include <optional>
 #include <string>
 
+#include "delimited/input_encoding.h"
 #include "files/file_system.h"
 #include "program/console.h"
 #include "screen/display.h"
@@ -37,6 +45,17 @@ struct HeadlessImport {
   std::string title;  // as typed on the command line (UTF-8 or code page 437)
   std::string password;
   bool compress = false;
+};
+
+// How to read the input (the options --csv, --header, --delimiter=, --encoding=, --wrap,
+// --strict).
+struct ImportOptions {
+  bool csv = false;     // the standard reader instead of the classic one
+  bool header = false;  // with csv: the first record names the fields
+  char delimiter = ',';
+  std::optional<delimited::Charset> encoding;  // nothing: UTF-8 while valid, else code page 437
+  bool wrap = false;    // with csv: long description text goes on in the next lines
+  bool strict = false;  // classic: any loss ends in status 1 with nothing written
 };
 
 struct ImportContext {
@@ -59,6 +78,7 @@ inline constexpr const char* marks_hint = "Choose N (umber), D (escription), P (
 
 // Imports `file_name` (the name as given). Never returns.
 [[noreturn]] void run_import(const ImportContext& context, const std::string& file_name,
-                             const std::optional<HeadlessImport>& headless);
+                             const std::optional<HeadlessImport>& headless,
+                             const ImportOptions& options = {});
 
 }  // namespace ventax::commands

@@ -27,14 +27,22 @@ constexpr std::string_view leave_all_question = "Leave ALL prices at 0.00? [Yes]
 int length(std::string_view text) { return static_cast<int>(text.size()); }
 
 // Writes the texts of the mapping screen for the sample record.
-void draw_mapping_screen(screen::Window& window, const delimited::FieldTable& sample) {
+void draw_mapping_screen(screen::Window& window, const delimited::FieldTable& sample,
+                         const delimited::FieldTable* names) {
+  constexpr int name_width = 20;
   const int shown = std::min(sample.last_field_index, last_shown_field);
-  window.write(2, 1, "M  F   S");
+  window.write(2, 1, names ? "M  F   Name                  S" : "M  F   S");
   for (int field = 0; field <= shown; ++field) {
     char label[8];
     std::snprintf(label, sizeof label, "F%2d:", field + 1);
     window.write(field + 3, 4, label);
-    window.write(field + 3, 9, sample.fields[static_cast<std::size_t>(field)]);
+    const std::size_t slot = static_cast<std::size_t>(field);
+    if (names) {
+      window.write(field + 3, 9, names->fields[slot].substr(0, name_width));
+      window.write(field + 3, 9 + name_width + 2, sample.fields[slot]);
+    } else {
+      window.write(field + 3, 9, sample.fields[slot]);
+    }
     window.write(field + 3, 1, std::string(2, static_cast<char>(screen::field_fill)));
   }
   window.write(sample.last_field_index + 5, 5,
@@ -92,11 +100,11 @@ TitleAnswer ask_title(screen::Display& display, screen::Attr attr,
   return {title.text, password.text};
 }
 
-delimited::FieldMap map_fields(screen::Window& main_window, const delimited::FieldTable& sample,
-                               screen::Attr attr) {
+MappedFields map_fields(screen::Window& main_window, const delimited::FieldTable& sample,
+                        const delimited::FieldTable* names, screen::Attr attr) {
   const int shown = std::min(sample.last_field_index, last_shown_field);
   for (;;) {
-    draw_mapping_screen(main_window, sample);
+    draw_mapping_screen(main_window, sample, names);
     std::vector<screen::TextField> marks;
     for (int field = 0; field <= shown; ++field) {
       marks.push_back({.row = field + 3, .col = 1, .width = 2, .attr = attr, .help = marks_hint});
@@ -107,7 +115,7 @@ delimited::FieldMap map_fields(screen::Window& main_window, const delimited::Fie
     for (const screen::TextField& mark : marks) typed.push_back(mark.text);
     if (std::optional<delimited::FieldMap> map =
             delimited::parse_marks(typed, sample.last_field_index))
-      return *map;
+      return {*map, typed};
     main_window.set_bottom_text(marks_hint);
   }
 }
@@ -150,6 +158,17 @@ void ItemEcho::show_price(const delimited::FieldTable& record, const delimited::
 void ItemEcho::pause() {
   window_.set_bottom_text(press_any_key);
   window_.display()->read_key();
+}
+
+void show_report(screen::Window& main_window, const std::vector<std::string>& lines) {
+  main_window.clear();
+  int row = 0;
+  for (const std::string& line : lines) {
+    if (row == window_rows) break;
+    main_window.write(row++, 0, line);
+  }
+  main_window.set_bottom_text(press_any_key);
+  main_window.display()->read_key();
 }
 
 std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr attr, int item_row) {

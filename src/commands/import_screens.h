@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "delimited/field_table.h"
 #include "delimited/marks.h"
@@ -35,12 +36,21 @@ inline constexpr const char* password_length_hint = "[ A password holds at most 
 TitleAnswer ask_title(screen::Display& display, screen::Attr attr,
                       const std::function<void()>& open_main_window);
 
+struct MappedFields {
+  delimited::FieldMap map;
+  std::vector<std::string> marks;  // as typed, one per field shown
+};
+
 // The mapping screen on the main window: the header, the first record's fields 1 to 15 with
-// their samples, the two legend rows and a form of marks. Marks that are no codes bring the
-// hint on the bottom border and the screen again with empty marks. Returns the field map of
-// accepted marks; Esc ends the program with status 0. The mark cells are in `attr`.
-delimited::FieldMap map_fields(screen::Window& main_window, const delimited::FieldTable& sample,
-                               screen::Attr attr);
+// their samples (beside the field names of a header row, when there is one), the two legend
+// rows and a form of marks. Marks that are no codes bring the hint on the bottom border and the
+// screen again with empty marks. Returns the field map of accepted marks; Esc ends the program
+// with status 0. The mark cells are in `attr`.
+MappedFields map_fields(screen::Window& main_window, const delimited::FieldTable& sample,
+                        const delimited::FieldTable* names, screen::Attr attr);
+
+// Clears the main window, shows the lines from its first row, and waits for a key.
+void show_report(screen::Window& main_window, const std::vector<std::string>& lines);
 
 // The item echo on the main window: each item on the next row; once 23 rows are filled, the
 // "[ --Press Any Key -- ]" pause, and the window is cleared for the next row 0.

@@ -28,6 +28,19 @@ void append_title_line(std::string& out, std::string_view title, std::string_vie
 void append_item(std::string& out, const FieldTable& record, const FieldMap& map,
                  std::int64_t item_number, std::optional<float> typed_price);
 
+// The longest line of catalog text, and the description lines of an item.
+inline constexpr std::size_t catalog_line_length = 79;
+inline constexpr int description_line_limit = 12;
+
+// Appends the item of a record of the standard reader only when it can be written whole:
+// every mapped field kept all its text and holds no control character, the heading line fits
+// catalog_line_length, each description line fits too (or, with `wrap`, is broken at blanks
+// onto following lines), no description line starts with the item mark '~', and the item keeps
+// to 12 description lines. Otherwise appends nothing and returns what is wrong.
+std::string append_whole_item(std::string& out, const FieldTable& record, const FieldMap& map,
+                              std::int64_t item_number, std::optional<float> typed_price,
+                              bool wrap);
+
 // A typed price as the heading line and the screen show it: "%8.2f" ("   12.50").
 std::string format_price(float price);
 

@@ -1,28 +1,41 @@
 // How the import takes its input's bytes. Catalog text is code page 437; today's spreadsheets
-// write UTF-8, often behind a byte-order mark. A first pass over the whole input decides:
-// - a UTF-8 byte-order mark (EF BB BF) at the very start is skipped, whatever follows;
-// - input that is valid UTF-8 and holds characters outside ASCII is translated, each character
-//   to its code page 437 byte 128 to 255, or to '?' when the code page has no such byte;
-// - any other input is taken byte for byte.
+// write UTF-8, often behind a byte-order mark, or Windows-1252 and Latin-1. A UTF-8 byte-order
+// mark (EF BB BF) at the very start is skipped, whatever follows. Characters outside ASCII
+// become their code page 437 byte 128 to 255, or '?' when the code page has none.
+//
+// Unless the user names the encoding, the input is taken as UTF-8 for as long as it is valid
+// UTF-8; at the first byte that is not, it is code page 437 from its start (the reader then
+// asks its caller to read again when it had already translated characters). So the input is
+// read once, in one pass, unless it mixes the two.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "files/byte_stream.h"
+#include "text/encodings.h"
 
 namespace ventax::delimited {
 
+// The encodings a delimited file can come in are the ones text knows.
+using Charset = text::Encoding;
+
 struct InputEncoding {
   std::size_t bom_length = 0;  // 3 when the input starts with a byte-order mark, else 0
-  bool utf8 = false;           // translate UTF-8 characters into code page 437
-  std::uint64_t replaced = 0;  // with utf8: characters of the input that become '?'
+  Charset charset = Charset::cp437;
+  // The charset is UTF-8 only as far as the input is valid UTF-8 (no --encoding was given).
+  bool guessed = false;
 };
 
-// Reads the source to its end (in chunks, with one buffer) and decides how to take it.
-// The source is left at its end; the caller moves back to the start.
-InputEncoding examine_input(files::ByteSource& source);
+// The charset of an --encoding= value: utf-8, cp437, latin1 or windows-1252, in any case (also
+// utf8, latin-1, iso-8859-1, cp1252); nothing for any other.
+std::optional<Charset> charset_named(std::string_view name);
+
+// Reads the first bytes of the source for a byte-order mark. Without a charset asked for, the
+// input is guessed to be UTF-8. The caller moves back to the start.
+InputEncoding start_input(files::ByteSource& source, std::optional<Charset> asked = std::nullopt);
 
 // The code page 437 byte (128 to 255) of a character outside ASCII, or nothing when the code
 // page has none. Characters the code page draws with a control byte (the smiley, the bullet,

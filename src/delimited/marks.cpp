@@ -66,4 +66,19 @@ std::optional<std::vector<std::string>> split_marks_option(std::string_view list
   return marks;
 }
 
+std::array<bool, field_map_size> placed_fields(std::span<const std::string> marks,
+                                               int last_field_index, const FieldMap& map) {
+  std::array<bool, field_map_size> placed{};
+  for (const std::optional<int>& field : map) {
+    if (field) placed[static_cast<std::size_t>(*field)] = true;
+  }
+  const int last = std::min(last_field_index, field_map_size - 1);
+  for (int field = 0; field <= last && static_cast<std::size_t>(field) < marks.size(); ++field) {
+    std::string mark = marks[static_cast<std::size_t>(field)];
+    text::trim_blanks(mark, text::trim_both);
+    if (!mark.empty()) placed[static_cast<std::size_t>(field)] = true;
+  }
+  return placed;
+}
+
 }  // namespace ventax::delimited

@@ -32,6 +32,12 @@ bool is_mark(std::string_view mark);
 // feed one entry the highest-numbered wins; free fields past description line 12 feed nothing.
 std::optional<FieldMap> parse_marks(std::span<const std::string> marks, int last_field_index);
 
+// Which of fields 0 to 14 have a place: those that feed an entry of the map and those with a
+// mark of their own (X, or a code that a higher field won). Fields past last_field_index, and
+// free fields past description line 12, have none.
+std::array<bool, field_map_size> placed_fields(std::span<const std::string> marks,
+                                               int last_field_index, const FieldMap& map);
+
 // Splits the value of --marks=LIST: the marks of fields 1, 2, 3 ... separated by commas, fields
 // past the list having empty marks. Nothing when the list holds more than 15 marks or a text
 // that is not a mark code.

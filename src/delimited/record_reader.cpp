@@ -1,7 +1,6 @@
 #include "delimited/record_reader.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "text/text.h"
 
@@ -9,149 +8,133 @@ namespace ventax::delimited {
 
 namespace {
 
-constexpr std::size_t smallest_buffer = 16;
-constexpr int last_field_allowed = 15;
-
-// Whether the text clean-up would leave nothing of the text.
-bool cleans_to_empty(std::string_view text) {
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte == ' ' || byte == '\r' || byte == '\n' || byte == '\f') continue;
-    return byte < 32 || byte == 127;
-  }
-  return true;
-}
+// A Ctrl-Z with nothing but a line end after it ends the file.
+constexpr int dos_end_of_file = 0x1A;
 
 }  // namespace
 
 RecordReader::RecordReader(files::InputFile& source, const InputEncoding& encoding,
                            std::size_t buffer_size)
-    : source_(source),
-      encoding_(encoding),
-      utf8_(encoding.utf8),
-      buffer_(std::max(buffer_size, smallest_buffer)) {
+    : source_(source, encoding, buffer_size) {
   for (int byte = 0; byte < 256; ++byte) {
-    bool stops = byte == '"' || byte == '\n' || (utf8_ && byte >= 0x80);
+    bool stops = byte == '"' || byte == '\n' || byte == dos_end_of_file ||
+                 (source_.translates_high_bytes() && byte >= 0x80);
     ends_quoted_run_[byte] = stops;
     ends_bare_run_[byte] = stops || byte == ',';
   }
-  sixteenth_field_.reserve(FieldTable::max_field_length + 1);
-  carried_word_.reserve(FieldTable::max_field_length + 1);
-  rewind();
 }
 
 bool RecordReader::rewind() {
-  holding_ = false;
-  hold_lost_ = false;
   line_ = 1;
-  next_ = end_ = 0;
-  base_ = encoding_.bom_length;
-  source_ended_ = false;
-  seek_failed_ = false;
-  if (!source_.seek(encoding_.bom_length)) {
-    seek_failed_ = true;
-    source_ended_ = true;
-    return false;
+  return source_.rewind();
+}
+
+ReadResult RecordReader::read(FieldTable& table) {
+  fields_.start(table);
+  const std::uint64_t record_line = line_;
+  FieldState state;
+  for (;;) {
+    if (state.open && take_plain_run(state.bare)) continue;
+    switch (take_byte(source_.next_byte(), state)) {
+      case Step::go_on: break;
+      case Step::line_ended: return end_record(false, state, record_line);
+      case Step::input_ended: return end_record(true, state, record_line);
+      case Step::too_many_fields:
+        skip_rest_of_line();
+        return {ReadStatus::too_many_fields, record_line};
+    }
   }
+}
+
+// A run of bytes that are plain text in the open field is stored at once: the same as storing
+// them one by one. False when the next byte is no plain text (or the field is full).
+bool RecordReader::take_plain_run(bool bare) {
+  const std::array<bool, 256>& ends_run = bare ? ends_bare_run_ : ends_quoted_run_;
+  const std::uint8_t* run = source_.buffered();
+  const std::size_t most = std::min(source_.buffered_count(), fields_.room());
+  std::size_t length = 0;
+  while (length < most && !ends_run[run[length]]) ++length;
+  if (length == 0) return false;
+  fields_.append_run(run, length);
+  source_.skip(length);
   return true;
 }
 
-bool RecordReader::fill(std::size_t wanted) {
-  if (end_ - next_ >= wanted) return true;
-  if (source_ended_) return false;
-  std::size_t keep = next_;
-  if (holding_ && !hold_lost_) {
-    std::size_t hold_index = static_cast<std::size_t>(hold_ - base_);
-    if (end_ - hold_index <= buffer_.size() / 2) {
-      keep = hold_index;
+RecordReader::Step RecordReader::take_byte(int byte, FieldState& state) {
+  if (byte == '\n') {
+    ++line_;
+    return Step::line_ended;
+  }
+  if (byte < 0) return Step::input_ended;
+  if (byte == dos_end_of_file && source_.only_line_end_remains()) {
+    source_.skip_to_end();
+    return Step::input_ended;
+  }
+  if (byte == ',') {
+    if (!state.open || state.bare) return take_comma(state);
+  } else if (byte == '"') {
+    if (state.open) {
+      Step step = take_mark(state);
+      if (step != Step::go_on || !state.open) return step;
     } else {
-      hold_lost_ = true;
+      state.open = true;  // an opening mark: bare keeps its value
+      fields_.forget_word();
     }
+  } else if (!state.open && !state.bare && byte != '\r' && byte != '\t' && byte != ' ') {
+    state.open = state.bare = true;  // the first byte of a bare field
   }
-  std::size_t kept = end_ - keep;
-  std::memmove(buffer_.data(), buffer_.data() + keep, kept);
-  base_ += keep;
-  next_ -= keep;
-  end_ = kept;
-  while (end_ - next_ < wanted) {
-    std::size_t count = source_.read(std::span(buffer_).subspan(end_));
-    if (count == 0) {
-      source_ended_ = true;
-      break;
-    }
-    end_ += count;
-  }
-  return end_ - next_ >= wanted;
+  if (!state.open) return Step::go_on;
+  return fields_.store(byte) ? Step::go_on : Step::too_many_fields;
 }
 
-int RecordReader::next_byte_slow() {
-  if (next_ >= end_ && !fill(1)) return -1;
-  std::uint8_t lead = buffer_[next_];
-  if (lead < 0x80 || !utf8_) {
-    ++next_;
-    return lead;
-  }
-  // A character the first pass did not see (the file changed since) becomes '?' too.
-  std::size_t length = utf8_sequence_length(lead);
-  if (length == 0 || !fill(length)) {
-    ++next_;
-    return '?';
-  }
-  std::optional<char32_t> character = decode_utf8_sequence(&buffer_[next_], length);
-  if (!character) {
-    ++next_;
-    return '?';
-  }
-  next_ += length;
-  return cp437_kept_byte(*character).value_or('?');
+// A comma outside a quoted field: a bare field ends as it was read, without the clean-up.
+RecordReader::Step RecordReader::take_comma(FieldState& state) {
+  state.open = state.bare = false;
+  return fields_.next_field() ? Step::go_on : Step::too_many_fields;
 }
 
-void RecordReader::go_back_to(std::uint64_t offset) {
-  if (!hold_lost_ && offset >= base_ && offset <= base_ + end_) {
-    next_ = static_cast<std::size_t>(offset - base_);
-    return;
+// A quotation mark inside an open field: it closes the field, ends the line, or is dropped
+// (the field stays open and the mark goes on to be stored, which only breaks a full field).
+RecordReader::Step RecordReader::take_mark(FieldState& state) {
+  switch (look_past_mark()) {
+    case AfterMark::closes_field:
+      fields_.clean_field();
+      state.open = false;
+      return fields_.next_field() ? Step::go_on : Step::too_many_fields;
+    case AfterMark::ends_line: state.open = false; return Step::line_ended;
+    case AfterMark::dropped: break;
   }
-  next_ = end_ = 0;
-  base_ = offset;
-  source_ended_ = false;
-  if (!source_.seek(offset)) {
-    seek_failed_ = true;
-    source_ended_ = true;
-  }
+  return Step::go_on;
 }
 
 RecordReader::AfterMark RecordReader::look_past_mark() {
-  const std::uint64_t mark = position();
-  holding_ = true;
-  hold_lost_ = false;
-  hold_ = mark;
+  const std::uint64_t mark = source_.position();
+  source_.hold();
   AfterMark after = AfterMark::dropped;
-  int c = next_byte();  // this one is not looked at unless it is a comma or LF
+  int c = source_.next_byte();  // this one is not looked at unless it is a comma or LF
+  const bool doubled = c == '"';
+  if (c != ',' && c != '\n') {
+    do {
+      c = source_.next_byte();
+    } while (c == ' ' || c == '\r' || c == '\t');
+  }
   if (c == ',') {
     after = AfterMark::closes_field;
   } else if (c == '\n') {
     ++line_;
     after = AfterMark::ends_line;
-  } else {
-    do {
-      c = next_byte();
-    } while (c == ' ' || c == '\r' || c == '\t');
-    if (c == ',') {
-      after = AfterMark::closes_field;
-    } else if (c == '\n') {
-      ++line_;
-      after = AfterMark::ends_line;
-    }
   }
-  if (after == AfterMark::dropped) go_back_to(mark);
-  holding_ = false;
-  hold_lost_ = false;
+  if (after == AfterMark::dropped) {
+    source_.go_back_to(mark);
+    if (doubled) fields_.note_doubled_marks();
+  }
+  source_.release();
   return after;
 }
 
 void RecordReader::skip_rest_of_line() {
   for (;;) {
-    int b = next_byte();
+    int b = source_.next_byte();
     if (b < 0) return;
     if (b == '\n') {
       ++line_;
@@ -160,126 +143,21 @@ void RecordReader::skip_rest_of_line() {
   }
 }
 
-ReadResult RecordReader::read(FieldTable& table) {
-  for (std::string& slot : table.fields) slot.clear();
-  sixteenth_field_.clear();
-  table.last_field_index = 0;
-
-  const std::uint64_t record_line = line_;
-  int field = 0;
-  std::string* slot = &table.fields[0];
-  std::size_t pending = 0;  // the pending word: the last `pending` bytes of the current field
-  bool field_open = false;
-  bool bare_field = false;
-
-  auto start_next_field = [&]() {
-    if (field == last_field_allowed) return false;
-    ++field;
-    slot = field < FieldTable::slot_count ? &table.fields[field] : &sixteenth_field_;
-    pending = 0;
-    return true;
-  };
-  auto too_many_fields = [&]() {
-    skip_rest_of_line();
-    return ReadResult{ReadStatus::too_many_fields, record_line};
-  };
-
-  bool at_end = false;
-  for (;;) {
-    if (field_open && next_ < end_ && slot->size() < FieldTable::max_field_length) {
-      // A run of bytes that are plain text in the open field is stored at once: the same as
-      // storing them one by one below.
-      const std::array<bool, 256>& ends_run = bare_field ? ends_bare_run_ : ends_quoted_run_;
-      const std::uint8_t* run = &buffer_[next_];
-      std::size_t most = std::min(end_ - next_, FieldTable::max_field_length - slot->size());
-      std::size_t length = 0;
-      while (length < most && !ends_run[run[length]]) ++length;
-      if (length > 0) {
-        const void* blank = ::memrchr(run, ' ', length);
-        pending = blank ? static_cast<std::size_t>(run + length -
-                                                   static_cast<const std::uint8_t*>(blank) - 1)
-                        : pending + length;
-        slot->append(reinterpret_cast<const char*>(run), length);
-        next_ += length;
-        continue;
-      }
-    }
-    int b = next_byte();
-    if (b == '\n') {
-      ++line_;
-      break;
-    }
-    if (b < 0) {
-      at_end = true;
-      break;
-    }
-    if (b == ',') {
-      if (!field_open || bare_field) {
-        field_open = bare_field = false;
-        if (!start_next_field()) return too_many_fields();
-        continue;
-      }
-    } else if (b == '"') {
-      if (!field_open) {
-        field_open = true;
-        pending = 0;
-      } else {
-        AfterMark after = look_past_mark();
-        if (after == AfterMark::closes_field) {
-          text::clean_text(*slot);
-          field_open = false;
-          if (!start_next_field()) return too_many_fields();
-          continue;
-        }
-        if (after == AfterMark::ends_line) {
-          field_open = false;
-          break;
-        }
-      }
-    } else if (!field_open && !bare_field && b != '\r' && b != '\t' && b != ' ') {
-      field_open = bare_field = true;
-    }
-    if (!field_open) continue;
-
-    if (slot->size() >= FieldTable::max_field_length) {
-      // Break the full field at the blank before the pending word; that word begins the next.
-      std::size_t size = slot->size();
-      bool cut = pending > 0 && size > pending && (*slot)[size - pending - 1] == ' ';
-      if (cut) {
-        carried_word_.assign(slot->data() + size - pending, pending);
-        slot->resize(size - pending - 1);
-      }
-      text::clean_text(*slot);
-      if (!start_next_field()) return too_many_fields();
-      if (cut) slot->assign(carried_word_);
-    } else if (b == ' ') {
-      pending = 0;
-    } else if (b != '"') {
-      ++pending;
-    }
-    if (b != '"') slot->push_back(static_cast<char>(b));
-  }
-
-  // The end of the record.
-  const bool pending_empty =
-      cleans_to_empty(std::string_view(*slot).substr(slot->size() - pending));
-  if (at_end) {
-    if (source_.error() != 0 || seek_failed_) return {ReadStatus::input_failed, record_line};
-    if (field == 0) {
-      text::clean_text(table.fields[0]);
-      if (table.fields[0].empty()) return {ReadStatus::end, record_line};
+ReadResult RecordReader::end_record(bool at_input_end, FieldState state,
+                                    std::uint64_t record_line) {
+  const bool pending_empty = fields_.pending_word_is_empty();
+  if (at_input_end) {
+    if (source_.failed()) return {ReadStatus::input_failed, record_line};
+    if (fields_.field() == 0) {
+      // A last line whose first field cleans to nothing is no record.
+      fields_.clean_field();
+      if (fields_.field_is_empty()) return {ReadStatus::end, record_line};
     }
   }
-  text::clean_text(*slot);
-  if (pending_empty) field_open = false;
-  if (field_open && !bare_field) return {ReadStatus::unclosed_quotation, record_line};
-
-  table.last_field_index = field;
-  // A slot is a text: it ends at a NUL byte that a bare field carried in.
-  for (int f = 0; f <= std::min(field, FieldTable::slot_count - 1); ++f) {
-    std::size_t nul = table.fields[f].find('\0');
-    if (nul != std::string::npos) table.fields[f].erase(nul);
-  }
+  fields_.clean_field();
+  if (pending_empty) state.open = false;
+  if (state.open && !state.bare) return {ReadStatus::unclosed_quotation, record_line};
+  fields_.finish();
   return {ReadStatus::record, record_line};
 }
 

@@ -6,9 +6,13 @@
 // fields; a sixteenth field is counted but dropped. Quoted and broken fields and the last field
 // get the text clean-up; a bare field ended by a comma keeps its bytes (trailing blanks too).
 //
-// Records end at LF (so CR LF and LF both end a line); Ctrl-Z is an ordinary byte. A last line
-// without a line end is a record; one whose first field is empty after the clean-up is not.
-// A bare last field that runs to the line end (1234,"Lamp",12.95 CR LF) is read.
+// Records end at LF (so CR LF and LF both end a line); Ctrl-Z is otherwise an ordinary byte. A last
+// line without a line end is a record; one whose first field is empty after the clean-up is not. A
+// bare last field that runs to the line end (1234,"Lamp",12.95 CR LF) is read.
+//
+// Each record says what this reading lost that a standard reader would not (a text split at 77
+// characters, a sixteenth field's text, doubled quotation marks dropped). A Ctrl-Z with at most
+// a line end after it ends the input.
 //
 // The input is read through one buffer, translated as its InputEncoding says; memory does not
 // grow with the input or the length of its lines.
@@ -21,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "delimited/decoding_source.h"
+#include "delimited/field_assembler.h"
 #include "delimited/field_table.h"
 #include "delimited/input_encoding.h"
 #include "files/file_system.h"
@@ -56,46 +62,32 @@ class RecordReader {
   // Goes back to the first record. False when the source can't move back.
   bool rewind();
 
+  DecodingSource& source() { return source_; }
+
  private:
   enum class AfterMark { closes_field, ends_line, dropped };
+  // What a byte did to the record being read.
+  enum class Step { go_on, line_ended, input_ended, too_many_fields };
+  // Whether the current field is open (its bytes are stored) and whether it is bare.
+  struct FieldState {
+    bool open = false;
+    bool bare = false;
+  };
 
-  int next_byte() {
-    if (next_ < end_) {
-      std::uint8_t byte = buffer_[next_];
-      if (byte < 0x80 || !utf8_) {
-        ++next_;
-        return byte;
-      }
-    }
-    return next_byte_slow();
-  }
-  int next_byte_slow();
-  bool fill(std::size_t wanted);
-  std::uint64_t position() const { return base_ + next_; }
-  void go_back_to(std::uint64_t offset);
+  bool take_plain_run(bool bare);
+  Step take_byte(int byte, FieldState& state);
+  Step take_comma(FieldState& state);
+  Step take_mark(FieldState& state);
   AfterMark look_past_mark();
+  ReadResult end_record(bool at_input_end, FieldState state, std::uint64_t record_line);
   void skip_rest_of_line();
 
-  files::InputFile& source_;
-  InputEncoding encoding_;
-  bool utf8_;
-  std::vector<std::uint8_t> buffer_;
-  std::size_t next_ = 0;    // next unread byte in buffer_
-  std::size_t end_ = 0;     // end of the bytes in buffer_
-  std::uint64_t base_ = 0;  // input offset of buffer_[0]
-  bool source_ended_ = false;
-  bool seek_failed_ = false;
-  // While a look-ahead runs, the bytes from this offset on are kept in the buffer so that the
-  // reader can go back to them; when they would take more than half of it, it seeks instead.
-  bool holding_ = false;
-  bool hold_lost_ = false;
-  std::uint64_t hold_ = 0;
+  DecodingSource source_;
+  FieldAssembler fields_;
   std::uint64_t line_ = 1;
   // Bytes that end a run of plain text in a bare and in a quoted field.
   std::array<bool, 256> ends_bare_run_{};
   std::array<bool, 256> ends_quoted_run_{};
-  std::string sixteenth_field_;
-  std::string carried_word_;
 };
 
 // The messages the error exit prints for the reader's errors.

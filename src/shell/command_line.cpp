@@ -184,6 +184,35 @@ bool read_export_option(commands::ExportOptions& options, std::string_view argum
   return true;
 }
 
+// The import's reading options: --csv, --header, --delimiter=C|tab, --encoding=NAME, --wrap,
+// --strict. False for any other option.
+bool read_import_option(commands::ImportOptions& options, std::string_view argument) {
+  if (argument == "--csv") {
+    options.csv = true;
+  } else if (argument == "--header") {
+    options.header = true;
+  } else if (argument == "--wrap") {
+    options.wrap = true;
+  } else if (argument == "--strict") {
+    options.strict = true;
+  } else if (argument.starts_with("--delimiter=")) {
+    options.delimiter = delimiter_named(argument.substr(12));
+  } else if (argument.starts_with("--encoding=")) {
+    options.encoding = encoding_option(argument.substr(11));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The options of the export and of the import; those both take (--csv, --delimiter=,
+// --encoding=) reach both. False for any other argument.
+bool read_reading_option(CommandLine& line, std::string_view argument) {
+  const bool for_import = read_import_option(line.import_options, argument);
+  const bool for_export = read_export_option(line.export_options, argument);
+  return for_import || for_export;
+}
+
 // The long options of the headless import; any other one is refused.
 void read_long_option(CommandLine& line, std::string_view argument) {
   auto value_of = [&](std::string_view option) -> std::optional<std::string> {
@@ -208,7 +237,7 @@ void read_long_option(CommandLine& line, std::string_view argument) {
     line.export_options.quiet = true;
   } else if (argument == "--no-mouse") {
     // Taken by start-up before the terminal can start.
-  } else if (read_export_option(line.export_options, argument)) {
+  } else if (read_reading_option(line, argument)) {
   } else {
     throw UsageError("unrecognized option '" + std::string(argument) + "'");
   }
@@ -298,7 +327,8 @@ void dispatch(App& app, const CommandLine& line) {
     if (!line.file_name || line.file_name->empty()) {
       throw UsageError("--import needs the name of a delimited file");
     }
-    run_import(app, *line.file_name, headless_import(line), {.script = true, .quiet = line.quiet});
+    run_import(app, *line.file_name, headless_import(line), line.import_options,
+               {.script = true, .quiet = line.quiet});
   }
   if (app.options.do_compress) {
     if (line.file_name) {
@@ -317,7 +347,9 @@ void dispatch(App& app, const CommandLine& line) {
     print_usage(app.console);
   }
   if (app.options.do_import) {
-    if (line.file_name) run_import(app, *line.file_name, headless_import(line));
+    if (line.file_name) {
+      run_import(app, *line.file_name, headless_import(line), line.import_options);
+    }
     print_usage(app.console);
   }
   main_menu(app, line.tab_width);

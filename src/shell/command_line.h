@@ -27,6 +27,8 @@ struct CommandLine {
   // --export and the export's long options: --csv, --no-header, --delimiter=, --encoding=,
   // --output=, --quiet (the layout switches come from the run options).
   commands::ExportOptions export_options;
+  // How the import reads its file: --csv, --header, --delimiter=, --encoding=, --wrap, --strict.
+  commands::ImportOptions import_options;
 };
 
 // True when the command line asks for a script form whose messages all go to standard error
@@ -58,8 +60,8 @@ bool is_flag(const std::string& argument);
 // Reads the arguments (without the program's name) into app.options and the returned command
 // line, applying settings flags as they come. Arguments starting with "--" are long options,
 // which the flag table never sees: --import, --quiet and the headless import's --marks=,
-// --title=, --password= and --compress; --export and its options; any other one throws
-// UsageError.
+// --title=, --password= and --compress; the export's and the import's options (--csv,
+// --delimiter= and --encoding= serve both); any other one throws UsageError.
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
 
 // Prints the usage text of -h and -?.

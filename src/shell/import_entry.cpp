@@ -9,7 +9,8 @@
 namespace ventax::shell {
 
 void run_import(App& app, const std::string& name,
-                const std::optional<commands::HeadlessImport>& headless, const ImportStyle& style) {
+                const std::optional<commands::HeadlessImport>& headless,
+                const commands::ImportOptions& options, const ImportStyle& style) {
   const commands::ImportContext context{
       .file_system = app.file_system,
       .console = app.console,
@@ -29,7 +30,7 @@ void run_import(App& app, const std::string& name,
           },
       .quiet = style.quiet,
   };
-  commands::run_import(context, name, headless);
+  commands::run_import(context, name, headless, options);
 }
 
 }  // namespace ventax::shell

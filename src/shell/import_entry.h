@@ -20,6 +20,7 @@ struct ImportStyle {
 // Offers the compress command on the text written. Never returns.
 [[noreturn]] void run_import(App& app, const std::string& name,
                              const std::optional<commands::HeadlessImport>& headless = std::nullopt,
+                             const commands::ImportOptions& options = {},
                              const ImportStyle& style = {});
 
 }  // namespace ventax::shell

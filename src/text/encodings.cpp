@@ -67,13 +67,10 @@ std::optional<Encoding> encoding_named(std::string_view name) {
     Encoding encoding;
   };
   static constexpr Name names[] = {
-      {"utf-8", Encoding::utf8},
-      {"utf8", Encoding::utf8},
-      {"cp437", Encoding::cp437},
-      {"ibm437", Encoding::cp437},
-      {"latin1", Encoding::latin1},
-      {"iso-8859-1", Encoding::latin1},
-      {"windows-1252", Encoding::windows1252},
+      {"utf-8", Encoding::utf8},         {"utf8", Encoding::utf8},
+      {"cp437", Encoding::cp437},        {"ibm437", Encoding::cp437},
+      {"latin1", Encoding::latin1},      {"latin-1", Encoding::latin1},
+      {"iso-8859-1", Encoding::latin1},  {"windows-1252", Encoding::windows1252},
       {"cp1252", Encoding::windows1252},
   };
   for (const Name& entry : names) {
@@ -107,6 +104,13 @@ std::size_t append_encoded(std::string& out, std::string_view cp437, Encoding en
     i = run + 1;
   }
   return std::string_view::npos;
+}
+
+char32_t decode_8bit(std::uint8_t byte, Encoding encoding) {
+  if (encoding == Encoding::windows1252 && byte >= 0x80 && byte < 0xA0) {
+    return windows1252_high[byte - 0x80];
+  }
+  return byte;
 }
 
 }  // namespace ventax::text

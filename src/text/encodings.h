@@ -13,7 +13,7 @@ namespace ventax::text {
 enum class Encoding { cp437, utf8, latin1, windows1252 };
 
 // The encoding a user names, in any case: "utf-8" ("utf8"), "cp437" ("ibm437"), "latin1"
-// ("iso-8859-1"), "windows-1252" ("cp1252"). Nothing for any other name.
+// ("latin-1", "iso-8859-1"), "windows-1252" ("cp1252"). Nothing for any other name.
 std::optional<Encoding> encoding_named(std::string_view name);
 
 // Appends code page 437 text in `encoding`. Bytes 0 to 127 are ASCII in every encoding and stay
@@ -21,5 +21,10 @@ std::optional<Encoding> encoding_named(std::string_view name);
 // the index of the first byte whose character has no form in the encoding (the text before it
 // is appended, nothing from it on), or npos when the whole text was appended.
 std::size_t append_encoded(std::string& out, std::string_view cp437, Encoding encoding);
+
+// The character of a byte of an 8-bit encoding (latin1 or windows-1252): bytes 0 to 127 are
+// ASCII, Latin-1 bytes are their own code points, and Windows-1252 puts letters and signs at
+// 128 to 159; 0 for the five bytes it leaves undefined.
+char32_t decode_8bit(std::uint8_t byte, Encoding encoding);
 
 }  // namespace ventax::text

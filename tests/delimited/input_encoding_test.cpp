@@ -1,5 +1,7 @@
 #include "delimited/input_encoding.h"
 
+#include "delimited/decoding_source.h"
+
 #include <gtest/gtest.h>
 
 #include "delimited/trickle_input.h"
@@ -8,50 +10,103 @@
 namespace ventax::delimited {
 namespace {
 
-TEST(ExamineInput, TranslatesOnlyValidUtf8WithCharactersOutsideAscii) {
+// Reads the whole input through a decoding source as the import does: once, and again from the
+// start when the guess of UTF-8 fell through after characters were translated.
+std::string decode_all(DecodingSource& source) {
+  std::string out;
+  for (int byte; (byte = source.next_byte()) >= 0;) {
+    out += static_cast<char>(byte);
+    if (source.needs_restart()) {
+      EXPECT_TRUE(source.rewind());
+      out.clear();
+    }
+  }
+  return out;
+}
+
+TEST(DecodingSource, TakesValidUtf8AsUtf8AndAnyOtherInputAsCodePage437) {
   struct Case {
     const char* name;
     std::string input;
-    std::size_t bom_length;
-    bool utf8;
+    std::string decoded;
+    bool fell_back;
     std::uint64_t replaced;
   };
-  const std::string long_ascii(70000, 'a');  // longer than one chunk of the first pass
+  const std::string long_ascii(70000, 'a');  // longer than one buffer
   const Case cases[] = {
-      {"ASCII", "1234,\"Lamp\"\r\n", 0, false, 0},
+      {"ASCII", "1234,\"Lamp\"\r\n", "1234,\"Lamp\"\r\n", false, 0},
       {"UTF-8 letters of the code page",
        "Caf\xC3\xA9,\xC3\x9C"
        "ber\n",
-       0, true, 0},
+       "Caf\x82,\x9A"
+       "ber\n",
+       false, 0},
       {"UTF-8 characters without a code page byte are counted",
-       "5 \xE2\x82\xAC,\xE2\x80\xA2,\xF0\x9F\x98\x80,\xC2\x85\n", 0, true, 4},
+       "5 \xE2\x82\xAC,\xE2\x80\xA2,\xF0\x9F\x98\x80,\xC2\x85\n", "5 ?,?,?,?\n", false, 4},
       {"a byte-order mark before ASCII",
        "\xEF\xBB\xBF"
        "abc",
-       3, false, 0},
-      {"a byte-order mark before UTF-8",
+       "abc", false, 0},
+      {"a byte-order mark before code page 437",
        "\xEF\xBB\xBF"
-       "Caf\xC3\xA9",
-       3, true, 0},
-      {"code page 437", "Caf\x82 cr\x8Ame", 0, false, 0},
-      {"a sequence cut off by the end", "ok\xC3", 0, false, 0},
-      {"an overlong form", "a\xC0\x80", 0, false, 0},
-      {"an overlong three-byte form", "a\xE0\x80\xAF", 0, false, 0},
-      {"a surrogate", "a\xED\xA0\x80", 0, false, 0},
-      {"beyond U+10FFFF", "a\xF4\x90\x80\x80", 0, false, 0},
-      {"a stray continuation byte", "Caf\xC3\xA9\xA9", 0, false, 0},
-      {"a bad byte after the first chunk", "\xC3\xA9" + long_ascii + "\xFF", 0, false, 0},
-      {"a character across the chunks", long_ascii.substr(1) + "\xE2\x94\x80!", 0, true, 0},
+       "Caf\x82",
+       "Caf\x82", true, 0},
+      {"code page 437", "Caf\x82 cr\x8Ame", "Caf\x82 cr\x8Ame", true, 0},
+      {"a sequence cut off by the end", "ok\xC3", "ok\xC3", true, 0},
+      {"an overlong form", "a\xC0\x80", "a\xC0\x80", true, 0},
+      {"an overlong three-byte form", "a\xE0\x80\xAF", "a\xE0\x80\xAF", true, 0},
+      {"a surrogate", "a\xED\xA0\x80", "a\xED\xA0\x80", true, 0},
+      {"beyond U+10FFFF", "a\xF4\x90\x80\x80", "a\xF4\x90\x80\x80", true, 0},
+      {"a stray continuation byte after UTF-8: all of it again as code page 437", "Caf\xC3\xA9\xA9",
+       "Caf\xC3\xA9\xA9", true, 0},
+      {"a bad byte far after UTF-8", "\xC3\xA9" + long_ascii + "\xFF",
+       "\xC3\xA9" + long_ascii + "\xFF", true, 0},
+      {"a character across buffers", long_ascii.substr(1) + "\xE2\x94\x80!",
+       long_ascii.substr(1) + "\xC4!", false, 0},
   };
   for (const Case& c : cases) {
     for (std::size_t most_per_read : {std::size_t{1 << 20}, std::size_t{1}, std::size_t{2}}) {
+      SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(most_per_read));
       testing::TrickleInput input(c.input, most_per_read);
-      InputEncoding got = examine_input(input);
-      EXPECT_EQ(got.bom_length, c.bom_length) << c.name;
-      EXPECT_EQ(got.utf8, c.utf8) << c.name;
-      EXPECT_EQ(got.replaced, c.replaced) << c.name;
+      DecodingSource source(input, start_input(input), 64 * 1024);
+      EXPECT_EQ(decode_all(source), c.decoded);
+      EXPECT_EQ(source.fell_back(), c.fell_back);
+      EXPECT_EQ(source.replaced(), c.replaced);
     }
   }
+}
+
+TEST(DecodingSource, ReadsTheEncodingItIsGiven) {
+  struct Case {
+    Charset charset;
+    std::string input;
+    std::string decoded;
+    std::uint64_t replaced;
+  };
+  const Case cases[] = {
+      {Charset::latin1,
+       "Cr\xE8me br\xFBl\xE9"
+       "e \x80",
+       "Cr\x8Ame br\x96l\x82"
+       "e ?",
+       1},
+      {Charset::windows1252, "Cr\xE8me \x80 \x9C \x81", "Cr\x8Ame ? ? ?", 3},
+      {Charset::cp437, "Cr\x8Ame \xC3\xA9", "Cr\x8Ame \xC3\xA9", 0},
+      {Charset::utf8, "Cr\xC3\xA8me \xE8", "Cr\x8Ame ?", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    testing::TrickleInput input(c.input, 5);
+    DecodingSource source(input, start_input(input, c.charset), 16);
+    EXPECT_EQ(decode_all(source), c.decoded);
+    EXPECT_FALSE(source.fell_back());
+    EXPECT_EQ(source.replaced(), c.replaced);
+  }
+  EXPECT_EQ(charset_named("UTF-8"), Charset::utf8);
+  EXPECT_EQ(charset_named("Windows-1252"), Charset::windows1252);
+  EXPECT_EQ(charset_named("latin1"), Charset::latin1);
+  EXPECT_EQ(charset_named("cp437"), Charset::cp437);
+  EXPECT_EQ(charset_named("ebcdic"), std::nullopt);
 }
 
 TEST(Cp437KeptByte, GivesEveryByteFrom128BackAndNoControlPictures) {

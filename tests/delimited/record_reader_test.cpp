@@ -56,7 +56,7 @@ Got got_from(const ReadResult& result, const FieldTable& table) {
 
 // Reads every record (going on after errors) until the end.
 std::vector<Got> read_all(files::InputFile& source, std::size_t buffer_size) {
-  InputEncoding encoding = examine_input(source);
+  InputEncoding encoding = start_input(source);
   RecordReader reader(source, encoding, buffer_size);
   FieldTable table;
   std::vector<Got> all;
@@ -238,6 +238,8 @@ TEST(RecordReader, EndsAtTheEndOfTheFile) {
        "a\r\nb,c",
        {record(1, {"a"}), record(2, {"b", "c"}), end(2)}},
       {"a Ctrl-Z after the last line", "a\r\n\x1A", {record(1, {"a"}), end(2)}},
+      {"a Ctrl-Z before a last line end", "a\r\n\x1A\r\n", {record(1, {"a"}), end(2)}},
+      {"a Ctrl-Z ending a last line", "a,b\x1A\r\n", {record(1, {"a", "b"}), end(1)}},
       {"a Ctrl-Z inside the file is an ordinary byte",
        "a\n\x1A\nb\n",
        {record(1, {"a"}), record(2, {""}), record(3, {"b"}), end(4)}},
@@ -326,12 +328,38 @@ TEST(RecordReader, ReadsBackEveryExportLayout) {
   for (const Case& c : cases) expect_records(c.name, c.input, c.expected);
 }
 
+TEST(RecordReader, MarksWhatItDropsOrSplits) {
+  struct LossCase {
+    const char* name;
+    std::string input;
+    bool split, sixteenth, doubled;
+  };
+  const LossCase cases[] = {
+      {"nothing lost", "1,\"Lamp, brass\",\"\",2\r\n", false, false, false},
+      {"a text over 77 characters", "\"" + repeat("abcdefghi ", 10) + "\"\n", true, false, false},
+      {"a sixteenth field with text", std::string(15, ',') + "p\n", false, true, false},
+      {"an empty sixteenth field", std::string(15, ',') + "\n", false, false, false},
+      {"doubled quotation marks", "\"He said \"\"hi\"\"\",1\n", false, false, true},
+      {"a single mark inside a field is not doubled", "\"5\" Widget\",x\n", false, false, false},
+  };
+  for (const LossCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    files::MemoryFile input(c.input);
+    RecordReader reader(input, start_input(input));
+    FieldTable table;
+    ASSERT_EQ(reader.read(table).status, ReadStatus::record);
+    EXPECT_EQ(table.classic.text_split, c.split);
+    EXPECT_EQ(table.classic.sixteenth_field, c.sixteenth);
+    EXPECT_EQ(table.classic.doubled_marks, c.doubled);
+  }
+}
+
 TEST(RecordReader, RewindsToTheFirstRecord) {
   const std::string bytes =
       "\xEF\xBB\xBF"
       "a,b\r\nc\r\n";
   files::MemoryFile input(bytes);
-  RecordReader reader(input, examine_input(input));
+  RecordReader reader(input, start_input(input));
   FieldTable table;
   ASSERT_EQ(reader.read(table).status, ReadStatus::record);
   ASSERT_EQ(reader.read(table).status, ReadStatus::record);
@@ -370,7 +398,7 @@ TEST(RecordReader, ReadsAFileOfTheFileSystemAgainAfterARewind) {
   files::DiskFileSystem disk;
   files::OpenedFile opened = disk.open_for_reading(dir.file("items.asc"));
   ASSERT_TRUE(opened.file);
-  RecordReader reader(*opened.file, examine_input(*opened.file), 4096);
+  RecordReader reader(*opened.file, start_input(*opened.file), 4096);
   FieldTable table;
   for (int pass = 0; pass < 2; ++pass) {
     int records = 0;

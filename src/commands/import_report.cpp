@@ -1,0 +1,87 @@
+#include "commands/import_report.h"
+
+namespace ventax::commands {
+
+namespace {
+
+std::string records_and_lines(std::uint64_t records, const std::vector<std::uint64_t>& lines) {
+  std::string text = std::to_string(records) + (records == 1 ? " record (line" : " records (lines");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text += (i == 0 ? " " : ", ") + std::to_string(lines[i]);
+  }
+  if (records > lines.size()) text += ", ...";
+  return text + ")";
+}
+
+}  // namespace
+
+void ImportReport::Kind::note(std::uint64_t line) {
+  ++records;
+  if (lines.size() < lines_named) lines.push_back(line);
+}
+
+void ImportReport::note_classic(const delimited::FieldTable& record, std::uint64_t line,
+                                int sample_last_field) {
+  bool dropped = record.classic.sixteenth_field;
+  const int last = std::min(record.last_field_index, delimited::FieldTable::slot_count - 1);
+  for (int field = sample_last_field + 1; field <= last; ++field) {
+    if (!record.fields[static_cast<std::size_t>(field)].empty()) dropped = true;
+  }
+  if (dropped) kinds_[dropped_fields].note(line);
+  if (record.classic.text_split) kinds_[split_texts].note(line);
+  if (record.classic.doubled_marks) kinds_[doubled_marks].note(line);
+}
+
+void ImportReport::note_problem(std::uint64_t line, const std::string& message) {
+  ++problem_count_;
+  if (problems_.size() < problems_named) {
+    problems_.push_back(file_name_ + ":" + std::to_string(line) + ": " + message);
+  }
+}
+
+bool ImportReport::has_losses() const {
+  for (const Kind& kind : kinds_) {
+    if (kind.records > 0) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> ImportReport::loss_lines(int sample_last_field) const {
+  std::vector<std::string> lines;
+  const Kind& dropped = kinds_[dropped_fields];
+  if (dropped.records > 0) {
+    lines.push_back(file_name_ + ": fields past the first record's " +
+                    std::to_string(sample_last_field + 1) + " were dropped in " +
+                    records_and_lines(dropped.records, dropped.lines));
+  }
+  const Kind& split = kinds_[split_texts];
+  if (split.records > 0) {
+    lines.push_back(file_name_ + ": texts over 77 characters went on in the next field in " +
+                    records_and_lines(split.records, split.lines));
+  }
+  const Kind& doubled = kinds_[doubled_marks];
+  if (doubled.records > 0) {
+    lines.push_back(file_name_ + ": doubled quotation marks (\"\") were dropped in " +
+                    records_and_lines(doubled.records, doubled.lines));
+  }
+  if (!lines.empty()) lines.push_back("Try --csv to read " + file_name_ + " as standard CSV.");
+  return lines;
+}
+
+std::vector<std::string> ImportReport::problem_lines() const {
+  std::vector<std::string> lines = problems_;
+  if (problem_count_ > problems_.size()) {
+    const std::uint64_t more = problem_count_ - problems_.size();
+    lines.push_back(file_name_ + ": " + std::to_string(more) +
+                    (more == 1 ? " more record" : " more records") + " can't be written whole");
+  }
+  return lines;
+}
+
+void ImportReport::clear() {
+  kinds_ = {};
+  problems_.clear();
+  problem_count_ = 0;
+}
+
+}  // namespace ventax::commands

@@ -1,0 +1,83 @@
+#include "delimited/field_assembler.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/text.h"
+
+namespace ventax::delimited {
+
+namespace {
+
+constexpr int last_field_allowed = 15;
+
+// Whether the text clean-up would leave nothing of the text.
+bool cleans_to_empty(std::string_view text) {
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte == ' ' || byte == '\r' || byte == '\n' || byte == '\f') continue;
+    return byte < 32 || byte == 127;
+  }
+  return true;
+}
+
+}  // namespace
+
+FieldAssembler::FieldAssembler() {
+  sixteenth_field_.reserve(FieldTable::max_field_length + 1);
+  carried_word_.reserve(FieldTable::max_field_length + 1);
+}
+
+void FieldAssembler::start(FieldTable& table) {
+  for (std::string& slot : table.fields) slot.clear();
+  sixteenth_field_.clear();
+  table.last_field_index = 0;
+  table.classic = {};
+  table_ = &table;
+  field_ = 0;
+  slot_ = &table.fields[0];
+  pending_ = 0;
+}
+
+bool FieldAssembler::next_field() {
+  if (field_ == last_field_allowed) return false;
+  ++field_;
+  slot_ = field_ < FieldTable::slot_count ? &table_->fields[field_] : &sixteenth_field_;
+  pending_ = 0;
+  return true;
+}
+
+bool FieldAssembler::break_full_field() {
+  std::size_t size = slot_->size();
+  bool cut = pending_ > 0 && size > pending_ && (*slot_)[size - pending_ - 1] == ' ';
+  if (cut) {
+    carried_word_.assign(slot_->data() + size - pending_, pending_);
+    slot_->resize(size - pending_ - 1);
+  }
+  text::clean_text(*slot_);
+  table_->classic.text_split = true;
+  if (!next_field()) return false;
+  if (cut) slot_->assign(carried_word_);
+  return true;
+}
+
+void FieldAssembler::clean_field() { text::clean_text(*slot_); }
+
+bool FieldAssembler::pending_word_is_empty() const {
+  return cleans_to_empty(std::string_view(*slot_).substr(slot_->size() - pending_));
+}
+
+void FieldAssembler::finish() {
+  table_->last_field_index = field_;
+  if (field_ == FieldTable::slot_count && !sixteenth_field_.empty()) {
+    text::clean_text(sixteenth_field_);
+    table_->classic.sixteenth_field = !sixteenth_field_.empty();
+  }
+  // A slot is a text: it ends at a NUL byte that a bare field carried in.
+  for (int f = 0; f <= std::min(field_, FieldTable::slot_count - 1); ++f) {
+    std::size_t nul = table_->fields[f].find('\0');
+    if (nul != std::string::npos) table_->fields[f].erase(nul);
+  }
+}
+
+}  // namespace ventax::delimited

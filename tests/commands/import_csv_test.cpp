@@ -1,0 +1,243 @@
+// The import of standard CSV (-i FILE --csv) from files that real tools wrote, and the classic
+// import's reports of what it drops, through the built program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/scratch_dir.h"
+
+namespace ventax::commands {
+namespace {
+
+using testing::run_ventax;
+using testing::RunOptions;
+using testing::RunResult;
+using testing::ScratchDir;
+
+struct ImportDir : ScratchDir {
+  ImportDir() { write("ventrel.ini", std::string(724, '\0')); }
+};
+
+std::string blanks(std::size_t count) { return std::string(count, ' '); }
+
+// A heading line as the import writes it: the price at column 68 when it fits.
+std::string heading(const std::string& order, const std::string& title, const std::string& price) {
+  std::string line = "~" + order + "   " + title + " ";
+  const std::size_t w = order.size() + 3 + title.size() + 3;
+  if (w < 68) line += blanks(68 - w);
+  return line + price + "\r\n";
+}
+
+bool have(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a shell command in the directory; true when it succeeded.
+bool run_in(const ScratchDir& dir, const std::string& command) {
+  return std::system(("cd '" + dir.path() + "' && " + command).c_str()) == 0;
+}
+
+RunResult import_file(const ScratchDir& dir, const std::string& name,
+                      std::vector<std::string> options) {
+  options.insert(options.begin(), {"-i", name});
+  return run_ventax(options, RunOptions{.directory = dir.path()});
+}
+
+// Rows of order number, title, price and a description line that hold what the classic
+// reader gets wrong: the delimiter, quotation marks, line breaks and accents.
+constexpr const char* python_rows =
+    "rows = [['A-1', 'Lamp, brass', '24.95', 'He said \"hi\"'],"
+    " ['A-2', 'Two\\nlines', '5', ''],"
+    " ['A-3', 'Cr\\u00e8me br\\u00fbl\\u00e9e', '1.50', '12\" ruler']]\n";
+
+const std::string lamps_text = "T\r\n" + heading("A-1", "Lamp, brass", "24.95") +
+                               "He said \"hi\"\r\n" + heading("A-2", "Two lines", "5") +
+                               heading("A-3",
+                                       "Cr\x8Ame br\x96l\x82"
+                                       "e",
+                                       "1.50") +
+                               "12\" ruler\r\n";
+
+TEST(ImportCsv, ReadsWhatPythonsCsvWriterAndSqliteWrite) {
+  if (!have("python3") || !have("sqlite3")) GTEST_SKIP() << "needs python3 and sqlite3";
+  struct Case {
+    const char* name;
+    std::string tool;  // writes lamps.csv: a Python script, or sqlite3's input
+    std::vector<std::string> options;
+  };
+  // A Python script that writes lamps.csv, run as python3 gen.py.
+  auto python = [](const std::string& open, const std::string& writer) {
+    return std::string("import csv\n") + python_rows + "with " + open +
+           " as f:\n    w = " + writer + "\n    w.writerows(rows)\n";
+  };
+  const std::string utf8_open = "open(\"lamps.csv\", \"w\", newline=\"\", encoding=\"utf-8\")";
+  const Case cases[] = {
+      {"minimal quoting", python(utf8_open, "csv.writer(f)"), {}},
+      {"full quoting", python(utf8_open, "csv.writer(f, quoting=csv.QUOTE_ALL)"), {}},
+      {"semicolons", python(utf8_open, "csv.writer(f, delimiter=\";\")"), {"--delimiter=;"}},
+      {"tabs", python(utf8_open, "csv.writer(f, delimiter=\"\\t\")"), {"--delimiter=tab"}},
+      {"a byte-order mark and a header row",
+       python("open(\"lamps.csv\", \"w\", newline=\"\", encoding=\"utf-8-sig\")",
+              "csv.writer(f); w.writerow([\"Number\", \"Title\", \"Price\", \"Text\"])"),
+       {"--header"}},
+      {"Windows-1252",
+       python("open(\"lamps.csv\", \"w\", newline=\"\", encoding=\"cp1252\")", "csv.writer(f)"),
+       {"--encoding=windows-1252"}},
+      {"Latin-1",
+       python("open(\"lamps.csv\", \"w\", newline=\"\", encoding=\"latin-1\")", "csv.writer(f)"),
+       {"--encoding=latin1"}},
+      {"sqlite3's .mode csv",
+       "-- sqlite3\n"
+       "create table t(n, d, p, l);\n"
+       "insert into t values('A-1', 'Lamp, brass', '24.95', 'He said \"hi\"'),\n"
+       "  ('A-2', 'Two' || char(10) || 'lines', '5', ''),\n"
+       "  ('A-3', 'Cr\u00e8me br\u00fbl\u00e9e', '1.50', '12\" ruler');\n"
+       ".mode csv\n"
+       "select * from t;\n",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportDir dir;
+    if (c.tool.starts_with("-- sqlite3")) {
+      dir.write("gen.sql", c.tool);
+      ASSERT_TRUE(run_in(dir, "sqlite3 :memory: < gen.sql > lamps.csv"));
+    } else {
+      dir.write("gen.py", c.tool);
+      ASSERT_TRUE(run_in(dir, "python3 gen.py"));
+    }
+    std::vector<std::string> options = {"--csv", "--marks=N,D,P,1", "--title=T"};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    RunResult result = import_file(dir, "lamps.csv", options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(dir.read("lamps.txt"), lamps_text);
+  }
+}
+
+TEST(ImportCsv, DecidesTheEncodingAndSaysWhenItTookCodePage437) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string text;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"UTF-8 with CR LF", "1,Caf\xC3\xA9,2\r\n", heading("1", "Caf\x82", "2"), ""},
+      {"Latin-1 without --encoding: code page 437 and one line about it", "1,Caf\xE9,2\n",
+       heading("1", "Caf\xE9", "2"),
+       "c.csv is not UTF-8: its bytes 128-255 were read as code page 437; if that is wrong, "
+       "name its encoding with --encoding=windows-1252 (or latin1).\n"},
+      {"UTF-8 before a byte that is none: all of it as code page 437",
+       "1,Caf\xC3\xA9,2\n2,\xE9,3\n", heading("1", "Caf\xC3\xA9", "2") + heading("2", "\xE9", "3"),
+       "c.csv is not UTF-8: its bytes 128-255 were read as code page 437; if that is wrong, "
+       "name its encoding with --encoding=windows-1252 (or latin1).\n"},
+      {"a Ctrl-Z before the last line end", "1,a,2\r\n\x1A\r\n", heading("1", "a", "2"), ""},
+      {"a Ctrl-Z after it", "1,a,2\r\n\x1A", heading("1", "a", "2"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportDir dir;
+    dir.write("c.csv", c.input);
+    RunResult result = import_file(dir, "c.csv", {"--csv", "--marks=N,D,P"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(dir.read("c.txt"), "\r\n" + c.text);
+  }
+}
+
+TEST(ImportCsv, WrapsLongDescriptionsOnlyWhenAsked) {
+  const std::string words = "brass lamp with a green glass shade and a long cord of braided linen";
+  const std::string long_text = words + " " + words;  // 137 characters
+  ImportDir dir;
+  dir.write("w.csv", "1,Lamp,2,\"" + long_text + "\",next\n");
+  RunResult refused = import_file(dir, "w.csv", {"--csv", "--marks=N,D,P,1,2"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "w.csv:1: description line 1 is 137 characters, more than 79 (--wrap wraps it)\n"
+            "Nothing was written.\n");
+  EXPECT_FALSE(dir.exists("w.txt"));
+
+  RunResult wrapped = import_file(dir, "w.csv", {"--csv", "--marks=N,D,P,1,2", "--wrap"});
+  EXPECT_EQ(wrapped.status, 0) << wrapped.err;
+  EXPECT_EQ(dir.read("w.txt"), "\r\n" + heading("1", "Lamp", "2") + words +
+                                   " brass lamp\r\nwith a green glass shade and a long cord of "
+                                   "braided linen\r\nnext\r\n");
+}
+
+TEST(ImportCsv, RefusesRecordsThatCannotBeWrittenWholeAndWritesNothing) {
+  const std::string earlier = "Earlier\r\n";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string marks;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a field no mark takes, on a later record", "1,a,2\n2,b,3,extra\n", "--marks=N,D,P", 1,
+       "f.csv:2: field 4 holds text that no mark takes\nNothing was written.\n"},
+      {"a heading line over 79 characters", "1," + std::string(80, 't') + ",2\n", "--marks=N,D,P",
+       1,
+       "f.csv:1: the heading line (order number, title and price) would be 87 characters, more "
+       "than 79\nNothing was written.\n"},
+      {"a description line that would begin an item", "1,a,2,~x\n", "--marks=N,D,P,1", 1,
+       "f.csv:1: description line 1 starts with '~', which would begin a new item\n"
+       "Nothing was written.\n"},
+      {"a control character",
+       "1,a\x01"
+       "b,2\n",
+       "--marks=N,D,P", 1, "f.csv:1: field 2 holds a control character\nNothing was written.\n"},
+      {"a quoted field still open at the end, told at its first line", "1,a,2\n3,\"b\nc\n",
+       "--marks=N,D,P", 10, "f.csv:2: a quoted field is not closed before the end of the file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportDir dir;
+    dir.write("f.csv", c.input);
+    dir.write("f.txt", earlier);
+    RunResult result = import_file(dir, "f.csv", {"--csv", c.marks});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(dir.read("f.txt"), earlier);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"f.csv", "f.txt", "ventrel.ini"}));
+  }
+}
+
+TEST(ImportClassic, ReportsEachKindOfLossAndStrictWritesNothing) {
+  ImportDir dir;
+  const std::string input =
+      "1,Lamp,2\r\n2,Desk,3,spare,more\r\n\"3\",\"He said \"\"hi\"\"\",4\r\n"
+      "4,\"" +
+      std::string(70, 'a') + " bbbbbbbbbb\",5\r\n";
+  dir.write("l.asc", input);
+  const std::string report =
+      "l.asc: fields past the first record's 3 were dropped in 2 records (lines 2, 4)\n"
+      "l.asc: texts over 77 characters went on in the next field in 1 record (line 4)\n"
+      "l.asc: doubled quotation marks (\"\") were dropped in 1 record (line 3)\n"
+      "Try --csv to read l.asc as standard CSV.\n";
+  RunResult result = import_file(dir, "l.asc", {"--marks=N,D,P"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, report);
+  EXPECT_EQ(dir.read("l.txt"), "\r\n" + heading("1", "Lamp", "2") + heading("2", "Desk", "3") +
+                                   heading("3", "He said hi", "4") +
+                                   heading("4", std::string(70, 'a'), "bbbbbbbbbb"));
+
+  dir.write("l.txt", "Earlier\r\n");
+  RunResult strict = import_file(dir, "l.asc", {"--marks=N,D,P", "--strict"});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.err, report + "Nothing was written (--strict).\n");
+  EXPECT_EQ(dir.read("l.txt"), "Earlier\r\n");
+
+  dir.write("ok.asc", "1,Lamp,2\r\n");
+  RunResult clean = import_file(dir, "ok.asc", {"--marks=N,D,P", "--strict"});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.err, "");
+}
+
+}  // namespace
+}  // namespace ventax::commands
