@@ -1,8 +1,10 @@
 #include "catalog/menu_file.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "catalog/catalog_names.h"
+#include "catalog/source_encoding.h"
 #include "catalog/source_text.h"
 #include "files/directory_lock.h"
 #include "files/find_file.h"
@@ -75,7 +77,7 @@ void check_menu_file(files::FileSystem& file_system, program::Console& console,
 }
 
 void update_menu_file(files::FileSystem& file_system, program::Console& console,
-                      const std::string& source_name) {
+                      const std::string& source_name, bool utf8_source) {
   const CatalogNames names = catalog_names(source_name);
   if (names.reserved) return;
   const char* menu_name = menu_file_name(names);
@@ -86,12 +88,15 @@ void update_menu_file(files::FileSystem& file_system, program::Console& console,
 
   const std::string source_path =
       files::existing_name_ignore_case(source_name).value_or(source_name);
-  files::WholeFile source = files::read_file(file_system, source_path, menu_title_capacity);
+  // A character of UTF-8 takes at most four bytes.
+  files::WholeFile source =
+      files::read_file(file_system, source_path, menu_title_capacity * (utf8_source ? 4 : 1));
   if (source.fault.failed()) {
     console << "\nCan't open " << source_name;
     program::error_exit(program::ExitStatus::failure);
   }
-  const std::string& head = source.bytes;
+  std::string head = utf8_source ? stored_text(source.bytes) : std::move(source.bytes);
+  head.resize(std::min(head.size(), menu_title_capacity));
   MenuEntry new_entry{head.substr(0, head.find_first_of("|\r\n")), names.output_name};
 
   std::vector<MenuEntry> kept;

@@ -41,8 +41,9 @@ std::string format_menu_file(const std::vector<MenuEntry>& entries);
 // would hold more than 99 entries (status 1, menu unchanged) or the menu file can't be
 // written (error exit 1); the old menu file stays whole in every case. A pending interrupt
 // ends it with the interrupt's status.
+// A UTF-8 source (`utf8_source`) gives its title in code page 437, as the catalog stores it.
 void update_menu_file(files::FileSystem& file_system, program::Console& console,
-                      const std::string& source_name);
+                      const std::string& source_name, bool utf8_source = false);
 
 // Ends the program as update_menu_file does when the menu file that `source_name` would be
 // entered in exists but can't be read; returns when it can be read or is missing. Lets a
