@@ -1,8 +1,11 @@
 #include "catalog/catalog_check.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
+#include <vector>
 
+#include "catalog/source_encoding.h"
 #include "catalog/source_text.h"
 #include "files/byte_reader.h"
 #include "text/text.h"
@@ -22,12 +25,34 @@ class Checker {
  public:
   Checker(const CatalogNames& names, int tab_width,
           const std::function<void(const CatalogProblem&)>& report)
-      : limit_items_(!names.reserved && !names.order_form),
+      : report_(&report),
+        limit_items_(!names.reserved && !names.order_form),
         limit_lines_(!names.manual),
         // Order forms and the main program's own texts are no item catalogs: nobody exports them.
         check_items_(!names.reserved && !names.order_form),
-        tab_width_(tab_width),
-        report_(report) {}
+        tab_width_(tab_width) {}
+
+  // Problems are held back from now on, until release() or until the checker is dropped.
+  void hold() { holding_ = true; }
+  void release() {
+    holding_ = false;
+    for (const CatalogProblem& problem : held_) (*report_)(problem);
+    held_.clear();
+  }
+
+  // A character that code page 437 lacks, stored as '?'.
+  void unmapped(char32_t character) {
+    char message[80];
+    std::snprintf(message, sizeof message,
+                  "character U+%04X has no code page 437 form and is stored as '?'",
+                  static_cast<unsigned>(character));
+    if (pending_cr_) {
+      pending_cr_ = false;
+      character_('\r');
+    }
+    problem(width_ + 1, message);
+    byte('?');
+  }
 
   void byte(std::uint8_t c) {
     if (c == '\n') {
@@ -37,7 +62,7 @@ class Checker {
     // A CR counts as a character only when something but the line end follows it.
     if (pending_cr_) {
       pending_cr_ = false;
-      character('\r');
+      character_('\r');
     }
     if (c == '\r') {
       pending_cr_ = true;
@@ -49,14 +74,24 @@ class Checker {
     }
     if (c == '\t') {
       // Expanded as the compress command expands it, before anything else looks at the line.
-      for (std::size_t n = tab_blanks(width_, tab_width_); n > 0; --n) character(' ');
+      for (std::size_t n = tab_blanks(width_, tab_width_); n > 0; --n) character_(' ');
       return;
     }
-    character(c);
+    character_(c);
   }
 
+  std::uint64_t finish() {
+    if (width_ > 0 || pending_cr_) end_line(false);
+    if (line_ <= 2 && check_items_) {
+      problem_at(2, 1, "second line is not a heading line, so the catalog exports no items");
+    }
+    release();
+    return count_;
+  }
+
+ private:
   // One character of the line as the compress command leaves it (tabs expanded).
-  void character(std::uint8_t c) {
+  void character_(std::uint8_t c) {
     ++width_;
     if (width_ > line_width_limit && !reported_width_) {
       problem(width_, "line is longer than 79 characters");
@@ -71,15 +106,6 @@ class Checker {
     if (kept_.size() < kept_line_size) kept_.push_back(static_cast<char>(c));
   }
 
-  std::uint64_t finish() {
-    if (width_ > 0 || pending_cr_) end_line(false);
-    if (line_ <= 2 && check_items_) {
-      problem_at(2, 1, "second line is not a heading line, so the catalog exports no items");
-    }
-    return count_;
-  }
-
- private:
   // The line's contents are checked, then its line end counted as the compress command counts.
   void end_line(bool complete) {
     pending_cr_ = false;
@@ -171,14 +197,21 @@ class Checker {
   }
   void problem_at(std::uint64_t line, std::uint64_t column, const std::string& message) {
     ++count_;
-    report_({line, column == 0 ? 1 : column, message});
+    const CatalogProblem found{line, column == 0 ? 1 : column, message};
+    if (holding_) {
+      held_.push_back(found);
+    } else {
+      (*report_)(found);
+    }
   }
 
-  const bool limit_items_;
-  const bool limit_lines_;
-  const bool check_items_;
-  const int tab_width_;
-  const std::function<void(const CatalogProblem&)>& report_;
+  const std::function<void(const CatalogProblem&)>* report_;
+  bool holding_ = false;
+  std::vector<CatalogProblem> held_;
+  bool limit_items_;
+  bool limit_lines_;
+  bool check_items_;
+  int tab_width_;
 
   std::uint64_t line_ = 1;
   std::size_t width_ = 0;  // characters of the line so far, tabs expanded
@@ -197,10 +230,46 @@ class Checker {
 
 std::uint64_t check_catalog(files::ByteSource& text, const CatalogNames& names, int tab_width,
                             const std::function<void(const CatalogProblem&)>& report) {
-  Checker checker(names, tab_width, report);
+  // Two readings of the text go side by side from its first byte beyond ASCII, where they
+  // start to differ, for as long as it may be UTF-8; each holds its problems back until the
+  // text shows which one it is.
+  Checker bytes(names, tab_width, report);
+  std::optional<Checker> utf8;
+  bool may_be_utf8 = true;
+  bool at_start = true;  // no character of the text read yet
+  Utf8Decoder decoder;
   files::ByteReader reader(text);
-  for (int c = reader.next(); c >= 0; c = reader.next()) checker.byte(static_cast<std::uint8_t>(c));
-  return checker.finish();
+  for (int next = reader.next(); next >= 0; next = reader.next()) {
+    const auto c = static_cast<std::uint8_t>(next);
+    if (may_be_utf8 && (c >= 0x80 || decoder.inside_character())) {
+      if (!utf8) {
+        bytes.hold();
+        utf8.emplace(bytes);
+      }
+      const Utf8Decoder::Step step = decoder.feed(c);
+      if (step.kind == Utf8Decoder::Kind::invalid) {
+        may_be_utf8 = false;
+        utf8.reset();
+        bytes.release();
+      } else if (step.kind == Utf8Decoder::Kind::character) {
+        const StoredByte stored = stored_byte(step.character);
+        if (at_start && step.character == byte_order_mark) {
+          // A byte-order mark opening the text is no character.
+        } else if (stored.replaced) {
+          utf8->unmapped(step.character);
+        } else {
+          utf8->byte(stored.byte);
+        }
+      }
+    } else if (utf8) {
+      utf8->byte(c);
+    }
+    at_start = at_start && may_be_utf8 && decoder.inside_character();
+    bytes.byte(c);
+  }
+  // The reading that is not taken never releases what it held.
+  if (utf8 && !decoder.inside_character()) return utf8->finish();
+  return bytes.finish();
 }
 
 }  // namespace ventax::catalog

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -69,6 +70,12 @@ void decode(files::ByteSource& input, Emit&& emit) {
   files::ByteReader reader(input);
   detail::decode_from([&reader] { return reader.next(); }, emit);
 }
+
+// Decodes `input` and hands its text to `text` in order, in pieces of up to 64 KB (none
+// empty), until the input ends or `text` returns false. The fast form for whole catalogs: same
+// text as decode(), memory fixed at the ring's history, one input buffer and one output buffer.
+void decode_blocks(files::ByteSource& input,
+                   const std::function<bool(std::span<const std::uint8_t>)>& text);
 
 // The text that `compressed` stands for.
 std::vector<std::uint8_t> decode_bytes(std::span<const std::uint8_t> compressed);

@@ -1,8 +1,10 @@
 #include "catalog/menu_file.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "catalog/catalog_names.h"
+#include "catalog/source_encoding.h"
 #include "catalog/source_text.h"
 #include "files/find_file.h"
 #include "text/text.h"
@@ -75,7 +77,7 @@ MenuUpdate check_menu_file(files::FileSystem& file_system, const std::string& so
 }
 
 MenuUpdate update_menu_file(files::FileSystem& file_system, const std::string& source_name,
-                            const std::function<bool()>& stop) {
+                            const std::function<bool()>& stop, bool utf8_source) {
   const CatalogNames names = catalog_names(source_name);
   if (names.reserved) return {};
   MenuUpdate result;
@@ -87,10 +89,12 @@ MenuUpdate update_menu_file(files::FileSystem& file_system, const std::string& s
   };
   const std::string menu_path = existing_path(result.menu_name);
 
-  files::WholeFile source =
-      files::read_file(file_system, existing_path(source_name), menu_title_capacity);
+  // A character of UTF-8 takes at most four bytes.
+  files::WholeFile source = files::read_file(file_system, existing_path(source_name),
+                                             menu_title_capacity * (utf8_source ? 4 : 1));
   if (source.fault.failed()) return end(MenuOutcome::source_unreadable, source.fault);
-  const std::string& head = source.bytes;
+  std::string head = utf8_source ? stored_text(source.bytes) : std::move(source.bytes);
+  head.resize(std::min(head.size(), menu_title_capacity));
   MenuEntry new_entry{head.substr(0, head.find_first_of("|\r\n")), names.output_name};
 
   files::WholeFile menu_bytes = read_menu_file(file_system, menu_path);

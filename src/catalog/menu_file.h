@@ -61,8 +61,9 @@ struct MenuUpdate {
 // new menu file is put in place. On any outcome but done the old menu file stays whole. The
 // caller holds the directory lock for the menu file (files::DirectoryLock) around the call,
 // so that two runs at once never lose each other's entry.
+// A UTF-8 source (`utf8_source`) gives its title in code page 437, as the catalog stores it.
 MenuUpdate update_menu_file(files::FileSystem& file_system, const std::string& source_name,
-                            const std::function<bool()>& stop);
+                            const std::function<bool()>& stop, bool utf8_source = false);
 
 // Tells, as update_menu_file would (done or menu_unreadable), whether the menu file that
 // `source_name` would be entered in can be read. Lets a command stop before it changes

@@ -12,6 +12,7 @@
 #include "catalog/catalog_names.h"
 #include "catalog/encoder.h"
 #include "catalog/menu_file.h"
+#include "catalog/source_encoding.h"
 #include "catalog/source_text.h"
 #include "commands/progress_bar.h"
 #include "files/directory_lock.h"
@@ -83,45 +84,97 @@ std::unique_ptr<files::InputFile> open_source(files::FileSystem& file_system, co
   fail(report, read_failure(source_name, opened.fault));
 }
 
-// Copies the source into `copy`, expanding tabs and enforcing the line limits. Ends the
-// program on a limit or a read error; `copy` is then discarded by its destructor.
-void copy_expanding_tabs(files::InputFile& source, files::OutputFile& copy,
-                         const std::string& source_name, int tab_width,
-                         const catalog::CatalogNames& names, const Report& report) {
+// How the copy pass took the source's bytes (see catalog/source_encoding.h). A pass that
+// followed the source as UTF-8 and then met a byte that is no UTF-8 must be run again taking
+// bytes when a tab came after a character of several bytes on its line: only there do the
+// two readings expand a tab differently.
+enum class CopyEnd { bytes, utf8, again_as_bytes };
+
+// Copies the source into `copy`, expanding tabs and enforcing the line limits; tab stops count
+// characters. Ends the compression on a limit or a read error; `copy` is then discarded by its
+// destructor. Progress dots are printed only for lines past `quiet_lines` (the lines a first
+// pass already showed).
+CopyEnd copy_expanding_tabs(files::InputFile& source, files::OutputFile& copy,
+                            const std::string& source_name, int tab_width,
+                            const catalog::CatalogNames& names, bool may_be_utf8, int quiet_lines,
+                            int& lines, const Report& report) {
   const bool limit_items = !names.reserved && !names.order_form;
-  std::size_t column = 0;  // characters of the line so far, tabs expanded
+  // Characters of the line so far, tabs expanded; while the source may still be UTF-8, the
+  // same count taking each byte as a character.
+  std::size_t column = 0;
+  std::size_t byte_column = 0;
   int item_lines = 0;
-  int lines = 0;
   int progress = 0;
   std::uint64_t bytes_read = 0;
+  lines = 0;
+  bool utf8 = may_be_utf8;
+  bool beyond_ascii = false;
+  bool at_start = true;       // no character of the source read yet
+  bool wide_in_line = false;  // a character of several bytes on this line so far
+  bool tabs_differ = false;   // a tab expanded differently from how the bytes would expand it
+  catalog::Utf8Decoder decoder;
   std::vector<std::uint8_t> input(chunk_size);
   std::vector<std::uint8_t> output;
   output.reserve(chunk_size * 2);
-  // Bytes that need more than a copy: only they can change the counts or the limits.
-  static constexpr auto needs_care = [] {
+  // Bytes that need more than a copy: only they can change the counts or the limits, and
+  // while the source may be UTF-8, the bytes beyond ASCII.
+  static constexpr auto care_table = [](bool beyond_ascii_too) {
     std::array<bool, 256> table{};
     table['\t'] = table['\n'] = table['~'] = true;
+    for (int c = 0x80; c < 0x100 && beyond_ascii_too; ++c) table[c] = true;
     return table;
-  }();
+  };
+  static constexpr auto care_for_bytes = care_table(false);
+  static constexpr auto care_for_utf8 = care_table(true);
   while (std::size_t count = source.read(input)) {
     output.clear();
     for (std::size_t k = 0; k < count; ++k) {
+      const std::array<bool, 256>& needs_care = utf8 ? care_for_utf8 : care_for_bytes;
       // A run of other bytes is copied whole and only moves the column.
       std::size_t run_end = k;
-      while (run_end < count && !needs_care[input[run_end]]) ++run_end;
+      if (!decoder.inside_character()) {
+        while (run_end < count && !needs_care[input[run_end]]) ++run_end;
+      }
       if (run_end > k) {
         output.insert(output.end(), input.begin() + static_cast<std::ptrdiff_t>(k),
                       input.begin() + static_cast<std::ptrdiff_t>(run_end));
         column += run_end - k;
+        byte_column += run_end - k;
+        at_start = false;
         k = run_end;
         if (k == count) break;
       }
       std::uint8_t c = input[k];
+      if (utf8 && (c >= 0x80 || decoder.inside_character())) {
+        const catalog::Utf8Decoder::Step step = decoder.feed(c);
+        beyond_ascii = true;
+        if (step.kind == catalog::Utf8Decoder::Kind::invalid) {
+          // No UTF-8 after all: from here on the column counts bytes, and this byte is
+          // handled as the bytes reading handles it.
+          if (tabs_differ) return CopyEnd::again_as_bytes;
+          utf8 = false;
+          column = byte_column;
+        } else {
+          ++byte_column;
+          if (step.kind == catalog::Utf8Decoder::Kind::character) {
+            // A byte-order mark opening the text takes no column.
+            if (!(at_start && step.character == catalog::byte_order_mark)) ++column;
+            wide_in_line = true;
+            at_start = false;
+          }
+          output.push_back(c);
+          continue;
+        }
+      }
+      at_start = false;
       if (c == '~') item_lines = 0;
       if (c == '\t') {
         const std::size_t blanks = catalog::tab_blanks(column, tab_width);
+        const std::size_t byte_blanks = catalog::tab_blanks(byte_column, tab_width);
+        if (utf8 && wide_in_line && blanks != byte_blanks) tabs_differ = true;
         output.insert(output.end(), blanks, ' ');
         column += blanks;
+        byte_column += byte_blanks;
         continue;
       }
       if (c == '\n') {
@@ -134,7 +187,7 @@ void copy_expanding_tabs(files::InputFile& source, files::OutputFile& copy,
                "Too many lines in description.  Exiting on line #" + std::to_string(lines) + ".\n");
         }
         if (progress == 30) {
-          report.progress << '.';
+          if (lines > quiet_lines) report.progress << '.';
           progress = 0;
         }
       }
@@ -144,7 +197,8 @@ void copy_expanding_tabs(files::InputFile& source, files::OutputFile& copy,
       }
       output.push_back(c);
       ++column;
-      if (c == '\n') column = 0;
+      ++byte_column;
+      if (c == '\n') column = byte_column = 0, wide_in_line = false;
     }
     copy.write(output);
     report.progress.flush();  // the dots show as the work goes on
@@ -152,6 +206,9 @@ void copy_expanding_tabs(files::InputFile& source, files::OutputFile& copy,
     report.bar.update(bytes_read);
   }
   if (source.error() != 0) fail(report, "\n" + read_failure(source_name, source.error()));
+  if (utf8 && decoder.inside_character())
+    return tabs_differ ? CopyEnd::again_as_bytes : CopyEnd::bytes;
+  return utf8 && beyond_ascii ? CopyEnd::utf8 : CopyEnd::bytes;
 }
 
 // Tells what a menu file update came to; a failure ends the compression of this file.
@@ -185,14 +242,16 @@ void report_menu_update(const Report& report, const catalog::MenuUpdate& update,
 // Enters the new compressed catalog in its menu file, holding the directory's lock from the
 // read of the menu file to the rename of its new version: a second run waits.
 void enter_in_menu(files::FileSystem& file_system, const Report& report,
-                   const std::string& source_name, const catalog::CatalogNames& names) {
+                   const std::string& source_name, const catalog::CatalogNames& names,
+                   bool utf8_source) {
   if (names.reserved) return;
   files::DirectoryLock lock;
   if (!lock.acquire_for(catalog::menu_file_name(names), report.console)) fail(report, "");
-  report_menu_update(report,
-                     catalog::update_menu_file(file_system, source_name,
-                                               [] { return program::pending_signal() != 0; }),
-                     source_name);
+  report_menu_update(
+      report,
+      catalog::update_menu_file(
+          file_system, source_name, [] { return program::pending_signal() != 0; }, utf8_source),
+      source_name);
 }
 
 // Yields the title line with its password shifted, then the rest of the file unchanged. The
@@ -223,7 +282,7 @@ class ShiftedTitleSource final : public files::ByteSource {
 };
 
 // Reads the title line: up to 79 bytes, ending after the first LF if one comes sooner.
-std::vector<std::uint8_t> read_title_line(files::InputFile& source) {
+std::vector<std::uint8_t> read_title_line(files::ByteSource& source) {
   std::vector<std::uint8_t> title;
   std::uint8_t byte;
   while (title.size() < catalog::shifted_title_bytes && source.read(std::span(&byte, 1)) == 1) {
@@ -260,6 +319,7 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
   // A menu file that can't be read must stop the command before the source changes.
   report_menu_update(report, catalog::check_menu_file(file_system, source_name), source_name);
 
+  bool utf8 = false;  // the source is UTF-8: the catalog stores its code page 437 bytes
   {
     std::unique_ptr<files::InputFile> source =
         open_source(file_system, report, source_path, source_name);
@@ -268,7 +328,21 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
       creation_failed(report, copy.fault, source_name, "Can't open temporary file.\n");
     report.progress << "Checking file and expanding tabs.";
     report.bar.start(source_name + ": checking", source_size);
-    copy_expanding_tabs(*source, *copy.file, source_name, tab_width, names, report);
+    int lines = 0;
+    CopyEnd end = copy_expanding_tabs(*source, *copy.file, source_name, tab_width, names, true, 0,
+                                      lines, report);
+    if (end == CopyEnd::again_as_bytes) {
+      copy.file->discard();
+      copy = file_system.start_replacing(source_path);
+      if (!copy.file)
+        creation_failed(report, copy.fault, source_name, "Can't open temporary file.\n");
+      if (!source->seek(0)) fail(report, "\n" + read_failure(source_name, source->error()));
+      const int shown = lines;
+      report.bar.start(source_name + ": checking", source_size);
+      end = copy_expanding_tabs(*source, *copy.file, source_name, tab_width, names, false, shown,
+                                lines, report);
+    }
+    utf8 = end == CopyEnd::utf8;
     report.progress << "\n";
     if (!copy.file->commit()) {
       if (!copy.file->rename_failed()) fail(report, write_failure(source_name, copy.file->error()));
@@ -278,8 +352,11 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
 
   std::unique_ptr<files::InputFile> source =
       open_source(file_system, report, source_path, source_name);
+  std::optional<catalog::Utf8ToCp437Source> translated;
+  if (utf8) translated.emplace(*source);
+  files::ByteSource& text = translated ? static_cast<files::ByteSource&>(*translated) : *source;
   report.progress << "Looking for security code.\n";
-  std::vector<std::uint8_t> title = read_title_line(*source);
+  std::vector<std::uint8_t> title = read_title_line(text);
   if (catalog::shift_password(title, catalog::ShiftDirection::apply))
     report.progress << "Encrypting security code.\n";
 
@@ -288,7 +365,7 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
   files::StartedFile output = file_system.start_replacing(output_path);
   if (!output.file)
     creation_failed(report, output.fault, names.output_name, "??? " + source_name + "\n");
-  ShiftedTitleSource input(std::move(title), *source, report.progress);
+  ShiftedTitleSource input(std::move(title), text, report.progress);
   report.progress << "\nCompressing: .";
   report.bar.start(source_name + ": compressing", size_for_bar(report.bar, source_path));
   const catalog::EncodeTotals totals =
@@ -302,10 +379,16 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
     report.progress << "\nOriginal File: " << totals.bytes_read << " bytes\n"
                     << "Compressed File: " << totals.bytes_written << " bytes\n";
   }
+  // What became '?' is told even in quiet runs: a loss is never silent.
+  if (translated && translated->replaced() > 0) {
+    const std::uint64_t replaced = translated->replaced();
+    console << replaced << (replaced == 1 ? " character" : " characters")
+            << " without a code page 437 form stored as '?'.\n";
+  }
   if (source->error() != 0) fail(report, read_failure(source_name, source->error()));
   if (!output.file->commit()) fail(report, write_failure(names.output_name, output.file->error()));
 
-  enter_in_menu(file_system, report, source_name, names);
+  enter_in_menu(file_system, report, source_name, names, utf8);
   program::check_interrupt();  // an interrupt that came at the very end is not a success
   if (report.style.script && !report.style.quiet) {
     console << source_name << ": " << totals.bytes_read << " bytes, compressed to "

@@ -140,6 +140,22 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
   return std::nullopt;
 }
 
+std::optional<std::uint8_t> cp437_text_byte(char32_t character) {
+  // Every glyph of the bytes 128 to 255 lies below U+2600.
+  constexpr char32_t first = 0x80;
+  constexpr char32_t end = 0x2600;
+  static const std::array<std::uint8_t, end - first> table = [] {
+    std::array<std::uint8_t, end - first> bytes{};
+    for (char32_t c = first; c < end; ++c) {
+      const std::optional<std::uint8_t> byte = unicode_to_cp437(c);
+      if (byte && *byte >= 0x80) bytes[c - first] = *byte;
+    }
+    return bytes;
+  }();
+  if (character < first || character >= end || table[character - first] == 0) return std::nullopt;
+  return table[character - first];
+}
+
 std::string to_cp437(std::string_view utf8) {
   std::string out;
   std::size_t pos = 0;

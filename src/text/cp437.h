@@ -19,6 +19,11 @@ char32_t cp437_to_unicode(std::uint8_t byte);
 // 32-126 map to themselves; a blank never comes back as 0.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t character);
 
+// The byte 128 to 255 that stands for a character beyond ASCII in stored text, or nothing when
+// the code page has none. Characters the code page draws with a control byte (the smiley, the
+// bullet, the house...) have none here: text clean-up would end a text at them.
+std::optional<std::uint8_t> cp437_text_byte(char32_t character);
+
 // Turns UTF-8 text into code page 437 bytes (convenient for writing "═════[ Title ]═════" or
 // "░▒▓█" in source). A character the code page lacks, or a malformed sequence, becomes '?'.
 std::string to_cp437(std::string_view utf8);

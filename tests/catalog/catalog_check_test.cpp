@@ -83,6 +83,34 @@ TEST(CatalogCheck, ReportsEveryProblemWithItsPlace) {
   for (const Case& c : cases) EXPECT_EQ(problems_of(c.text, c.name), c.problems) << c.what;
 }
 
+// A UTF-8 text is measured in characters and each character code page 437 lacks is named;
+// any other text is code page 437, byte for byte, even when it looks like UTF-8 at first.
+TEST(CatalogCheck, ReadsAUtf8TextAsCharacters) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string problems;
+  };
+  std::string e_acute;
+  for (int k = 0; k < 79; ++k) e_acute += "\xC3\xA9";
+  const Case cases[] = {
+      {"79 characters of two bytes fit a line", e_acute + "\r\n" + item(0), ""},
+      {"80 do not", e_acute + "\xC3\xA9\r\n" + item(0),
+       "1:80: line is longer than 79 characters\n"},
+      {"characters without a code page 437 form, after a tab",
+       "T\r\n" + item(0) + "\t\xE2\x82\xAC and \xF0\x9F\x98\x80\r\n",
+       "3:9: character U+20AC has no code page 437 form and is stored as '?'\n"
+       "3:15: character U+1F600 has no code page 437 form and is stored as '?'\n"},
+      {"a byte-order mark opening the text takes no column",
+       "\xEF\xBB\xBFLamps | 123456789012345678901\r\n" + item(0),
+       "1:9: password is longer than 20 characters and can never be typed at export\n"},
+      {"one byte that is no UTF-8 makes all of it code page 437",
+       e_acute + "\r\n" + item(0) + "\xE2\x82\xAC \x82\r\n",
+       "1:80: line is longer than 79 characters\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(problems_of(c.text), c.problems) << c.what;
+}
+
 TEST(CatalogCheck, TheManualHasNoCatalogLimit) {
   std::string text = "Manual\r\n" + item(0);
   for (int k = 0; k < 800; ++k) text += item(0);

@@ -9,6 +9,7 @@
 #include "catalog/chunked_source.h"
 #include "catalog/encoder.h"
 #include "catalog/sample_data.h"
+#include "files/memory_file.h"
 
 namespace ventax::catalog {
 namespace {
@@ -61,6 +62,36 @@ TEST(Decode, EmitsTheSameBytesInOrderFromAChunkedSource) {
   Bytes emitted;
   decode(chunked, [&emitted](std::uint8_t c) { emitted.push_back(c); });
   EXPECT_EQ(emitted, text);
+}
+
+// The whole-text decoder copies matches in blocks whose size depends on how far back they
+// reach; every distance and length must give what the plain byte-at-a-time decoder gives,
+// also right at the start, where matches reach into the starting ring.
+TEST(Decode, BlockCopiesGiveWhatTheByteDecoderGives) {
+  for (unsigned literals : {0u, 8u, 40u}) {
+    Bytes packed;
+    unsigned text_length = 0;
+    for (unsigned k = 0; k < literals; ++k, ++text_length) {
+      if (k % 8 == 0) packed.push_back(0xFF);  // a group of eight literals
+      packed.push_back(static_cast<std::uint8_t>('a' + k % 26));
+    }
+    unsigned matches = 0;
+    for (unsigned distance = 1; distance <= 24; ++distance) {
+      for (unsigned count = THRESHOLD + 1; count <= F; count += 5, ++matches) {
+        if (matches % 8 == 0) packed.push_back(0x00);  // a group of eight matches
+        const unsigned position = (initial_ring_position + text_length - distance) & ring_mask;
+        packed.push_back(static_cast<std::uint8_t>(position & 0xFF));
+        packed.push_back(
+            static_cast<std::uint8_t>(((position >> 4) & 0xF0) | (count - THRESHOLD - 1)));
+        text_length += count;
+      }
+    }
+    files::MemoryFile source(packed);
+    Bytes plain;
+    decode(source, [&plain](std::uint8_t c) { plain.push_back(c); });
+    ASSERT_EQ(plain.size(), text_length);
+    EXPECT_EQ(decode_bytes(packed), plain) << literals << " literals first";
+  }
 }
 
 TEST(Decode, AcceptsArbitraryBytes) {

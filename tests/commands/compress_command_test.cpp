@@ -233,6 +233,76 @@ TEST(CompressCommand, LongTitleLineHasOnlyItsFirst79BytesShifted) {
   EXPECT_EQ(dir.read("L.TXT"), title);
 }
 
+// A UTF-8 source stays UTF-8 with its tabs expanded by characters; the catalog and the menu
+// hold code page 437, with '?' for what the code page lacks, counted on the console.
+TEST(CompressCommand, Utf8SourceIsStoredInCodePage437) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  std::string long_password;
+  for (int k = 0; k < 80; ++k) long_password += "\xC3\xA9";  // 80 e acute, 160 bytes
+  const std::string source =
+      "\xEF\xBB\xBF"
+      "Cr\xC3\xA8me | " +
+      long_password +
+      "\r\n~A1\tCr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+      "e\t9.95\r\n"
+      "\tPrice \xE2\x82\xAC"
+      "5 \xF0\x9F\x98\x80\r\n";
+  const std::string expanded =
+      "\xEF\xBB\xBF"
+      "Cr\xC3\xA8me | " +
+      long_password +
+      "\r\n~A1     Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+      "e    9.95\r\n"
+      "        Price \xE2\x82\xAC"
+      "5 \xF0\x9F\x98\x80\r\n";
+  const std::string catalog = "Cr\x8Ame | " + std::string(80, '\x82') +
+                              "\r\n~A1     Cr\x8Ame br\x96l\x82"
+                              "e    9.95\r\n"
+                              "        Price ?5 ?\r\n";
+  dir.write("CAT.TXT", source);
+  RunResult result = compress(dir, {"CAT.TXT"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, success_output(catalog, true, dir.read("CAT.vx").size()) +
+                            "2 characters without a code page 437 form stored as '?'.\n");
+  EXPECT_EQ(dir.read("CAT.TXT"), expanded);
+  // The password is shifted within the first 79 characters of the title line.
+  EXPECT_EQ(decode_file(dir, "CAT.vx"), stored_text(catalog));
+  EXPECT_EQ(dir.read("ventrel.tl"), "Cr\x8Ame  | CAT.vx\r\n");
+}
+
+// Whatever is not valid UTF-8 is taken byte for byte as before, even when it reads as UTF-8
+// for a while: a tab after a character of two bytes then expands by bytes, and the dots of
+// the lines read before the text showed what it is are not printed twice.
+TEST(CompressCommand, CodePage437SourceIsStoredByteForByte) {
+  struct Case {
+    const char* what;
+    std::string source, expanded;
+  };
+  std::string many_lines;
+  for (int k = 0; k < 40; ++k) many_lines += "line\r\n";
+  const Case cases[] = {
+      {"letters and box drawing", "Cr\x82me\t|\x82\r\n~\xC4\xC4\xC4\tx 1\r\n",
+       "Cr\x82me   |\x82\r\n~\xC4\xC4\xC4    x 1\r\n"},
+      {"UTF-8 up to a late stray byte", "T\r\n~x\xC3\xA9\tb 1\r\n" + many_lines + "\xFF\r\n",
+       "T\r\n~x\xC3\xA9    b 1\r\n" + many_lines + "\xFF\r\n"},
+      {"a character cut short at the end", "T\r\n~x\xC3\xA9\tb 1\r\n\xE2\x82",
+       "T\r\n~x\xC3\xA9    b 1\r\n\xE2\x82"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    dir.write("M.FRM", c.source);
+    RunResult result = compress(dir, {"M.FRM"});
+    EXPECT_EQ(result.status, 0) << c.what;
+    EXPECT_EQ(result.out,
+              success_output(c.expanded, c.expanded.find('|') < 20, dir.read("M.vx").size()))
+        << c.what;
+    EXPECT_EQ(dir.read("M.FRM"), c.expanded) << c.what;
+    EXPECT_EQ(decode_file(dir, "M.vx"), stored_text(c.expanded)) << c.what;
+  }
+}
+
 TEST(CompressCommand, MenuEntriesAreReplacedPrunedAndSorted) {
   ScratchDir dir;
   dir.write("VENTREL.INI", settings);
