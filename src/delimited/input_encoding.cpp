@@ -1,26 +1,12 @@
 #include "delimited/input_encoding.h"
 
-#include <array>
 #include <cstring>
+#include <string_view>
 #include <vector>
-
-#include "text/cp437.h"
 
 namespace ventax::delimited {
 
 namespace {
-
-// Every character of code page 437 lies below this code point.
-constexpr char32_t table_end = 0x2600;
-
-std::array<std::uint8_t, table_end - 0x80> build_kept_table() {
-  std::array<std::uint8_t, table_end - 0x80> table{};
-  for (char32_t c = 0x80; c < table_end; ++c) {
-    std::optional<std::uint8_t> byte = text::unicode_to_cp437(c);
-    if (byte && *byte >= 0x80) table[c - 0x80] = *byte;
-  }
-  return table;
-}
 
 bool all_ascii(const std::uint8_t* bytes) {
   std::uint64_t word;
@@ -29,26 +15,6 @@ bool all_ascii(const std::uint8_t* bytes) {
 }
 
 }  // namespace
-
-std::optional<std::uint8_t> cp437_kept_byte(char32_t character) {
-  static const std::array<std::uint8_t, table_end - 0x80> table = build_kept_table();
-  if (character < 0x80 || character >= table_end) return std::nullopt;
-  std::uint8_t byte = table[character - 0x80];
-  if (byte == 0) return std::nullopt;
-  return byte;
-}
-
-std::optional<char32_t> decode_utf8_sequence(const std::uint8_t* bytes, std::size_t length) {
-  static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (length < 2 || length > 4) return std::nullopt;
-  char32_t c = bytes[0] & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((bytes[i] & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (bytes[i] & 0x3F);
-  }
-  if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return c;
-}
 
 InputEncoding examine_input(files::ByteSource& source) {
   constexpr std::size_t buffer_size = 64 * 1024;
@@ -85,13 +51,14 @@ InputEncoding examine_input(files::ByteSource& source) {
         break;
       }
       if (at + length > end) break;  // the rest comes with the next chunk
-      std::optional<char32_t> c = decode_utf8_sequence(&buffer[at], length);
+      std::optional<text::Utf8Character> c =
+          text::decode_utf8(std::string_view(reinterpret_cast<const char*>(&buffer[at]), length));
       if (!c) {
         valid = false;
         break;
       }
       outside_ascii = true;
-      if (!cp437_kept_byte(*c)) ++replaced;
+      if (!text::unicode_to_cp437(c->character, text::Cp437Bytes::text)) ++replaced;
       at += length;
     }
     if (!valid) break;

@@ -42,7 +42,7 @@ char flag_character(const std::string& argument, std::size_t index) {
   if (program::utf8_locale()) {
     if (auto decoded = text::decode_utf8(std::string_view(argument).substr(index));
         decoded && decoded->length > 1) {
-      return static_cast<char>(text::unicode_to_cp437(decoded->character).value_or('?'));
+      return text::cp437_or_question(decoded->character);
     }
   }
   return argument[index];
