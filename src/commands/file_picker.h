@@ -20,7 +20,8 @@ inline constexpr std::size_t typed_name_limit = 255;
 // Esc on the name line, or the matching files running out while stepping. Windows open in
 // `attr`. Names are only ever opened as plain file names by the commands; nothing here runs a
 // shell. When the name window can't be opened, the program ends with status 1 and no message.
-std::optional<std::string> pick_file(screen::Display& display, screen::Attr attr,
-                                     PickCommand command);
+// Directories are searched through `file_system`.
+std::optional<std::string> pick_file(screen::Display& display, files::FileSystem& file_system,
+                                     screen::Attr attr, PickCommand command);
 
 }  // namespace ventax::commands

@@ -1,6 +1,5 @@
 #include "shell/command_line.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -195,12 +194,11 @@ int tab_width_of(const std::string& argument) {
   return (width >= 1 && width <= largest_tab_width) ? width : 0;
 }
 
-bool is_flag(const std::string& argument) {
+bool is_flag(files::FileSystem& file_system, const std::string& argument) {
   if (argument.empty()) return false;
   if (argument[0] == '-') return true;
   if (argument[0] != '/' || argument.find('/', 1) != std::string::npos) return false;
-  struct stat status {};
-  return ::stat(argument.c_str(), &status) != 0;
+  return !file_system.status(argument).kind;
 }
 
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) {
@@ -208,7 +206,7 @@ CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) 
   for (const std::string& argument : arguments) {
     if (argument.starts_with("--")) {
       read_long_option(line, argument);
-    } else if (is_flag(argument)) {
+    } else if (is_flag(app.file_system, argument)) {
       read_flag(app, line, argument);
     } else {
       line.file_name = argument;

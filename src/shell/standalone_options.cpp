@@ -25,7 +25,7 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
   for (const std::string& argument : arguments) {
     if (argument.starts_with("--")) {
       if (argument != "--check") throw UsageError("unrecognized option '" + argument + "'");
-    } else if (!is_flag(argument)) {
+    } else if (!is_flag(app.file_system, argument)) {
       files.push_back(argument);
     } else if (argument.size() > 1 && text::to_lower_ascii(argument[1]) == 't') {
       tab_width = tab_width_of(argument);
@@ -44,7 +44,7 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
       output = argument.substr(9);
     } else if (argument.starts_with("--")) {
       if (argument != "--expand") throw UsageError("unrecognized option '" + argument + "'");
-    } else if (!is_flag(argument)) {
+    } else if (!is_flag(app.file_system, argument)) {
       name = argument;
     }
   }
