@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "catalog/chunked_source.h"
 #include "catalog/encoder.h"
 #include "catalog/sample_data.h"
+#include "support/trickle_input.h"
 
 namespace ventax::catalog {
 namespace {
@@ -57,7 +57,7 @@ TEST(Decode, EmitsTheSameBytesInOrderFromAChunkedSource) {
   std::mt19937 rng(3);
   const Bytes text = samples::runs(rng, 20000);
   const Bytes packed = samples::encode_bytes(text).bytes;
-  samples::ChunkedSource chunked(packed);
+  testing::TrickleInput chunked(packed, testing::TrickleInput::varying);
   Bytes emitted;
   decode(chunked, [&emitted](std::uint8_t c) { emitted.push_back(c); });
   EXPECT_EQ(emitted, text);
