@@ -34,8 +34,8 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t character,
 char cp437_or_question(char32_t character, Cp437Bytes bytes = Cp437Bytes::glyphs);
 
 // Turns UTF-8 text into code page 437 bytes (convenient for writing "═════[ Title ]═════" or
-// "░▒▓█" in source), each character through cp437_or_question. Each byte of a malformed
-// sequence becomes '?'.
+// "░▒▓█" in source), each character through cp437_or_question. A byte that starts no
+// well-formed character becomes '?', and the translation goes on at the next byte.
 std::string to_cp437(std::string_view utf8, Cp437Bytes bytes = Cp437Bytes::glyphs);
 
 // Turns code page 437 bytes into UTF-8 (screen dumps, test messages). Byte 0 becomes a blank.
