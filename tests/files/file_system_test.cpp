@@ -49,13 +49,14 @@ TEST(DiskFileSystem, FindsNamesIgnoringCaseAndReportsAnUnreadableDirectory) {
   EXPECT_FALSE(no_directory.path);
   EXPECT_TRUE(no_directory.fault.missing());
 
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
-  ASSERT_EQ(::mkdir(dir.file("locked").c_str(), 0300), 0);  // may be entered, not listed
-  dir.write("locked/Shades.vx", "");
-  FoundName unreadable = disk.find_ignoring_case(at + "locked/shades.vx");
-  EXPECT_FALSE(unreadable.path);
-  EXPECT_EQ(unreadable.fault.error, EACCES);
-  EXPECT_EQ(disk.list_directory(at + "locked").fault.error, EACCES);
+  if (::geteuid() != 0) {                                     // root reads every directory
+    ASSERT_EQ(::mkdir(dir.file("locked").c_str(), 0300), 0);  // may be entered, not listed
+    dir.write("locked/Shades.vx", "");
+    FoundName unreadable = disk.find_ignoring_case(at + "locked/shades.vx");
+    EXPECT_FALSE(unreadable.path);
+    EXPECT_EQ(unreadable.fault.error, EACCES);
+    EXPECT_EQ(disk.list_directory(at + "locked").fault.error, EACCES);
+  }
 }
 
 TEST(FaultyFileSystem, ListingLookupAndStatusFaultsReachTheCallerAsReadFaults) {
