@@ -12,7 +12,7 @@
 #include "catalog/decoder.h"
 #include "catalog/encoder.h"
 #include "files/byte_stream.h"
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ const Bytes& sample() {
 }
 
 Bytes encoded(const Bytes& text) {
-  ventax::files::MemoryFile source(text);
+  ventax::testing::MemoryFile source(text);
   ventax::files::VectorSink sink;
   ventax::catalog::encode(source, sink);
   return sink.data;
@@ -66,7 +66,7 @@ Bytes encoded(const Bytes& text) {
 void encoder_throughput(benchmark::State& state) {
   const Bytes& text = sample();
   for (auto _ : state) {
-    ventax::files::MemoryFile source(text);
+    ventax::testing::MemoryFile source(text);
     ventax::files::VectorSink sink;
     sink.data.reserve(text.size());
     const auto totals = ventax::catalog::encode(source, sink);
@@ -85,7 +85,7 @@ void decoder_throughput(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t produced = 0;
     unsigned checksum = 0;
-    ventax::files::MemoryFile source(compressed);
+    ventax::testing::MemoryFile source(compressed);
     ventax::catalog::decode(source, [&](std::uint8_t c) {
       ++produced;
       checksum += c;

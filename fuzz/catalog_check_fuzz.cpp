@@ -7,13 +7,13 @@
 
 #include "catalog/catalog_check.h"
 #include "files/byte_stream.h"
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ventax;
   for (const char* name : {"CAT.TXT", "FORM.FRM", "manual.txt"}) {
     for (int tab_width : {0, 3}) {
-      files::MemoryFile source(std::span(data, size));
+      ventax::testing::MemoryFile source(std::span(data, size));
       std::uint64_t reported = 0;
       const std::uint64_t count = catalog::check_catalog(
           source, catalog::catalog_names(name), tab_width,

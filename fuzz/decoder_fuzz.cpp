@@ -7,7 +7,7 @@
 
 #include "catalog/decoder.h"
 #include "files/byte_stream.h"
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text.size() > size * 9) std::abort();
 
   // The streaming form must emit the very same bytes.
-  ventax::files::MemoryFile source(input);
+  ventax::testing::MemoryFile source(input);
   std::size_t index = 0;
   ventax::catalog::decode(source, [&](std::uint8_t c) {
     if (index >= text.size() || text[index] != c) std::abort();

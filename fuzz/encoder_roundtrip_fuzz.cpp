@@ -8,11 +8,11 @@
 #include "catalog/decoder.h"
 #include "catalog/encoder.h"
 #include "files/byte_stream.h"
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
-  ventax::files::MemoryFile source(input);
+  ventax::testing::MemoryFile source(input);
   ventax::files::VectorSink sink;
   const auto totals = ventax::catalog::encode(source, sink);
   if (totals.bytes_read != size || totals.bytes_written != sink.data.size()) std::abort();

@@ -16,7 +16,7 @@
 #include "catalog/source_text.h"
 #include "delimited/delimited_layout.h"
 #include "files/byte_stream.h"
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 #include "text/text.h"
 
 using namespace ventax;
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> decoded = catalog::decode_bytes(input);
   const std::string text(decoded.begin(), decoded.end());
 
-  files::MemoryFile source(input);
+  ventax::testing::MemoryFile source(input);
   Joiner joiner;
   const std::uint64_t count = catalog::expand_lines(source, joiner);
   if (joiner.all != text) std::abort();
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string title = checker.store.lines.empty() ? std::string() : checker.store.lines[0];
   checker.expected = catalog::index_items(checker.store);
-  files::MemoryFile again(input);
+  ventax::testing::MemoryFile again(input);
   if (catalog::read_items(again, checker) != checker.expected.size() ||
       checker.next != checker.expected.size()) {
     std::abort();

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "delimited/record_reader.h"
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 
 using namespace ventax;
 
 namespace {
 
 std::vector<std::string> read_all(const std::string& bytes, std::size_t buffer_size) {
-  files::MemoryFile input(bytes);
+  ventax::testing::MemoryFile input(bytes);
   delimited::InputEncoding encoding = delimited::start_input(input);
   delimited::RecordReader reader(input, encoding, buffer_size);
   delimited::FieldTable table;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "delimited/standard_reader.h"
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 
 using namespace ventax;
 
@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> read_all(const std::string& bytes, char delimiter,
                                   std::size_t buffer_size) {
-  files::MemoryFile input(bytes);
+  ventax::testing::MemoryFile input(bytes);
   delimited::StandardReader reader(input, delimited::start_input(input), delimiter, buffer_size);
   delimited::FieldTable table;
   std::vector<std::string> out;

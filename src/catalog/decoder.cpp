@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "files/memory_file.h"
-
 namespace ventax::catalog {
 
 namespace {
@@ -172,7 +170,7 @@ void decode_blocks(files::ByteSource& input,
 std::vector<std::uint8_t> decode_bytes(std::span<const std::uint8_t> compressed) {
   std::vector<std::uint8_t> text;
   text.reserve(compressed.size() * 2);
-  files::MemoryFile input(compressed);
+  files::SpanSource input(compressed);
   decode_blocks(input, [&text](std::span<const std::uint8_t> piece) {
     text.insert(text.end(), piece.begin(), piece.end());
     return true;

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "files/memory_file.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
 
@@ -38,8 +37,9 @@ Utf8Decoder::Step Utf8Decoder::feed(std::uint8_t byte) {
 }
 
 StoredByte stored_byte(char32_t character) {
-  if (character < 0x80) return {static_cast<std::uint8_t>(character), false};
-  if (const auto byte = text::cp437_text_byte(character)) return {*byte, false};
+  if (const auto byte = text::unicode_to_cp437(character, text::Cp437Bytes::text)) {
+    return {*byte, false};
+  }
   return {'?', true};
 }
 
@@ -90,7 +90,7 @@ std::size_t Utf8ToCp437Source::read(std::span<std::uint8_t> buffer) {
 }
 
 std::string stored_text(std::string_view utf8) {
-  files::MemoryFile input(
+  files::SpanSource input(
       std::span(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()));
   Utf8ToCp437Source source(input);
   std::string text;

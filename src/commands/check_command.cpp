@@ -11,7 +11,7 @@ program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Cons
                                    int tab_width) {
   program::ExitStatus status = program::ExitStatus::success;
   for (const std::string& name : names) {
-    const std::string path = files::existing_name_ignore_case(name).value_or(name);
+    const std::string path = files::existing_name_ignore_case(file_system, name).value_or(name);
     files::OpenedFile opened = file_system.open_for_reading(path);
     if (!opened.file) {
       errors << files::cant_read(name, opened.fault) << "\n";

@@ -46,8 +46,9 @@ bool is_esc(Key key) { return screen::char_code(key) == screen::chars::esc; }
 
 class Picker {
  public:
-  Picker(screen::Display& display, screen::Attr attr, PickCommand command)
-      : display_(display), command_(command), attr_(attr) {}
+  Picker(screen::Display& display, files::FileSystem& file_system, screen::Attr attr,
+         PickCommand command)
+      : display_(display), file_system_(file_system), command_(command), attr_(attr) {}
 
   std::optional<std::string> run() {
     std::optional<Window> window = display_.open_window(
@@ -131,7 +132,7 @@ class Picker {
 
     show_name_borders();
     window_.clear_line(0, name_col);
-    found_ = find_matching_files(typed_to_name(mask_));
+    found_ = find_matching_files(file_system_, typed_to_name(mask_));
     current_ = 0;
     if (found_.empty()) return State::name;
     return is_offered(found_[0], command_) ? State::show : State::next;
@@ -207,6 +208,7 @@ class Picker {
   }
 
   screen::Display& display_;
+  files::FileSystem& file_system_;
   std::string name_;
   PickCommand command_;
   screen::Attr attr_;
@@ -218,9 +220,9 @@ class Picker {
 
 }  // namespace
 
-std::optional<std::string> pick_file(screen::Display& display, screen::Attr attr,
-                                     PickCommand command) {
-  return Picker(display, attr, command).run();
+std::optional<std::string> pick_file(screen::Display& display, files::FileSystem& file_system,
+                                     screen::Attr attr, PickCommand command) {
+  return Picker(display, file_system, attr, command).run();
 }
 
 }  // namespace ventax::commands

@@ -21,8 +21,8 @@ inline constexpr std::size_t typed_name_limit = 255;
 // `attr`. Names are only ever opened as plain file names by the commands; nothing here runs a
 // shell. When the name window can't be opened, the program ends with status 1 and no message.
 // While a match is shown, the mouse wheel steps to the next or the previous one and a press on
-// the name window takes the match shown.
-std::optional<std::string> pick_file(screen::Display& display, screen::Attr attr,
-                                     PickCommand command);
+// the name window takes the match shown. Directories are searched through `file_system`.
+std::optional<std::string> pick_file(screen::Display& display, files::FileSystem& file_system,
+                                     screen::Attr attr, PickCommand command);
 
 }  // namespace ventax::commands

@@ -1,13 +1,9 @@
 #include "commands/file_search.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "catalog/catalog_names.h"
-#include "files/find_file.h"
 #include "text/text.h"
 
 namespace ventax::commands {
@@ -45,16 +41,15 @@ bool mask_matches(std::string_view mask, std::string_view name) {
          glob(mask.substr(0, mask.size() - 2), name);
 }
 
-std::vector<std::string> find_matching_files(const std::string& mask) {
+std::vector<std::string> find_matching_files(files::FileSystem& file_system,
+                                             const std::string& mask) {
   const auto [prefix, pattern] = text::split_path(mask);
   std::vector<std::string> found;
-  std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(prefix.empty() ? "." : prefix.c_str()),
-                                              ::closedir);
-  if (!listing) return found;
-  while (const dirent* entry = ::readdir(listing.get())) {
-    std::string name = entry->d_name;
+  const files::DirectoryListing listing = file_system.list_directory(prefix.empty() ? "." : prefix);
+  if (listing.fault.failed()) return found;
+  for (const std::string& name : listing.names) {
     if (name.empty() || name[0] == '.' || !mask_matches(pattern, name)) continue;
-    if (files::is_regular_file(prefix + name)) found.push_back(prefix + name);
+    if (file_system.is_regular_file(prefix + name)) found.push_back(prefix + name);
   }
   std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
     int order = text::compare_ignore_case(a, b);

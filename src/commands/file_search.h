@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_system.h"
+
 namespace ventax::commands {
 
 // The commands the picker serves.
@@ -18,8 +20,10 @@ bool mask_matches(std::string_view mask, std::string_view name);
 
 // The ordinary files (no directories, no hidden files) of the mask's directory whose names
 // match its last component, sorted without regard to case. Each result carries the mask's
-// directory part, so that it names the file that was found.
-std::vector<std::string> find_matching_files(const std::string& mask);
+// directory part, so that it names the file that was found. A directory that can't be listed
+// has none.
+std::vector<std::string> find_matching_files(files::FileSystem& file_system,
+                                             const std::string& mask);
 
 // Export is offered only ".vx" files that are not the main program's own texts; the other
 // commands are offered every file but those with the extensions EXE, COM, TL, FM and BAT, and

@@ -13,7 +13,9 @@
 #include "delimited/standard_reader.h"
 #include "program/program_exit.h"
 #include "screen/terminal.h"
+#include "text/cp437.h"
 #include "text/text.h"
+#include "text/utf8.h"
 
 namespace ventax::commands {
 
@@ -23,32 +25,8 @@ constexpr std::size_t typed_text_cells = 30;  // a title's entry field
 
 // A title or password given on the command line: UTF-8 with characters outside ASCII becomes
 // code page 437 as the input does ('?' where the code page has no form); other bytes stay.
-std::string typed_text(std::string_view text) {
-  std::string translated;
-  bool utf8 = true;
-  bool outside_ascii = false;
-  for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<std::uint8_t>(text[at]);
-    if (lead < 0x80) {
-      translated += static_cast<char>(lead);
-      ++at;
-      continue;
-    }
-    outside_ascii = true;
-    const std::size_t length = delimited::utf8_sequence_length(lead);
-    std::optional<char32_t> character;
-    if (length != 0 && at + length <= text.size()) {
-      character = delimited::decode_utf8_sequence(
-          reinterpret_cast<const std::uint8_t*>(text.data() + at), length);
-    }
-    if (!character) {
-      utf8 = false;
-      break;
-    }
-    translated += static_cast<char>(delimited::cp437_kept_byte(*character).value_or('?'));
-    at += length;
-  }
-  return utf8 && outside_ascii ? translated : std::string(text);
+std::string typed_text(std::string_view typed) {
+  return text::is_utf8(typed) ? text::to_cp437(typed, text::Cp437Bytes::text) : std::string(typed);
 }
 
 // Why a headless title or password can't be stored, or nothing. Nothing is cut: a longer title

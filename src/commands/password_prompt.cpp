@@ -120,18 +120,29 @@ std::string ask_without_windows(std::istream& input) {
 
 }  // namespace
 
-void check_catalog_password(std::string_view stored_title, screen::Display* display,
-                            std::istream& input, program::Console& console) {
+std::optional<std::string> stored_password(std::string_view stored_title) {
   // Only the first 79 bytes were shifted when the catalog was compressed.
   std::string line(stored_title);
   const std::size_t shifted = std::min(line.size(), catalog::shifted_title_bytes);
   catalog::shift_password(std::span(reinterpret_cast<std::uint8_t*>(line.data()), shifted),
                           catalog::ShiftDirection::remove);
-  if (line.find('|') == std::string::npos) return;
-  const std::string password = catalog::split_title_line(line).password;
-  std::string answer = display != nullptr ? ask_in_window(*display) : ask_without_windows(input);
-  text::trim_blanks(answer, text::trim_both);
-  if (!text::equals_ignore_case(answer, password)) {
+  if (line.find('|') == std::string::npos) return std::nullopt;
+  return catalog::split_title_line(line).password;
+}
+
+bool password_matches(std::string_view answer, std::string_view password) {
+  std::string trimmed(answer);
+  text::trim_blanks(trimmed, text::trim_both);
+  return text::equals_ignore_case(trimmed, password);
+}
+
+void check_catalog_password(std::string_view stored_title, screen::Display* display,
+                            std::istream& input, program::Console& console) {
+  const std::optional<std::string> password = stored_password(stored_title);
+  if (!password) return;
+  const std::string answer =
+      display != nullptr ? ask_in_window(*display) : ask_without_windows(input);
+  if (!password_matches(answer, *password)) {
     console << "\nPassword Failure\n";
     program::end_program(program::ExitStatus::password_failure);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,14 @@ namespace ventax::commands {
 inline constexpr int password_field_width = static_cast<int>(catalog::typed_password_limit);
 
 // Status of a wrong password.
+
+// The password of a catalog's title line as stored (its password shifted within the first 79
+// bytes), or nothing when the line holds no '|' and the catalog is not protected.
+std::optional<std::string> stored_password(std::string_view stored_title);
+
+// True when a typed answer is the password: outer blanks removed from the answer, letters
+// compared in any case.
+bool password_matches(std::string_view answer, std::string_view password);
 
 // When the catalog's title line (as stored, its password shifted) holds a '|', asks for the
 // password and compares it, outer blanks removed and letters in any case, with the stored one.

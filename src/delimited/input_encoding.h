@@ -15,7 +15,9 @@
 #include <string_view>
 
 #include "files/byte_stream.h"
+#include "text/cp437.h"
 #include "text/encodings.h"
+#include "text/utf8.h"
 
 namespace ventax::delimited {
 
@@ -37,22 +39,21 @@ std::optional<Charset> charset_named(std::string_view name);
 // input is guessed to be UTF-8. The caller moves back to the start.
 InputEncoding start_input(files::ByteSource& source, std::optional<Charset> asked = std::nullopt);
 
-// The code page 437 byte (128 to 255) of a character outside ASCII, or nothing when the code
-// page has none. Characters the code page draws with a control byte (the smiley, the bullet,
-// the house...) count as having none: the text clean-up would end a text at them.
-std::optional<std::uint8_t> cp437_kept_byte(char32_t character);
-
-// The length of the UTF-8 sequence that a lead byte 128 to 255 starts (2 to 4), or 0 when
-// the byte can't start one.
-inline std::size_t utf8_sequence_length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
+// The record reader's names for the codec in text/: the code page 437 byte (128 to 255) of a
+// character outside ASCII, or nothing when the code page has none (the pictures of the control
+// bytes count as none: the text clean-up would end a text at them); the length of the UTF-8
+// sequence a lead byte starts; the character of a whole sequence of that length, or nothing
+// when it is malformed, overlong, a surrogate or beyond U+10FFFF.
+inline std::optional<std::uint8_t> cp437_kept_byte(char32_t character) {
+  if (character < 0x80) return std::nullopt;
+  return text::unicode_to_cp437(character, text::Cp437Bytes::text);
 }
-
-// Decodes the sequence of utf8_sequence_length(bytes[0]) bytes at bytes (all present);
-// nothing when it is malformed, overlong, a surrogate or beyond U+10FFFF.
-std::optional<char32_t> decode_utf8_sequence(const std::uint8_t* bytes, std::size_t length);
+using text::utf8_sequence_length;
+inline std::optional<char32_t> decode_utf8_sequence(const std::uint8_t* bytes, std::size_t length) {
+  std::optional<text::Utf8Character> decoded =
+      text::decode_utf8(std::string_view(reinterpret_cast<const char*>(bytes), length));
+  if (!decoded || decoded->length != length) return std::nullopt;
+  return decoded->character;
+}
 
 }  // namespace ventax::delimited

@@ -13,7 +13,8 @@ namespace ventax::files {
 
 class AtomicFile final : public OutputFile {
  public:
-  AtomicFile() = default;
+  // Leftovers of killed runs are found by listing directories through `file_system`.
+  explicit AtomicFile(FileSystem& file_system) : file_system_(file_system) {}
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   // Removes the new file unless it was committed.
@@ -48,6 +49,7 @@ class AtomicFile final : public OutputFile {
  private:
   bool flush();
 
+  FileSystem& file_system_;
   std::string target_;
   std::string temporary_;
   int descriptor_ = -1;

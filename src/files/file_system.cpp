@@ -62,15 +62,38 @@ OpenedFile DiskFileSystem::open_for_reading(const std::string& path) {
 }
 
 StartedFile DiskFileSystem::start_replacing(const std::string& path) {
-  auto file = std::make_unique<AtomicFile>();
+  auto file = std::make_unique<AtomicFile>(*this);
   FileFault fault = file->open(path);
   if (fault.failed()) return {nullptr, fault};
   return {std::move(file), {}};
 }
 
-bool DiskFileSystem::is_regular_file(const std::string& path) {
+PathStatus DiskFileSystem::status(const std::string& path) {
   struct stat status {};
-  return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (::stat(path.c_str(), &status) != 0) return {std::nullopt, {.error = errno}};
+  if (S_ISREG(status.st_mode)) return {FileKind::regular, {}};
+  if (S_ISDIR(status.st_mode)) return {FileKind::directory, {}};
+  return {FileKind::other, {}};
+}
+
+FoundName DiskFileSystem::find_ignoring_case(const std::string& path) {
+  if (path.empty()) return {};
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0) return {path, {}};
+
+  const text::PathParts parts = text::split_path(path);
+  if (parts.name.empty()) return {};
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(
+      ::opendir(parts.directory.empty() ? "." : parts.directory.c_str()), ::closedir);
+  if (!listing) return {std::nullopt, {.error = errno}};
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    if (text::equals_ignore_case(entry->d_name, parts.name)) {
+      return {parts.directory + entry->d_name, {}};
+    }
+  }
+  if (errno != 0) return {std::nullopt, {.error = errno}};
+  return {};
 }
 
 bool DiskFileSystem::same_file(const std::string& first, const std::string& second) {
@@ -103,16 +126,20 @@ int DiskFileSystem::remove_file(const std::string& path) {
   return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
-std::optional<std::vector<std::string>> DiskFileSystem::list_directory(
-    const std::string& directory) {
+DirectoryListing DiskFileSystem::list_directory(const std::string& directory) {
+  DirectoryListing result;
   std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(directory.c_str()), ::closedir);
-  if (!listing) return std::nullopt;
-  std::vector<std::string> names;
+  if (!listing) {
+    result.fault.error = errno;
+    return result;
+  }
+  errno = 0;
   while (const dirent* entry = ::readdir(listing.get())) {
     std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != "..") result.names.emplace_back(name);
   }
-  return names;
+  if (errno != 0) result.fault.error = errno;
+  return result;
 }
 
 WholeFile read_file(FileSystem& file_system, const std::string& path, std::size_t limit) {

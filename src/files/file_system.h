@@ -86,6 +86,28 @@ struct StartedFile {
   FileFault fault;
 };
 
+// The names in a directory (without "." and ".."), in the directory's order, or the fault that
+// kept it from being listed.
+struct DirectoryListing {
+  std::vector<std::string> names;
+  FileFault fault;
+};
+
+// An existing directory entry found without regard to case, or nothing; `fault` tells when the
+// directory could not be read, so that a read failure is never taken for a missing name.
+struct FoundName {
+  std::optional<std::string> path;
+  FileFault fault;
+};
+
+// What a path names, following links: nothing when it can't be looked at, and then `fault`
+// tells why (only fault.missing() means there is no such path).
+enum class FileKind { regular, directory, other };
+struct PathStatus {
+  std::optional<FileKind> kind;
+  FileFault fault;
+};
+
 struct LinkedFile {
   std::string name;  // the new name, empty when the link failed
   int error = 0;
@@ -101,8 +123,15 @@ class FileSystem {
   // other than the user and the directory's owner (fault.foreign_link). A path that names
   // something other than an ordinary file is refused (fault.not_regular).
   virtual StartedFile start_replacing(const std::string& path) = 0;
+  // What `path` names, following links (stat(2)).
+  virtual PathStatus status(const std::string& path) = 0;
   // True when `path` names an ordinary file, following links.
-  virtual bool is_regular_file(const std::string& path) = 0;
+  bool is_regular_file(const std::string& path) { return status(path).kind == FileKind::regular; }
+  // The path of the existing entry whose last component equals that of `path` without regard to
+  // case (the directory part is taken as written): `path` itself when it exists (even as a
+  // dangling link), else the first match in directory order. No path and no fault when there is
+  // none; a fault when the directory can't be listed.
+  virtual FoundName find_ignoring_case(const std::string& path) = 0;
   // True when both paths name one file (following links); false when either can't be looked at.
   virtual bool same_file(const std::string& first, const std::string& second) = 0;
   // Gives the ordinary file `path` a second name (a hard link) in its directory, hidden and
@@ -111,9 +140,8 @@ class FileSystem {
   // rename(2) and unlink(2): 0 or the errno.
   virtual int rename_file(const std::string& from, const std::string& to) = 0;
   virtual int remove_file(const std::string& path) = 0;
-  // The names in a directory (without "." and ".."), in the directory's order; nullopt when it
-  // can't be listed.
-  virtual std::optional<std::vector<std::string>> list_directory(const std::string& directory) = 0;
+  // The names in `directory` ("." for the current one).
+  virtual DirectoryListing list_directory(const std::string& directory) = 0;
 };
 
 // The file system of the machine.
@@ -121,8 +149,9 @@ class DiskFileSystem final : public FileSystem {
  public:
   OpenedFile open_for_reading(const std::string& path) override;
   StartedFile start_replacing(const std::string& path) override;
-  std::optional<std::vector<std::string>> list_directory(const std::string& directory) override;
-  bool is_regular_file(const std::string& path) override;
+  DirectoryListing list_directory(const std::string& directory) override;
+  PathStatus status(const std::string& path) override;
+  FoundName find_ignoring_case(const std::string& path) override;
   bool same_file(const std::string& first, const std::string& second) override;
   LinkedFile link_aside(const std::string& path, const std::string& prefix) override;
   int rename_file(const std::string& from, const std::string& to) override;

@@ -1,34 +1,17 @@
 #include "files/find_file.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <memory>
-
 #include "text/text.h"
 
 namespace ventax::files {
 
-bool is_regular_file(const std::string& path) {
-  struct stat status {};
-  return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+std::optional<std::string> existing_name_ignore_case(FileSystem& file_system,
+                                                     const std::string& path) {
+  return file_system.find_ignoring_case(path).path;
 }
 
 std::optional<std::string> existing_name_ignore_case(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) == 0) return path;
-
-  const text::PathParts parts = text::split_path(path);
-  if (parts.name.empty()) return std::nullopt;
-
-  std::unique_ptr<DIR, int (*)(DIR*)> listing(
-      ::opendir(parts.directory.empty() ? "." : parts.directory.c_str()), ::closedir);
-  if (!listing) return std::nullopt;
-  while (const dirent* entry = ::readdir(listing.get())) {
-    if (text::equals_ignore_case(entry->d_name, parts.name)) return parts.directory + entry->d_name;
-  }
-  return std::nullopt;
+  DiskFileSystem disk;
+  return existing_name_ignore_case(disk, path);
 }
 
 namespace {
@@ -44,8 +27,9 @@ std::string folded(std::string_view name) {
 const NameIndex::Listing& NameIndex::listing(const std::string& directory) {
   auto [place, added] = listings_.try_emplace(directory);
   if (added) {
-    auto names = file_system_.list_directory(directory.empty() ? "." : directory);
-    for (std::string& name : names.value_or(std::vector<std::string>{})) {
+    // A directory that can't be listed holds no names that could be found.
+    DirectoryListing names = file_system_.list_directory(directory.empty() ? "." : directory);
+    for (std::string& name : names.names) {
       place->second.folded.try_emplace(folded(name), name);
       place->second.exact.insert(std::move(name));
     }

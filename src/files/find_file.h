@@ -14,7 +14,11 @@ namespace ventax::files {
 
 // The path of an existing directory entry whose last component equals that of `path` without
 // regard to case (the directory part is taken as written). An exact match is preferred;
-// otherwise the first match in directory order. nullopt when there is none.
+// otherwise the first match in directory order. nullopt when there is none or the directory
+// can't be read; a caller that must tell those apart asks FileSystem::find_ignoring_case.
+std::optional<std::string> existing_name_ignore_case(FileSystem& file_system,
+                                                     const std::string& path);
+// The same on the machine's file system.
 std::optional<std::string> existing_name_ignore_case(const std::string& path);
 
 // Answers "is there an ordinary file of this name, in any case" for many names at a time with
@@ -39,8 +43,5 @@ class NameIndex {
   FileSystem& file_system_;
   std::map<std::string, Listing> listings_;
 };
-
-// True when `path` names an ordinary file, following links.
-bool is_regular_file(const std::string& path);
 
 }  // namespace ventax::files

@@ -1,13 +1,11 @@
 #include "files/stale_temporaries.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
-#include <memory>
 #include <string_view>
 
 namespace ventax::files {
@@ -38,14 +36,11 @@ bool remove_if_stale(const std::string& path, std::time_t now) {
 
 }  // namespace
 
-int remove_stale_temporaries(const std::string& directory) {
-  std::unique_ptr<DIR, int (*)(DIR*)> listing(
-      ::opendir(directory.empty() ? "." : directory.c_str()), ::closedir);
-  if (!listing) return 0;
+int remove_stale_temporaries(FileSystem& file_system, const std::string& directory) {
+  const DirectoryListing listing = file_system.list_directory(directory.empty() ? "." : directory);
   const std::time_t now = std::time(nullptr);
   int removed = 0;
-  while (const dirent* entry = ::readdir(listing.get())) {
-    const std::string name = entry->d_name;
+  for (const std::string& name : listing.names) {
     if (is_temporary_name(name) && remove_if_stale(directory + name, now)) ++removed;
   }
   return removed;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "files/file_system.h"
+
 namespace ventax::files {
 
 inline constexpr const char* temporary_prefix = ".ventax-";
@@ -16,9 +18,10 @@ inline constexpr int stale_after_seconds = 10;
 // True for a name of the form the new versions get: ".ventax-" and six characters.
 bool is_temporary_name(const std::string& name);
 
-// Removes from `directory` ("" for the current one, else ending in '/') the leftover new files
+// Removes from `directory` ("" for the current one, else ending in '/'), listed through the
+// file system, the leftover new files
 // that belong to this user, are ordinary files, are older than stale_after_seconds and are not
 // locked by a live run. Returns how many were removed. Failures are ignored.
-int remove_stale_temporaries(const std::string& directory);
+int remove_stale_temporaries(FileSystem& file_system, const std::string& directory);
 
 }  // namespace ventax::files

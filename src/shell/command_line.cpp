@@ -1,6 +1,5 @@
 #include "shell/command_line.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,7 +41,7 @@ char flag_character(const std::string& argument, std::size_t index) {
   if (program::utf8_locale()) {
     if (auto decoded = text::decode_utf8(std::string_view(argument).substr(index));
         decoded && decoded->length > 1) {
-      return static_cast<char>(text::unicode_to_cp437(decoded->character).value_or('?'));
+      return text::cp437_or_question(decoded->character);
     }
   }
   return argument[index];
@@ -276,12 +275,11 @@ int tab_width_of(const std::string& argument) {
   return (width >= 1 && width <= largest_tab_width) ? width : 0;
 }
 
-bool is_flag(const std::string& argument) {
+bool is_flag(files::FileSystem& file_system, const std::string& argument) {
   if (argument.empty()) return false;
   if (argument[0] == '-') return true;
   if (argument[0] != '/' || argument.find('/', 1) != std::string::npos) return false;
-  struct stat status {};
-  return ::stat(argument.c_str(), &status) != 0;
+  return !file_system.status(argument).kind;
 }
 
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) {
@@ -289,7 +287,7 @@ CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) 
   for (const std::string& argument : arguments) {
     if (argument.starts_with("--")) {
       read_long_option(line, argument);
-    } else if (is_flag(argument)) {
+    } else if (is_flag(app.file_system, argument)) {
       read_flag(app, line, argument);
     } else {
       line.file_name = argument;

@@ -54,8 +54,9 @@ std::string output_option(std::string_view value);
 int tab_width_of(const std::string& argument);
 
 // True when the argument is a flag: it starts with '-', or with '/' when it is not a path
-// (no further '/' and no file or directory of that name), so that absolute paths stay names.
-bool is_flag(const std::string& argument);
+// (no further '/' and nothing of that name the file system can look at), so that absolute
+// paths stay names.
+bool is_flag(files::FileSystem& file_system, const std::string& argument);
 
 // Reads the arguments (without the program's name) into app.options and the returned command
 // line, applying settings flags as they come. Arguments starting with "--" are long options,

@@ -58,8 +58,8 @@ enum Entry { compress = 1, export_file, import_file, convert, colors, leave };
 // Shows the command's title on the main window and asks for its file.
 std::optional<std::string> pick_for(App& app, const char* command, commands::PickCommand pick) {
   app.main_window.set_title(command_title(command));
-  return commands::pick_file(app.display, static_cast<screen::Attr>(app.window_attribute & 0xFF),
-                             pick);
+  return commands::pick_file(app.display, app.file_system,
+                             static_cast<screen::Attr>(app.window_attribute & 0xFF), pick);
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ SettingsRecord default_settings() {
 
 SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& record,
                            program::Console& console) {
-  const std::string name =
-      files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
+  const std::string name = files::existing_name_ignore_case(file_system, settings_file_name)
+                               .value_or(settings_file_name);
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
   if (whole.fault.missing()) {
     console << "\nCan't find VENTREL files.  \nVENTREL.INI is looked for in the current directory; "
@@ -71,8 +71,8 @@ SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& recor
 }
 
 void save_settings(files::FileSystem& file_system, const SettingsRecord& record) {
-  std::string name =
-      files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
+  std::string name = files::existing_name_ignore_case(file_system, settings_file_name)
+                         .value_or(settings_file_name);
   files::StartedFile file = file_system.start_replacing(name);
   if (!file.file) program::error_exit(program::ExitStatus::settings_file);
   file.file->write(record.bytes);
@@ -102,8 +102,8 @@ bool save_settings_changes(files::FileSystem& file_system, program::Console& con
   files::DirectoryLock lock;
   if (!lock.acquire_for(settings_file_name, console))
     program::error_exit(program::ExitStatus::settings_file);
-  const std::string name =
-      files::existing_name_ignore_case(settings_file_name).value_or(settings_file_name);
+  const std::string name = files::existing_name_ignore_case(file_system, settings_file_name)
+                               .value_or(settings_file_name);
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
   SettingsRecord theirs = as_read;
   if (!whole.fault.failed()) {

@@ -76,7 +76,7 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
   for (const std::string& argument : arguments) {
     if (argument.starts_with("--")) {
       if (argument != "--check") throw UsageError("unrecognized option '" + argument + "'");
-    } else if (!is_flag(argument)) {
+    } else if (!is_flag(app.file_system, argument)) {
       files.push_back(argument);
     } else if (argument.size() > 1 && text::to_lower_ascii(argument[1]) == 't') {
       tab_width = tab_width_of(argument);
@@ -87,10 +87,10 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
 }
 
 // True when the command line imports (-i or --import): --compress is then the import's answer.
-bool imports(const std::vector<std::string>& arguments) {
-  return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+bool imports(files::FileSystem& file_system, const std::vector<std::string>& arguments) {
+  return std::any_of(arguments.begin(), arguments.end(), [&](const std::string& argument) {
     return argument == "--import" || argument.starts_with("--import=") ||
-           (!argument.starts_with("--") && is_flag(argument) && argument.size() > 1 &&
+           (!argument.starts_with("--") && is_flag(file_system, argument) && argument.size() > 1 &&
             text::to_lower_ascii(argument[1]) == 'i');
   });
 }
@@ -106,7 +106,7 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
       quiet = true;
     } else if (argument.starts_with("--")) {
       if (argument != "--compress") throw UsageError("unrecognized option '" + argument + "'");
-    } else if (!is_flag(argument)) {
+    } else if (!is_flag(app.file_system, argument)) {
       files.push_back(argument);
     } else if (argument.size() > 1 && text::to_lower_ascii(argument[1]) == 't') {
       tab_width = tab_width_of(argument);
@@ -139,7 +139,7 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
       options.quiet = true;
     } else if (argument.starts_with("--")) {
       if (argument != "--expand") throw UsageError("unrecognized option '" + argument + "'");
-    } else if (!is_flag(argument)) {
+    } else if (!is_flag(app.file_system, argument)) {
       name = argument;
     }
   }
@@ -164,7 +164,7 @@ std::optional<program::ExitStatus> answer_standalone_option(
     }
   }
   if (has_argument(arguments, "--check")) return run_check(app, arguments);
-  if (has_argument(arguments, "--compress") && !imports(arguments)) {
+  if (has_argument(arguments, "--compress") && !imports(app.file_system, arguments)) {
     return run_compress(app, arguments);
   }
   if (has_argument(arguments, "--expand")) run_expand(app, arguments);

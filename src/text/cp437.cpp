@@ -86,83 +86,54 @@ constexpr char line_drawing_of[] =
 static_assert(sizeof(ascii_of) == 257 && sizeof(line_drawing_of) == 257);
 static_assert(unicode_of[127] == u'\u2302' && unicode_of[255] == u'\u00A0');
 
-// Reads one UTF-8 character at text[pos], advancing pos; a malformed sequence gives nothing and
-// skips one byte.
-std::optional<char32_t> next_utf8(std::string_view text, std::size_t& pos) {
-  auto byte = static_cast<unsigned char>(text[pos++]);
-  if (byte < 0x80) return byte;
-  int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : -1;
-  if (extra < 0 || byte >= 0xF8 || pos + extra > text.size()) return std::nullopt;
-  char32_t c = byte & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    auto follow = static_cast<unsigned char>(text[pos + i]);
-    if ((follow & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (follow & 0x3F);
-  }
-  pos += extra;
-  return c;
+// The highest glyph of the code page is U+266B.
+constexpr char32_t glyphs_end = 0x2670;
+
+// Greek letters that fonts often draw for the code page's look-alikes.
+constexpr std::pair<char32_t, std::uint8_t> aliases[] = {
+    {U'\u03B2', 0xE1}, {U'\u03BC', 0xE6}, {U'\u2211', 0xE4}, {U'\u2126', 0xEA}};
+
+// The byte of every glyph below glyphs_end, 0 where there is none. Where two bytes share a
+// glyph the lower one wins; blank is byte 32, never 0.
+constexpr std::array<std::uint8_t, glyphs_end> build_byte_of() {
+  std::array<std::uint8_t, glyphs_end> table{};
+  for (int byte = 255; byte >= 1; --byte) table[unicode_of[byte]] = static_cast<std::uint8_t>(byte);
+  for (auto [alias, byte] : aliases) table[alias] = byte;
+  return table;
 }
+constexpr std::array<std::uint8_t, glyphs_end> byte_of = build_byte_of();
+
+static_assert(byte_of[U' '] == 32 && byte_of[U'\u2554'] == 201 && byte_of[U'\u266B'] == 14);
 
 }  // namespace
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 char32_t cp437_to_unicode(std::uint8_t byte) { return unicode_of[byte]; }
 
-std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
-  if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);
+std::optional<std::uint8_t> unicode_to_cp437(char32_t character, Cp437Bytes bytes) {
+  if (bytes == Cp437Bytes::text && character < 0x80) return static_cast<std::uint8_t>(character);
   if (character == 0) return 0;
-  // Greek letters that fonts often draw for the code page's look-alikes.
-  static constexpr std::pair<char32_t, std::uint8_t> aliases[] = {
-      {U'\u03B2', 0xE1}, {U'\u03BC', 0xE6}, {U'\u2211', 0xE4}, {U'\u2126', 0xEA}};
-  for (auto [alias, byte] : aliases) {
-    if (alias == character) return byte;
-  }
-  for (int byte = 1; byte < 256; ++byte) {
-    if (byte != 32 && unicode_of[byte] == character) return static_cast<std::uint8_t>(byte);
-  }
-  return std::nullopt;
+  if (character >= glyphs_end || byte_of[character] == 0) return std::nullopt;
+  const std::uint8_t byte = byte_of[character];
+  if (bytes == Cp437Bytes::text && byte < 0x80) return std::nullopt;
+  return byte;
 }
 
-std::optional<std::uint8_t> cp437_text_byte(char32_t character) {
-  // Every glyph of the bytes 128 to 255 lies below U+2600.
-  constexpr char32_t first = 0x80;
-  constexpr char32_t end = 0x2600;
-  static const std::array<std::uint8_t, end - first> table = [] {
-    std::array<std::uint8_t, end - first> bytes{};
-    for (char32_t c = first; c < end; ++c) {
-      const std::optional<std::uint8_t> byte = unicode_to_cp437(c);
-      if (byte && *byte >= 0x80) bytes[c - first] = *byte;
-    }
-    return bytes;
-  }();
-  if (character < first || character >= end || table[character - first] == 0) return std::nullopt;
-  return table[character - first];
+char cp437_or_question(char32_t character, Cp437Bytes bytes) {
+  return static_cast<char>(unicode_to_cp437(character, bytes).value_or('?'));
 }
 
-std::string to_cp437(std::string_view utf8) {
+std::string to_cp437(std::string_view utf8, Cp437Bytes bytes) {
   std::string out;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    std::optional<char32_t> c = next_utf8(utf8, pos);
-    std::optional<std::uint8_t> byte = c ? unicode_to_cp437(*c) : std::nullopt;
-    out += static_cast<char>(byte.value_or('?'));
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    std::optional<Utf8Character> decoded = decode_utf8(utf8);
+    if (!decoded) {
+      out += '?';
+      utf8.remove_prefix(1);
+      continue;
+    }
+    out += cp437_or_question(decoded->character, bytes);
+    utf8.remove_prefix(decoded->length);
   }
   return out;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace ventax::text {
 
 // The glyph of a byte: 0 is shown as a blank; 1-31 and 127 are the pictures of the PC screen
@@ -15,21 +17,26 @@ namespace ventax::text {
 // and symbols.
 char32_t cp437_to_unicode(std::uint8_t byte);
 
-// The byte whose glyph is the given character, or nothing when code page 437 has none.
-// 32-126 map to themselves; a blank never comes back as 0.
-std::optional<std::uint8_t> unicode_to_cp437(char32_t character);
+// Which bytes a character may become on its way into code page 437:
+// - `glyphs`: the byte that shows it, the pictures of bytes 1-31 and 127 included (a smiley
+//   becomes byte 1); ASCII control characters have no form;
+// - `text`: ASCII stays itself, control characters included; any other character becomes only
+//   a byte from 128 to 255, since a picture byte inside stored text would end the text there.
+enum class Cp437Bytes { glyphs, text };
 
-// The byte 128 to 255 that stands for a character beyond ASCII in stored text, or nothing when
-// the code page has none. Characters the code page draws with a control byte (the smiley, the
-// bullet, the house...) have none here: text clean-up would end a text at them.
-std::optional<std::uint8_t> cp437_text_byte(char32_t character);
+// The byte of a character, or nothing when code page 437 has none under the given rule.
+// With `glyphs`, 32-126 map to themselves, 0 to 0, and a blank never comes back as 0.
+std::optional<std::uint8_t> unicode_to_cp437(char32_t character,
+                                             Cp437Bytes bytes = Cp437Bytes::glyphs);
+
+// The byte of a character, or '?' when code page 437 has none: how every translation into the
+// code page stands in for what it can't show or store.
+char cp437_or_question(char32_t character, Cp437Bytes bytes = Cp437Bytes::glyphs);
 
 // Turns UTF-8 text into code page 437 bytes (convenient for writing "═════[ Title ]═════" or
-// "░▒▓█" in source). A character the code page lacks, or a malformed sequence, becomes '?'.
-std::string to_cp437(std::string_view utf8);
-
-// Appends one character to a UTF-8 text.
-void append_utf8(std::string& out, char32_t character);
+// "░▒▓█" in source), each character through cp437_or_question. A byte that starts no
+// well-formed character becomes '?', and the translation goes on at the next byte.
+std::string to_cp437(std::string_view utf8, Cp437Bytes bytes = Cp437Bytes::glyphs);
 
 // Turns code page 437 bytes into UTF-8 (screen dumps, test messages). Byte 0 becomes a blank.
 std::string to_utf8(std::string_view cp437);

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "files/byte_stream.h"
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
 
@@ -22,7 +22,7 @@ using testing::ScratchDir;
 // The problems as "LINE:COLUMN: message" lines.
 std::string problems_of(const std::string& text, const std::string& name = "CAT.TXT",
                         int tab_width = 0) {
-  files::MemoryFile source(
+  testing::MemoryFile source(
       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   std::string out;
   check_catalog(source, catalog_names(name), tab_width, [&](const CatalogProblem& problem) {

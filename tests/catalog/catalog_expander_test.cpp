@@ -1,6 +1,6 @@
 #include "catalog/catalog_expander.h"
 
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog/chunked_source.h"
 #include "catalog/decoder.h"
 #include "catalog/sample_data.h"
+#include "support/trickle_input.h"
 
 namespace ventax::catalog {
 namespace {
@@ -62,7 +62,7 @@ struct Recorder final : LineHandler {
 };
 
 Recorder expand(std::span<const std::uint8_t> compressed, std::uint64_t* count = nullptr) {
-  files::MemoryFile source(compressed);
+  testing::MemoryFile source(compressed);
   Recorder recorder;
   const std::uint64_t lines = expand_lines(source, recorder);
   if (count != nullptr) *count = lines;
@@ -165,7 +165,7 @@ TEST(ExpandLines, ArbitraryInputGivesWhatTheDecoderGives) {
   for (int round = 0; round < 300; ++round) {
     const Bytes noise = samples::random_bytes(rng, 1 + static_cast<std::size_t>(round) * 37);
     const Bytes decoded = decode_bytes(noise);
-    samples::ChunkedSource chunked(noise);
+    testing::TrickleInput chunked(noise, testing::TrickleInput::varying);
     Recorder r;
     expand_lines(chunked, r);
     ASSERT_EQ(r.joined(), std::string(decoded.begin(), decoded.end())) << "round " << round;
@@ -194,7 +194,7 @@ TEST(ExpandLines, GivesBackTheEncodedTextLineByLine) {
 
   for (const Bytes& text : texts) {
     const Bytes packed = samples::encode_bytes(text).bytes;
-    samples::ChunkedSource chunked(packed);
+    testing::TrickleInput chunked(packed, testing::TrickleInput::varying);
     Recorder r;
     const std::uint64_t count = expand_lines(chunked, r);
     ASSERT_EQ(r.joined(), std::string(text.begin(), text.end())) << "text of " << text.size();
@@ -212,7 +212,7 @@ TEST(ExpandLines, StopsWhereTheHandlerSaysAndStreamsLongLines) {
   text += std::string(1 << 20, 'w') + "\r\nlast\r\n";
   const Bytes packed = samples::encode_bytes(samples::bytes_of(text)).bytes;
   for (std::size_t stop_at : {1u, 2u, 1000u, 5001u, 5002u}) {
-    samples::ChunkedSource chunked(packed);
+    testing::TrickleInput chunked(packed, testing::TrickleInput::varying);
     Recorder r;
     r.stop_after_lines = stop_at;
     const std::uint64_t count = expand_lines(chunked, r);
@@ -222,7 +222,7 @@ TEST(ExpandLines, StopsWhereTheHandlerSaysAndStreamsLongLines) {
                               : stop_at == 5002u ? std::string(1 << 20, 'w') + "\r\n"
                                                  : "line " + std::to_string(stop_at - 2) + "\r\n");
   }
-  samples::ChunkedSource chunked(packed);
+  testing::TrickleInput chunked(packed, testing::TrickleInput::varying);
   Recorder whole;
   expand_lines(chunked, whole);
   EXPECT_EQ(whole.joined(), text);

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "catalog/chunked_source.h"
 #include "catalog/encoder.h"
 #include "catalog/sample_data.h"
-#include "files/memory_file.h"
+#include "support/memory_file.h"
+#include "support/trickle_input.h"
 
 namespace ventax::catalog {
 namespace {
@@ -58,7 +58,7 @@ TEST(Decode, EmitsTheSameBytesInOrderFromAChunkedSource) {
   std::mt19937 rng(3);
   const Bytes text = samples::runs(rng, 20000);
   const Bytes packed = samples::encode_bytes(text).bytes;
-  samples::ChunkedSource chunked(packed);
+  testing::TrickleInput chunked(packed, testing::TrickleInput::varying);
   Bytes emitted;
   decode(chunked, [&emitted](std::uint8_t c) { emitted.push_back(c); });
   EXPECT_EQ(emitted, text);
@@ -86,7 +86,7 @@ TEST(Decode, BlockCopiesGiveWhatTheByteDecoderGives) {
         text_length += count;
       }
     }
-    files::MemoryFile source(packed);
+    ventax::testing::MemoryFile source(packed);
     Bytes plain;
     decode(source, [&plain](std::uint8_t c) { plain.push_back(c); });
     ASSERT_EQ(plain.size(), text_length);

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "catalog/chunked_source.h"
 #include "catalog/decoder.h"
 #include "catalog/reference_encoder.h"
 #include "catalog/sample_data.h"
+#include "support/trickle_input.h"
 
 namespace ventax::catalog {
 namespace {
@@ -170,7 +170,7 @@ TEST(Encode, DecodingGivesBackEveryInput) {
 TEST(Encode, OutputDoesNotDependOnHowTheInputArrives) {
   std::mt19937 rng(5);
   const Bytes input = samples::text_like(rng, 30000);
-  samples::ChunkedSource source(input);
+  testing::TrickleInput source(input, testing::TrickleInput::varying);
   const Encoded chunked = encode_bytes(input, &source);
   const Encoded whole = encode_bytes(input);
   EXPECT_EQ(chunked.bytes, whole.bytes);

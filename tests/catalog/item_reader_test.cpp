@@ -1,6 +1,6 @@
 #include "catalog/item_reader.h"
 
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ struct Collector final : ItemHandler {
 
 Collector read_text(const std::string& text, std::uint64_t* count = nullptr) {
   const samples::Bytes packed = samples::encode_bytes(samples::bytes_of(text)).bytes;
-  files::MemoryFile source(packed);
+  testing::MemoryFile source(packed);
   Collector collector;
   const std::uint64_t items = read_items(source, collector);
   if (count != nullptr) *count = items;

@@ -9,7 +9,7 @@
 
 #include "catalog/encoder.h"
 #include "files/byte_stream.h"
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 
 namespace ventax::catalog::samples {
 
@@ -29,7 +29,7 @@ struct Encoded {
 
 inline Encoded encode_bytes(std::span<const std::uint8_t> input,
                             files::ByteSource* source = nullptr) {
-  files::MemoryFile memory(input);
+  testing::MemoryFile memory(input);
   files::VectorSink sink;
   std::vector<std::uint64_t> progress;
   const EncodeTotals totals = encode(source ? *source : memory, sink,

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/chunked_source.h"
+#include "support/trickle_input.h"
 
 namespace ventax::catalog {
 namespace {
@@ -94,7 +94,7 @@ TEST(Utf8ToCp437Source, TranslatesWhateverTheReadSizes) {
   for (const Case& c : cases) {
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(c.utf8.data()), c.utf8.size());
     for (std::size_t read_size : {1, 64}) {
-      samples::ChunkedSource chunked(bytes);
+      testing::TrickleInput chunked(bytes, testing::TrickleInput::varying);
       Utf8ToCp437Source source(chunked);
       std::string out;
       std::vector<std::uint8_t> buffer(read_size);

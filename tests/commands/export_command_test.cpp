@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,12 +30,64 @@ struct Item {
   std::vector<std::string> lines;  // as written (at most 12)
 };
 
+// The file of one item 1, A, 2 without description lines, in layout 1.
+const std::string one_item_record =
+    R"("1", "A", "2", "", "", "", "", "", "", "", "", "", "", "", "" )"
+    "\r\n";
+
+// The records of random items, which can't be listed byte by byte, written out here from the
+// format's rules rather than with the record writer the program uses: heading fields quoted
+// unless bare, then ", " (a lone comma for an empty one with Q); twelve description fields,
+// empty ones as "" (or nothing with Q), the last followed by a blank; or with A one quoted
+// field of every line followed by a blank.
 std::string records(const std::vector<Item>& items, const delimited::LayoutSwitches& switches) {
+  const bool q = switches.bare_empty_fields;
+  auto heading_field = [q](const std::string& text, bool bare) -> std::string {
+    if (q && text.empty()) return ",";
+    return (bare ? text : '"' + text + '"') + ", ";
+  };
   std::string out;
   for (const Item& item : items) {
-    delimited::write_record(out, switches, item.order_number, item.title, item.price, item.lines);
+    out += heading_field(item.order_number, switches.bare_order_numbers);
+    out += heading_field(item.title, false);
+    out += heading_field(item.price, switches.bare_prices);
+    const std::size_t present = std::min<std::size_t>(item.lines.size(), 12);
+    if (switches.one_description_field) {
+      out += '"';
+      for (std::size_t k = 0; k < present; ++k) out += item.lines[k] + ' ';
+      out += '"';
+    } else {
+      for (std::size_t k = 0; k < 12; ++k) {
+        const std::string line = k < present ? item.lines[k] : "";
+        const std::string after = k == 11 ? " " : q ? "," : ", ";
+        if (!line.empty()) {
+          out += '"' + line + '"' + after;
+        } else {
+          out += q ? "," : "\"\"" + after;
+        }
+      }
+    }
+    out += "\r\n";
   }
   return out;
+}
+
+// Records, each followed by CR LF.
+std::string lines(std::initializer_list<std::string_view> records) {
+  std::string file;
+  for (std::string_view record : records) {
+    file += record;
+    file += "\r\n";
+  }
+  return file;
+}
+
+std::string replace_all(std::string text, const std::string& mark, const std::string& by) {
+  for (std::size_t at = text.find(mark); at != std::string::npos;
+       at = text.find(mark, at + by.size())) {
+    text.replace(at, mark.size(), by);
+  }
+  return text;
 }
 
 // The flags that choose a layout on the command line.
@@ -74,38 +127,142 @@ std::string lines_text(int count, const std::string& stem) {
   return text;
 }
 
-std::vector<std::string> numbered(int count, const std::string& stem) {
-  std::vector<std::string> lines;
-  for (int k = 1; k <= count; ++k) lines.push_back(stem + std::to_string(k));
-  return lines;
-}
-
 TEST(ExportCommand, EveryLayoutWithAndWithoutTheOneFieldOption) {
   const std::string long_line(300, 'x');
+  // The file in layouts 1 to 8, then in layouts 1 to 8 with -a.
+  using Files = std::array<std::string, 16>;
   struct Case {
     const char* name;
     std::string source_name, text;
-    std::vector<Item> items;
+    Files files;
   };
   const Case cases[] = {
       {"the worked item",
        "LAMPS.TXT",
        "Lamps\r\n~1234 Text 12.95\r\nText\r\n\r\n",
-       {{"1234", "Text", "12.95", {"Text", ""}}}},
+       {
+           lines(
+               {R"("1234", "Text", "12.95", "Text", "", "", "", "", "", "", "", "", "", "", "" )"}),  // 1
+           lines(
+               {R"(1234, "Text", "12.95", "Text", "", "", "", "", "", "", "", "", "", "", "" )"}),  // 2
+           lines(
+               {R"("1234", "Text", 12.95, "Text", "", "", "", "", "", "", "", "", "", "", "" )"}),  // 3
+           lines(
+               {R"(1234, "Text", 12.95, "Text", "", "", "", "", "", "", "", "", "", "", "" )"}),  // 4
+           lines({R"("1234", "Text", "12.95", "Text",,,,,,,,,,,,)"}),  // 5
+           lines({R"(1234, "Text", "12.95", "Text",,,,,,,,,,,,)"}),    // 6
+           lines({R"("1234", "Text", 12.95, "Text",,,,,,,,,,,,)"}),    // 7
+           lines({R"(1234, "Text", 12.95, "Text",,,,,,,,,,,,)"}),      // 8
+           lines({R"("1234", "Text", "12.95", "Text  ")"}),            // 1 -a
+           lines({R"(1234, "Text", "12.95", "Text  ")"}),              // 2 -a
+           lines({R"("1234", "Text", 12.95, "Text  ")"}),              // 3 -a
+           lines({R"(1234, "Text", 12.95, "Text  ")"}),                // 4 -a
+           lines({R"("1234", "Text", "12.95", "Text  ")"}),            // 5 -a
+           lines({R"(1234, "Text", "12.95", "Text  ")"}),              // 6 -a
+           lines({R"("1234", "Text", 12.95, "Text  ")"}),              // 7 -a
+           lines({R"(1234, "Text", 12.95, "Text  ")"}),                // 8 -a
+       }},
       {"quotes, commas, cleaned and empty lines, LF alone, a last line without LF",
        "ODD.TXT",
        "Odd \"things\"\n~  A-1 Say \"hi\", world 1,50\n \t\"quoted\", and, commas  \n   \n"
        "~B-2 Ends in a blank \r\n\x01starts with a control byte\r\n~C-3 9.95\r\n~D-4 Last "
        "1.00\r\nno LF",
-       {{"A-1", "Say \"hi\", world", "1,50", {"\"quoted\", and, commas", ""}},
-        {"B-2", "Ends in a blank", "", {""}},
-        {"C-3", "", "9.95", {}},
-        {"D-4", "Last", "1.00", {}}}},
-      {"no heading on line 2: an empty file", "EMPTY.TXT", "Title\r\n\r\n~1 A 2\r\n", {}},
+       {
+           lines(
+               {R"("A-1", "Say "hi", world", "1,50", ""quoted", and, commas", "", "", "", "", "", "", "", "", "", "", "" )",
+                R"("B-2", "Ends in a blank", "", "", "", "", "", "", "", "", "", "", "", "", "" )",
+                R"("C-3", "", "9.95", "", "", "", "", "", "", "", "", "", "", "", "" )",
+                R"("D-4", "Last", "1.00", "", "", "", "", "", "", "", "", "", "", "", "" )"}),  // 1
+           lines(
+               {R"(A-1, "Say "hi", world", "1,50", ""quoted", and, commas", "", "", "", "", "", "", "", "", "", "", "" )",
+                R"(B-2, "Ends in a blank", "", "", "", "", "", "", "", "", "", "", "", "", "" )",
+                R"(C-3, "", "9.95", "", "", "", "", "", "", "", "", "", "", "", "" )",
+                R"(D-4, "Last", "1.00", "", "", "", "", "", "", "", "", "", "", "", "" )"}),  // 2
+           lines(
+               {R"("A-1", "Say "hi", world", 1,50, ""quoted", and, commas", "", "", "", "", "", "", "", "", "", "", "" )",
+                R"("B-2", "Ends in a blank", , "", "", "", "", "", "", "", "", "", "", "", "" )",
+                R"("C-3", "", 9.95, "", "", "", "", "", "", "", "", "", "", "", "" )",
+                R"("D-4", "Last", 1.00, "", "", "", "", "", "", "", "", "", "", "", "" )"}),  // 3
+           lines(
+               {R"(A-1, "Say "hi", world", 1,50, ""quoted", and, commas", "", "", "", "", "", "", "", "", "", "", "" )",
+                R"(B-2, "Ends in a blank", , "", "", "", "", "", "", "", "", "", "", "", "" )",
+                R"(C-3, "", 9.95, "", "", "", "", "", "", "", "", "", "", "", "" )",
+                R"(D-4, "Last", 1.00, "", "", "", "", "", "", "", "", "", "", "", "" )"}),  // 4
+           lines({R"("A-1", "Say "hi", world", "1,50", ""quoted", and, commas",,,,,,,,,,,,)",
+                  R"("B-2", "Ends in a blank", ,,,,,,,,,,,,,)", R"("C-3", ,"9.95", ,,,,,,,,,,,,)",
+                  R"("D-4", "Last", "1.00", ,,,,,,,,,,,,)"}),  // 5
+           lines({R"(A-1, "Say "hi", world", "1,50", ""quoted", and, commas",,,,,,,,,,,,)",
+                  R"(B-2, "Ends in a blank", ,,,,,,,,,,,,,)", R"(C-3, ,"9.95", ,,,,,,,,,,,,)",
+                  R"(D-4, "Last", "1.00", ,,,,,,,,,,,,)"}),  // 6
+           lines({R"("A-1", "Say "hi", world", 1,50, ""quoted", and, commas",,,,,,,,,,,,)",
+                  R"("B-2", "Ends in a blank", ,,,,,,,,,,,,,)", R"("C-3", ,9.95, ,,,,,,,,,,,,)",
+                  R"("D-4", "Last", 1.00, ,,,,,,,,,,,,)"}),  // 7
+           lines({R"(A-1, "Say "hi", world", 1,50, ""quoted", and, commas",,,,,,,,,,,,)",
+                  R"(B-2, "Ends in a blank", ,,,,,,,,,,,,,)", R"(C-3, ,9.95, ,,,,,,,,,,,,)",
+                  R"(D-4, "Last", 1.00, ,,,,,,,,,,,,)"}),  // 8
+           lines({R"("A-1", "Say "hi", world", "1,50", ""quoted", and, commas  ")",
+                  R"("B-2", "Ends in a blank", "", " ")", R"("C-3", "", "9.95", "")",
+                  R"("D-4", "Last", "1.00", "")"}),  // 1 -a
+           lines({R"(A-1, "Say "hi", world", "1,50", ""quoted", and, commas  ")",
+                  R"(B-2, "Ends in a blank", "", " ")", R"(C-3, "", "9.95", "")",
+                  R"(D-4, "Last", "1.00", "")"}),  // 2 -a
+           lines({R"("A-1", "Say "hi", world", 1,50, ""quoted", and, commas  ")",
+                  R"("B-2", "Ends in a blank", , " ")", R"("C-3", "", 9.95, "")",
+                  R"("D-4", "Last", 1.00, "")"}),  // 3 -a
+           lines({R"(A-1, "Say "hi", world", 1,50, ""quoted", and, commas  ")",
+                  R"(B-2, "Ends in a blank", , " ")", R"(C-3, "", 9.95, "")",
+                  R"(D-4, "Last", 1.00, "")"}),  // 4 -a
+           lines({R"("A-1", "Say "hi", world", "1,50", ""quoted", and, commas  ")",
+                  R"("B-2", "Ends in a blank", ," ")", R"("C-3", ,"9.95", "")",
+                  R"("D-4", "Last", "1.00", "")"}),  // 5 -a
+           lines({R"(A-1, "Say "hi", world", "1,50", ""quoted", and, commas  ")",
+                  R"(B-2, "Ends in a blank", ," ")", R"(C-3, ,"9.95", "")",
+                  R"(D-4, "Last", "1.00", "")"}),  // 6 -a
+           lines({R"("A-1", "Say "hi", world", 1,50, ""quoted", and, commas  ")",
+                  R"("B-2", "Ends in a blank", ," ")", R"("C-3", ,9.95, "")",
+                  R"("D-4", "Last", 1.00, "")"}),  // 7 -a
+           lines({R"(A-1, "Say "hi", world", 1,50, ""quoted", and, commas  ")",
+                  R"(B-2, "Ends in a blank", ," ")", R"(C-3, ,9.95, "")",
+                  R"(D-4, "Last", 1.00, "")"}),  // 8 -a
+       }},
+      {"no heading on line 2: an empty file", "EMPTY.TXT", "Title\r\n\r\n~1 A 2\r\n", Files{}},
       {"an order form: no limit on an item's lines, only 12 are written",
        "LONG.FRM",
        "Form\r\n~F-1 Form 0\r\n" + lines_text(14, "line "),
-       {{"F-1", "Form", "0", numbered(12, "line ")}}},
+       {
+           lines(
+               {R"("F-1", "Form", "0", "line 1", "line 2", "line 3", "line 4", "line 5", "line 6", "line 7", "line 8", "line 9", "line 10", "line 11", "line 12" )"}),  // 1
+           lines(
+               {R"(F-1, "Form", "0", "line 1", "line 2", "line 3", "line 4", "line 5", "line 6", "line 7", "line 8", "line 9", "line 10", "line 11", "line 12" )"}),  // 2
+           lines(
+               {R"("F-1", "Form", 0, "line 1", "line 2", "line 3", "line 4", "line 5", "line 6", "line 7", "line 8", "line 9", "line 10", "line 11", "line 12" )"}),  // 3
+           lines(
+               {R"(F-1, "Form", 0, "line 1", "line 2", "line 3", "line 4", "line 5", "line 6", "line 7", "line 8", "line 9", "line 10", "line 11", "line 12" )"}),  // 4
+           lines(
+               {R"("F-1", "Form", "0", "line 1","line 2","line 3","line 4","line 5","line 6","line 7","line 8","line 9","line 10","line 11","line 12" )"}),  // 5
+           lines(
+               {R"(F-1, "Form", "0", "line 1","line 2","line 3","line 4","line 5","line 6","line 7","line 8","line 9","line 10","line 11","line 12" )"}),  // 6
+           lines(
+               {R"("F-1", "Form", 0, "line 1","line 2","line 3","line 4","line 5","line 6","line 7","line 8","line 9","line 10","line 11","line 12" )"}),  // 7
+           lines(
+               {R"(F-1, "Form", 0, "line 1","line 2","line 3","line 4","line 5","line 6","line 7","line 8","line 9","line 10","line 11","line 12" )"}),  // 8
+           lines(
+               {R"("F-1", "Form", "0", "line 1 line 2 line 3 line 4 line 5 line 6 line 7 line 8 line 9 line 10 line 11 line 12 ")"}),  // 1 -a
+           lines(
+               {R"(F-1, "Form", "0", "line 1 line 2 line 3 line 4 line 5 line 6 line 7 line 8 line 9 line 10 line 11 line 12 ")"}),  // 2 -a
+           lines(
+               {R"("F-1", "Form", 0, "line 1 line 2 line 3 line 4 line 5 line 6 line 7 line 8 line 9 line 10 line 11 line 12 ")"}),  // 3 -a
+           lines(
+               {R"(F-1, "Form", 0, "line 1 line 2 line 3 line 4 line 5 line 6 line 7 line 8 line 9 line 10 line 11 line 12 ")"}),  // 4 -a
+           lines(
+               {R"("F-1", "Form", "0", "line 1 line 2 line 3 line 4 line 5 line 6 line 7 line 8 line 9 line 10 line 11 line 12 ")"}),  // 5 -a
+           lines(
+               {R"(F-1, "Form", "0", "line 1 line 2 line 3 line 4 line 5 line 6 line 7 line 8 line 9 line 10 line 11 line 12 ")"}),  // 6 -a
+           lines(
+               {R"("F-1", "Form", 0, "line 1 line 2 line 3 line 4 line 5 line 6 line 7 line 8 line 9 line 10 line 11 line 12 ")"}),  // 7 -a
+           lines(
+               {R"(F-1, "Form", 0, "line 1 line 2 line 3 line 4 line 5 line 6 line 7 line 8 line 9 line 10 line 11 line 12 ")"}),  // 8 -a
+       }},
       {"the manual: lines of any length, more lines than the old line store had", "manual.txt",
        "Manual\r\n~M-1 " + long_line + " 5\r\n" + long_line + "\r\n" +
            [] {
@@ -114,10 +271,38 @@ TEST(ExportCommand, EveryLayoutWithAndWithoutTheOneFieldOption) {
              return many;
            }(),
        [&] {
-         std::vector<Item> items = {{"M-1", long_line, "5", {long_line}}};
-         for (int k = 0; k < 300; ++k)
-           items.push_back({"N" + std::to_string(k), "T", "1", {"a", "b"}});
-         return items;
+         // The first record with @L for the long line, then one for each of N0 to N299 (@N), each
+         // followed by CR LF.
+         const std::pair<std::string, std::string> templates[16] = {
+             {R"("M-1", "@L", "5", "@L", "", "", "", "", "", "", "", "", "", "", "" )",
+              R"("@N", "T", "1", "a", "b", "", "", "", "", "", "", "", "", "", "" )"},  // 1
+             {R"(M-1, "@L", "5", "@L", "", "", "", "", "", "", "", "", "", "", "" )",
+              R"(@N, "T", "1", "a", "b", "", "", "", "", "", "", "", "", "", "" )"},  // 2
+             {R"("M-1", "@L", 5, "@L", "", "", "", "", "", "", "", "", "", "", "" )",
+              R"("@N", "T", 1, "a", "b", "", "", "", "", "", "", "", "", "", "" )"},  // 3
+             {R"(M-1, "@L", 5, "@L", "", "", "", "", "", "", "", "", "", "", "" )",
+              R"(@N, "T", 1, "a", "b", "", "", "", "", "", "", "", "", "", "" )"},  // 4
+             {R"("M-1", "@L", "5", "@L",,,,,,,,,,,,)",
+              R"("@N", "T", "1", "a","b",,,,,,,,,,,)"},                                       // 5
+             {R"(M-1, "@L", "5", "@L",,,,,,,,,,,,)", R"(@N, "T", "1", "a","b",,,,,,,,,,,)"},  // 6
+             {R"("M-1", "@L", 5, "@L",,,,,,,,,,,,)", R"("@N", "T", 1, "a","b",,,,,,,,,,,)"},  // 7
+             {R"(M-1, "@L", 5, "@L",,,,,,,,,,,,)", R"(@N, "T", 1, "a","b",,,,,,,,,,,)"},      // 8
+             {R"("M-1", "@L", "5", "@L ")", R"("@N", "T", "1", "a b ")"},  // 1 -a
+             {R"(M-1, "@L", "5", "@L ")", R"(@N, "T", "1", "a b ")"},      // 2 -a
+             {R"("M-1", "@L", 5, "@L ")", R"("@N", "T", 1, "a b ")"},      // 3 -a
+             {R"(M-1, "@L", 5, "@L ")", R"(@N, "T", 1, "a b ")"},          // 4 -a
+             {R"("M-1", "@L", "5", "@L ")", R"("@N", "T", "1", "a b ")"},  // 5 -a
+             {R"(M-1, "@L", "5", "@L ")", R"(@N, "T", "1", "a b ")"},      // 6 -a
+             {R"("M-1", "@L", 5, "@L ")", R"("@N", "T", 1, "a b ")"},      // 7 -a
+             {R"(M-1, "@L", 5, "@L ")", R"(@N, "T", 1, "a b ")"},          // 8 -a
+         };
+         Files files;
+         for (std::size_t k = 0; k < files.size(); ++k) {
+           files[k] = replace_all(templates[k].first, "@L", long_line) + "\r\n";
+           for (int n = 0; n < 300; ++n)
+             files[k] += replace_all(templates[k].second, "@N", "N" + std::to_string(n)) + "\r\n";
+         }
+         return files;
        }()},
   };
   for (const Case& c : cases) {
@@ -125,8 +310,6 @@ TEST(ExportCommand, EveryLayoutWithAndWithoutTheOneFieldOption) {
     std::string base = c.source_name.substr(0, c.source_name.find('.'));
     for (int layout = 1; layout <= 8; ++layout) {
       for (bool one_field : {false, true}) {
-        delimited::LayoutSwitches switches = delimited::layout_switches(layout);
-        switches.one_description_field = one_field;
         std::vector<std::string> arguments = layout_flags(layout, one_field);
         arguments.push_back(base);
         RunResult result = export_in(dir, arguments);
@@ -134,7 +317,7 @@ TEST(ExportCommand, EveryLayoutWithAndWithoutTheOneFieldOption) {
             std::string(c.name) + ", layout " + std::to_string(layout) + (one_field ? " -a" : "");
         EXPECT_EQ(result.out, done) << label;
         EXPECT_EQ(result.status, 1) << label;
-        EXPECT_EQ(dir.read(base + ".asc"), records(c.items, switches)) << label;
+        EXPECT_EQ(dir.read(base + ".asc"), c.files[(one_field ? 8 : 0) + layout - 1]) << label;
         std::vector<std::string> expected_names = {base + ".asc", base + ".vx", "VENTREL.INI"};
         std::sort(expected_names.begin(), expected_names.end());
         EXPECT_EQ(dir.names(), expected_names) << label;
@@ -177,14 +360,14 @@ TEST(ExportCommand, AnyFormOfTheNameReadsNameVxAndReplacesNameAscInPlace) {
     const std::string written = name[0] == 'l' ? "lamps.asc" : "LAMPS.asc";
     RunResult result = export_in(dir, {name});
     EXPECT_EQ(result.status, 1) << name;
-    EXPECT_EQ(dir.read(written), records({{"1", "A", "2", {}}}, {})) << name;
+    EXPECT_EQ(dir.read(written), one_item_record) << name;
     dir.remove_file(written);
   }
   // An existing file in another case is the one replaced; no second file appears.
   dir.write("Lamps.ASC", "old");
   ::chmod(dir.file("Lamps.ASC").c_str(), 0640);
   EXPECT_EQ(export_in(dir, {"LAMPS"}).status, 1);
-  EXPECT_EQ(dir.read("Lamps.ASC"), records({{"1", "A", "2", {}}}, {}));
+  EXPECT_EQ(dir.read("Lamps.ASC"), one_item_record);
   struct stat status {};
   ::stat(dir.file("Lamps.ASC").c_str(), &status);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
@@ -223,7 +406,7 @@ TEST(ExportCommand, PasswordFromTheFirstLineOfStandardInput) {
     if (c.accepted) {
       EXPECT_EQ(result.out, done) << c.name;
       EXPECT_EQ(result.status, 1) << c.name;
-      EXPECT_EQ(dir.read("LAMPS.asc"), records({{"1", "A", "2", {}}}, {})) << c.name;
+      EXPECT_EQ(dir.read("LAMPS.asc"), one_item_record) << c.name;
     } else {
       EXPECT_EQ(result.out, "\nPassword Failure\n") << c.name;
       EXPECT_EQ(result.status, 3) << c.name;

@@ -31,7 +31,7 @@ struct PickRun {
   explicit PickRun(std::vector<Key> script) { t.d.keys.push(script); }
   // The picked name, or nothing.
   std::optional<std::string> pick(PickCommand command = PickCommand::compress) {
-    std::optional<std::string> picked = pick_file(t.d.display, attr, command);
+    std::optional<std::string> picked = pick_file(t.d.display, t.disk, attr, command);
     EXPECT_EQ(t.d.keys.keys_left(), 0u);
     EXPECT_EQ(t.d.display.open_windows(), 0);
     return picked;

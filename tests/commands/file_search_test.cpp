@@ -35,16 +35,17 @@ TEST(FileSearch, MasksMatchWithWildcardsInAnyCase) {
 
 TEST(FileSearch, FindsOrdinaryFilesSortedWithTheMasksDirectory) {
   testing::ScratchDir dir;
+  files::DiskFileSystem disk;
   for (const char* name : {"b.txt", "A.TXT", "c.vx", ".hidden.txt", "noext"}) dir.write(name, "");
   ::mkdir(dir.file("sub.txt").c_str(), 0755);
   dir.write("sub.txt/inner.txt", "");
-  EXPECT_EQ(find_matching_files(dir.path() + "/*.txt"),
+  EXPECT_EQ(find_matching_files(disk, dir.path() + "/*.txt"),
             (std::vector<std::string>{dir.file("A.TXT"), dir.file("b.txt")}));
-  EXPECT_EQ(find_matching_files(dir.path() + "/*.*").size(), 4u);
-  EXPECT_EQ(find_matching_files(dir.path() + "/sub.txt/*"),
+  EXPECT_EQ(find_matching_files(disk, dir.path() + "/*.*").size(), 4u);
+  EXPECT_EQ(find_matching_files(disk, dir.path() + "/sub.txt/*"),
             std::vector<std::string>{dir.file("sub.txt/inner.txt")});
-  EXPECT_TRUE(find_matching_files(dir.path() + "/*.none").empty());
-  EXPECT_TRUE(find_matching_files(dir.path() + "/missing/*").empty());
+  EXPECT_TRUE(find_matching_files(disk, dir.path() + "/*.none").empty());
+  EXPECT_TRUE(find_matching_files(disk, dir.path() + "/missing/*").empty());
 }
 
 TEST(FileSearch, EachCommandIsOfferedItsFiles) {

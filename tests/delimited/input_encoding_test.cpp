@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "delimited/trickle_input.h"
+#include "support/trickle_input.h"
 #include "text/cp437.h"
 
 namespace ventax::delimited {

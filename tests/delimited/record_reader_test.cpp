@@ -4,9 +4,9 @@
 
 #include <ostream>
 
-#include "delimited/trickle_input.h"
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 #include "support/scratch_dir.h"
+#include "support/trickle_input.h"
 
 namespace ventax::delimited {
 namespace {
@@ -72,7 +72,7 @@ std::vector<Got> read_all(files::InputFile& source, std::size_t buffer_size) {
 // its reads (a look-ahead then goes back inside the buffer or by seeking).
 void expect_records(const std::string& name, const std::string& input,
                     const std::vector<Got>& expected) {
-  files::MemoryFile memory(input);
+  testing::MemoryFile memory(input);
   EXPECT_EQ(read_all(memory, RecordReader::default_buffer_size), expected) << name;
   struct Split {
     std::size_t buffer, most_per_read;
@@ -344,7 +344,7 @@ TEST(RecordReader, MarksWhatItDropsOrSplits) {
   };
   for (const LossCase& c : cases) {
     SCOPED_TRACE(c.name);
-    files::MemoryFile input(c.input);
+    ventax::testing::MemoryFile input(c.input);
     RecordReader reader(input, start_input(input));
     FieldTable table;
     ASSERT_EQ(reader.read(table).status, ReadStatus::record);
@@ -358,7 +358,7 @@ TEST(RecordReader, RewindsToTheFirstRecord) {
   const std::string bytes =
       "\xEF\xBB\xBF"
       "a,b\r\nc\r\n";
-  files::MemoryFile input(bytes);
+  testing::MemoryFile input(bytes);
   RecordReader reader(input, start_input(input));
   FieldTable table;
   ASSERT_EQ(reader.read(table).status, ReadStatus::record);

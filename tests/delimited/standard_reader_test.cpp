@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "delimited/trickle_input.h"
-#include "files/memory_file.h"
+#include "support/memory_file.h"
+#include "support/trickle_input.h"
 
 namespace ventax::delimited {
 namespace {
@@ -81,9 +81,9 @@ TEST(StandardReader, ReadsTheStandardForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    files::MemoryFile memory(c.input);
+    ventax::testing::MemoryFile memory(c.input);
     EXPECT_EQ(read_all(memory, c.delimiter, RecordReader::default_buffer_size), c.expected);
-    testing::TrickleInput trickle(c.input, 3);
+    ventax::testing::TrickleInput trickle(c.input, 3);
     EXPECT_EQ(read_all(trickle, c.delimiter, 16), c.expected);
   }
 }
@@ -94,7 +94,7 @@ TEST(StandardReader, CountsEveryFieldAndMarksWhatItCouldNotKeep) {
   input += "\n\"" + std::string(FieldTable::kept_length + 5, 'x') +
            "\",a\x01"
            "b\n";
-  files::MemoryFile memory(input);
+  ventax::testing::MemoryFile memory(input);
   StandardReader reader(memory, start_input(memory), ',');
   FieldTable table;
   ASSERT_EQ(reader.read(table).status, ReadStatus::record);

@@ -16,11 +16,14 @@ class CountingFileSystem final : public FileSystem {
   StartedFile start_replacing(const std::string& path) override {
     return disk.start_replacing(path);
   }
-  std::optional<std::vector<std::string>> list_directory(const std::string& directory) override {
+  DirectoryListing list_directory(const std::string& directory) override {
     ++listings;
     return disk.list_directory(directory);
   }
-  bool is_regular_file(const std::string& path) override { return disk.is_regular_file(path); }
+  PathStatus status(const std::string& path) override { return disk.status(path); }
+  FoundName find_ignoring_case(const std::string& path) override {
+    return disk.find_ignoring_case(path);
+  }
   bool same_file(const std::string& first, const std::string& second) override {
     return disk.same_file(first, second);
   }

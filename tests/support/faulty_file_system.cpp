@@ -1,6 +1,7 @@
 #include "support/faulty_file_system.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -79,7 +80,9 @@ class FaultyOutput final : public files::OutputFile {
 }  // namespace
 
 const Fault* FaultyFileSystem::fault_for(const std::string& path, FaultAt at) const {
-  const std::string name = text::split_path(path).name;
+  std::string_view trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.remove_suffix(1);
+  const std::string name = text::split_path(std::string(trimmed)).name;
   for (const Fault& fault : faults_) {
     if (fault.at == at && text::equals_ignore_case(fault.name, name)) return &fault;
   }
@@ -105,6 +108,26 @@ files::LinkedFile FaultyFileSystem::link_aside(const std::string& path, const st
 int FaultyFileSystem::rename_file(const std::string& from, const std::string& to) {
   if (const Fault* fault = fault_for(to, FaultAt::rename)) return fault->error;
   return disk_.rename_file(from, to);
+}
+
+files::DirectoryListing FaultyFileSystem::list_directory(const std::string& directory) {
+  if (const Fault* fault = fault_for(directory, FaultAt::list))
+    return {{}, {.error = fault->error}};
+  return disk_.list_directory(directory);
+}
+
+files::PathStatus FaultyFileSystem::status(const std::string& path) {
+  if (const Fault* fault = fault_for(path, FaultAt::status)) {
+    return {std::nullopt, {.error = fault->error}};
+  }
+  return disk_.status(path);
+}
+
+files::FoundName FaultyFileSystem::find_ignoring_case(const std::string& path) {
+  if (const Fault* fault = fault_for(path, FaultAt::find)) {
+    return {std::nullopt, {.error = fault->error}};
+  }
+  return disk_.find_ignoring_case(path);
 }
 
 files::StartedFile FaultyFileSystem::start_replacing(const std::string& path) {

@@ -1,5 +1,6 @@
 // A file system for tests that puts a fault where the test says: the open of a file, a read or
-// a write after so many bytes, the creation of a new version, or its final commit. Everything
+// a write after so many bytes, the creation of a new version, its final commit, a listing, a
+// lookup without regard to case or a look at what a path names. Everything
 // else goes to the real disk, so a test can compare the files left behind byte for byte.
 #pragma once
 
@@ -20,10 +21,13 @@ enum class FaultAt {
   commit,  // putting the new version in place fails
   link,    // giving the file a second name fails
   rename,  // renaming a file to this name fails
+  list,    // listing this directory fails
+  find,    // looking for this name without regard to case fails
+  status,  // looking at what this path names fails
 };
 
 struct Fault {
-  std::string name;  // the file's last path component, in any case
+  std::string name;  // the file's (or directory's) last path component, in any case
   FaultAt at = FaultAt::read;
   std::size_t after = 0;
   int error = EIO;
@@ -35,10 +39,9 @@ class FaultyFileSystem final : public files::FileSystem {
 
   files::OpenedFile open_for_reading(const std::string& path) override;
   files::StartedFile start_replacing(const std::string& path) override;
-  std::optional<std::vector<std::string>> list_directory(const std::string& directory) override {
-    return disk_.list_directory(directory);
-  }
-  bool is_regular_file(const std::string& path) override { return disk_.is_regular_file(path); }
+  files::DirectoryListing list_directory(const std::string& directory) override;
+  files::PathStatus status(const std::string& path) override;
+  files::FoundName find_ignoring_case(const std::string& path) override;
   bool same_file(const std::string& first, const std::string& second) override {
     return disk_.same_file(first, second);
   }

@@ -35,6 +35,45 @@ TEST(Cp437, TextsConvertBothWays) {
   EXPECT_EQ(to_utf8(std::string("a\0b", 3)), "a b");
 }
 
+TEST(Cp437, TranslationIntoTheCodePageUnderEachRule) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::string glyphs;  // to_cp437(utf8, Cp437Bytes::glyphs)
+    std::string text;    // to_cp437(utf8, Cp437Bytes::text)
+  };
+  const Case cases[] = {
+      {"ASCII", "Lamp 12", "Lamp 12", "Lamp 12"},
+      {"control characters", "a\tb\x7F", "a?b?", "a\tb\x7F"},
+      {"letters and box drawing", "Caf\xC3\xA9 \xE2\x95\x90", "Caf\x82 \xCD", "Caf\x82 \xCD"},
+      {"pictures of control bytes", "\xE2\x98\xBA\xE2\x80\xA2\xE2\x8C\x82", "\x01\x07\x7F", "???"},
+      {"Greek look-alike", "\xCE\xB2", "\xE1", "\xE1"},
+      {"no code page form", "\xE2\x82\xAC\xF0\x9F\x98\x80", "??", "??"},
+      {"overlong slash", "a\xC0\xAF", "a??", "a??"},
+      {"surrogate", "\xED\xA0\x80", "???", "???"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "????", "????"},
+      {"cut off at the end", "ok\xE2\x95", "ok??", "ok??"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(to_cp437(c.utf8, Cp437Bytes::glyphs), c.glyphs) << c.name;
+    EXPECT_EQ(to_cp437(c.utf8, Cp437Bytes::text), c.text) << c.name;
+  }
+}
+
+TEST(Cp437, EveryTextRuleByteComesBackFromItsGlyph) {
+  for (int byte = 128; byte < 256; ++byte) {
+    char32_t glyph = cp437_to_unicode(static_cast<std::uint8_t>(byte));
+    EXPECT_EQ(unicode_to_cp437(glyph, Cp437Bytes::text), byte) << byte;
+    std::string utf8;
+    append_utf8(utf8, glyph);
+    EXPECT_EQ(to_cp437(utf8, Cp437Bytes::text), std::string(1, static_cast<char>(byte))) << byte;
+  }
+  EXPECT_EQ(cp437_or_question(U'\u00DF'), '\xE1');
+  EXPECT_EQ(cp437_or_question(U'\u263A'), '\x01');
+  EXPECT_EQ(cp437_or_question(U'\u263A', Cp437Bytes::text), '?');
+  EXPECT_EQ(cp437_or_question(U'\U0010FFFF'), '?');
+}
+
 TEST(Cp437, WithoutUnicodeEveryByteHasAPrintableLookAlike) {
   for (int byte = 0; byte < 256; ++byte) {
     AsciiGlyph g = cp437_to_ascii(static_cast<std::uint8_t>(byte));

@@ -1,5 +1,5 @@
-// An input file over bytes held in memory: what a reader of files reads when its input is
-// already in memory (tests, fuzzing, small texts).
+// An input file over bytes held in memory, for tests, fuzz targets and benchmarks that feed a
+// reader without a disk.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,10 @@
 
 #include "files/file_system.h"
 
-namespace ventax::files {
+namespace ventax::testing {
 
 // Reads a byte span that outlives it; never fails.
-class MemoryFile final : public InputFile {
+class MemoryFile final : public files::InputFile {
  public:
   explicit MemoryFile(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
   explicit MemoryFile(const std::string& bytes)
@@ -27,4 +27,4 @@ class MemoryFile final : public InputFile {
   std::size_t position_ = 0;
 };
 
-}  // namespace ventax::files
+}  // namespace ventax::testing

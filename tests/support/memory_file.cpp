@@ -1,9 +1,9 @@
-#include "files/memory_file.h"
+#include "support/memory_file.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace ventax::files {
+namespace ventax::testing {
 
 std::size_t MemoryFile::read(std::span<std::uint8_t> buffer) {
   std::size_t count = std::min(buffer.size(), bytes_.size() - position_);
@@ -17,4 +17,4 @@ bool MemoryFile::seek(std::uint64_t offset) {
   return true;
 }
 
-}  // namespace ventax::files
+}  // namespace ventax::testing
