@@ -111,7 +111,8 @@ class Import {
   bool write_items();
   void write_item(const delimited::FieldTable& record, const delimited::ReadResult& result,
                   std::int64_t item_number, std::optional<float> typed_price, std::string& item);
-  void tell_report();
+  void refuse_on_report();
+  void tell_losses();
   void commit();
   void read_or_fail(delimited::FieldTable& table, delimited::ReadResult& result);
   [[noreturn]] void reader_failed(const delimited::ReadResult& result);
@@ -173,8 +174,11 @@ void Import::run() {
     start_output();
     output_->write_text(title_);
   }
-  tell_report();
+  refuse_on_report();
   commit();
+  // The last page of the echo stays until a key, as every page does; the report comes after.
+  if (interactive()) ItemEcho(*main_window_).pause();
+  tell_losses();
   finish();
 }
 
@@ -318,18 +322,26 @@ void Import::write_item(const delimited::FieldTable& record, const delimited::Re
   if (!report_.has_problems()) output_->write_text(item);
 }
 
-void Import::tell_report() {
+// Records the standard reader can't write whole, and with --strict any loss of the classic
+// reader, end the import with nothing written.
+void Import::refuse_on_report() {
+  std::vector<std::string> lines;
   if (report_.has_problems()) {
-    std::vector<std::string> lines = report_.problem_lines();
+    lines = report_.problem_lines();
     lines.push_back("Nothing was written.");
-    refuse(lines);
-  }
-  if (!report_.has_losses()) return;
-  std::vector<std::string> lines = report_.loss_lines(sample_.last_field_index);
-  if (options_.strict) {
+  } else if (report_.has_losses() && options_.strict) {
+    lines = report_.loss_lines(sample_.last_field_index);
     lines.push_back("Nothing was written (--strict).");
-    refuse(lines);
+  } else {
+    return;
   }
+  if (interactive()) ItemEcho(*main_window_).pause();
+  refuse(lines);
+}
+
+void Import::tell_losses() {
+  if (!report_.has_losses()) return;
+  const std::vector<std::string> lines = report_.loss_lines(sample_.last_field_index);
   if (interactive()) {
     show_report(*main_window_, lines);
   } else {
@@ -399,7 +411,6 @@ void Import::tell(const std::string& line) {
 void Import::finish() {
   bool compress = false;
   if (interactive()) {
-    if (!report_.has_losses()) ItemEcho(*main_window_).pause();
     compress = ask_compress(context_.display, context_.attr);
   } else {
     compress = headless_->compress;
