@@ -6,6 +6,7 @@
 #include "catalog/source_text.h"
 #include "commands/import_report.h"
 #include "commands/import_screens.h"
+#include "commands/progress_bar.h"
 #include "delimited/catalog_writer.h"
 #include "delimited/input_encoding.h"
 #include "delimited/marks.h"
@@ -130,6 +131,7 @@ class Import {
   std::unique_ptr<files::InputFile> input_;
   std::unique_ptr<files::OutputFile> output_;
   std::unique_ptr<Records> reader_;
+  std::optional<ProgressBar> bar_;
   screen::Window* main_window_ = nullptr;
   std::vector<std::string> headless_marks_;
   delimited::FieldTable sample_;
@@ -271,9 +273,13 @@ bool Import::write_items() {
   if (names_) read_or_fail(record, result);
   std::string item;
   std::int64_t item_number = 0;
+  bar_.emplace(context_.errors,
+               context_.progress_bar && !interactive() && progress_bar_wanted(context_.quiet));
+  bar_->start("Importing " + file_name_, input_->size().value_or(0));
   for (;;) {
     if (echo) echo->next_row();
     read_or_fail(record, result);
+    bar_->update(reader_->source().position());
     if (reader_->source().needs_restart()) return false;
     if (result.status == delimited::ReadStatus::end) break;
     ++item_number;
@@ -287,6 +293,7 @@ bool Import::write_items() {
     }
     write_item(record, result, item_number, typed_price, item);
   }
+  bar_->wipe();
   return true;
 }
 
@@ -379,6 +386,7 @@ void Import::read_or_fail(delimited::FieldTable& table, delimited::ReadResult& r
 void Import::reader_failed(const delimited::ReadResult& result) {
   // The message of the error exit, then where the record stands; the new text is dropped and
   // an earlier one stays.
+  if (bar_) bar_->wipe();
   if (output_) output_->discard();
   if (options_.csv && result.status == delimited::ReadStatus::unclosed_quotation) {
     context_.errors << file_name_ << ":" << result.line

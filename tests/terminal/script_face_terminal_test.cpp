@@ -3,6 +3,7 @@
 // data going to the same terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -111,6 +112,40 @@ TEST(ScriptFaceTerminal, ExportAndExpandShowTheBarOnlyOnATerminalAndNotWhenQuiet
             "Small\r\r\n~1 Lamp 2.00\r\r\nBrass\r\r\n");
   EXPECT_EQ(on_terminal(dir, "\"$VENTAX\" --export small --csv --no-header --output=-"),
             "1,Lamp,2.00,Brass,,,,,,,,,,,\r\r\nExported 1 item to standard output\r\n");
+}
+
+TEST(ScriptFaceTerminal, ImportShowsTheBarOnlyOnATerminalAndNotWhenQuiet) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", std::string(724, '\0'));
+  std::string records = "number,title,price,line\r\n";
+  for (int item = 1; records.size() < (2u << 20); ++item) {
+    records +=
+        "N" + std::to_string(item) + ",\"Lamp, brass\",1.00," + std::string(60, 'x') + "\r\n";
+  }
+  dir.write("big.csv", records);
+  const std::string command =
+      "\"$VENTAX\" --import big.csv --csv --header --marks=N,D,P,1 --title=Big";
+  const std::string shown = on_terminal(dir, command);
+  EXPECT_TRUE(shown.starts_with("\rImporting big.csv [                              ]   0%"))
+      << shown.substr(0, 200);
+  EXPECT_NE(shown.find("\rImporting big.csv [#"), std::string::npos);
+  EXPECT_TRUE(shown.ends_with("\rImporting big.csv [##############################] 100%\r" +
+                              std::string(55, ' ') + "\r"))
+      << shown.substr(shown.size() - 200);
+  EXPECT_EQ(on_terminal(dir, command + " --quiet"), "");
+  EXPECT_EQ(on_terminal(dir, command + " 2>&1 | cat"), "");
+  EXPECT_TRUE(dir.read("big.txt").starts_with("Big\r\n~N1   Lamp, brass "));
+  // An error after the bar began starts on a clean line.
+  dir.write("bad.csv", records + "\"open\r\n");
+  auto session = PtySession::run_program(
+      {VENTAX_BINARY, "--import", "bad.csv", "--csv", "--header", "--marks=N,D,P,1", "--title=Big"},
+      {.cwd = dir.path()});
+  EXPECT_EQ(session->wait_exit(30s), 10);
+  EXPECT_TRUE(session->output().ends_with(
+      std::string(55, ' ') +
+      "\rbad.csv:" + std::to_string(std::count(records.begin(), records.end(), '\n') + 1) +
+      ": a quoted field is not closed before the end of the file\r\n"))
+      << session->output().substr(session->output().size() - 300);
 }
 
 }  // namespace
