@@ -125,7 +125,8 @@ void expand_catalog(files::FileSystem& file_system, program::Console& console,
   std::unique_ptr<files::InputFile> file = catalog.open();
   TextWriter writer(output.sink(), options.encoding);
   {
-    ProgressBar bar("Expanding " + catalog.name(), file->size().value_or(0), !options.quiet);
+    ProgressBar bar("Expanding " + catalog.name(), file->size().value_or(0),
+                    options.quiet || output.to_terminal());
     ProgressSource source(*file, bar);
     catalog::expand_lines(source, writer);
   }

@@ -206,7 +206,7 @@ class Export final : public catalog::ItemHandler {
   void decode_items() {
     std::unique_ptr<files::InputFile> file = catalog_.open();
     bar_.emplace("Exporting " + catalog_.name(), file->size().value_or(0),
-                 !options_.long_option || options_.quiet);
+                 !options_.long_option || options_.quiet || writes_to_terminal(output_name_));
     ProgressSource source(*file, *bar_);
     catalog::read_items(source, *this);
     bar_->wipe();

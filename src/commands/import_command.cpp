@@ -6,6 +6,7 @@
 #include "catalog/source_text.h"
 #include "commands/import_report.h"
 #include "commands/import_screens.h"
+#include "commands/progress_bar.h"
 #include "delimited/catalog_writer.h"
 #include "delimited/input_encoding.h"
 #include "delimited/marks.h"
@@ -89,7 +90,8 @@ class Import {
   bool write_items();
   void write_item(const delimited::FieldTable& record, const delimited::ReadResult& result,
                   std::int64_t item_number, std::optional<float> typed_price, std::string& item);
-  void tell_report();
+  void refuse_on_report();
+  void tell_losses();
   void commit();
   void read_or_fail(delimited::FieldTable& table, delimited::ReadResult& result);
   [[noreturn]] void reader_failed(const delimited::ReadResult& result);
@@ -107,6 +109,7 @@ class Import {
   std::unique_ptr<files::InputFile> input_;
   std::unique_ptr<files::OutputFile> output_;
   std::unique_ptr<Records> reader_;
+  std::optional<ProgressBar> bar_;
   screen::Window* main_window_ = nullptr;
   std::vector<std::string> headless_marks_;
   delimited::FieldTable sample_;
@@ -151,8 +154,11 @@ void Import::run() {
     start_output();
     output_->write_text(title_);
   }
-  tell_report();
+  refuse_on_report();
   commit();
+  // The last page of the echo stays until a key, as every page does; the report comes after.
+  if (interactive()) ItemEcho(*main_window_).pause();
+  tell_losses();
   finish();
 }
 
@@ -245,9 +251,13 @@ bool Import::write_items() {
   if (names_) read_or_fail(record, result);
   std::string item;
   std::int64_t item_number = 0;
+  bar_.emplace(context_.errors,
+               context_.progress_bar && !interactive() && progress_bar_wanted(context_.quiet));
+  bar_->start("Importing " + file_name_, input_->size().value_or(0));
   for (;;) {
     if (echo) echo->next_row();
     read_or_fail(record, result);
+    bar_->update(reader_->source().position());
     if (reader_->source().needs_restart()) return false;
     if (result.status == delimited::ReadStatus::end) break;
     ++item_number;
@@ -261,6 +271,7 @@ bool Import::write_items() {
     }
     write_item(record, result, item_number, typed_price, item);
   }
+  bar_->wipe();
   return true;
 }
 
@@ -296,18 +307,26 @@ void Import::write_item(const delimited::FieldTable& record, const delimited::Re
   if (!report_.has_problems()) output_->write_text(item);
 }
 
-void Import::tell_report() {
+// Records the standard reader can't write whole, and with --strict any loss of the classic
+// reader, end the import with nothing written.
+void Import::refuse_on_report() {
+  std::vector<std::string> lines;
   if (report_.has_problems()) {
-    std::vector<std::string> lines = report_.problem_lines();
+    lines = report_.problem_lines();
     lines.push_back("Nothing was written.");
-    refuse(lines);
-  }
-  if (!report_.has_losses()) return;
-  std::vector<std::string> lines = report_.loss_lines(sample_.last_field_index);
-  if (options_.strict) {
+  } else if (report_.has_losses() && options_.strict) {
+    lines = report_.loss_lines(sample_.last_field_index);
     lines.push_back("Nothing was written (--strict).");
-    refuse(lines);
+  } else {
+    return;
   }
+  if (interactive()) ItemEcho(*main_window_).pause();
+  refuse(lines);
+}
+
+void Import::tell_losses() {
+  if (!report_.has_losses()) return;
+  const std::vector<std::string> lines = report_.loss_lines(sample_.last_field_index);
   if (interactive()) {
     show_report(*main_window_, lines);
   } else {
@@ -345,6 +364,7 @@ void Import::read_or_fail(delimited::FieldTable& table, delimited::ReadResult& r
 void Import::reader_failed(const delimited::ReadResult& result) {
   // The message of the error exit, then where the record stands; the new text is dropped and
   // an earlier one stays.
+  if (bar_) bar_->wipe();
   if (output_) output_->discard();
   if (options_.csv && result.status == delimited::ReadStatus::unclosed_quotation) {
     context_.errors << file_name_ << ":" << result.line
@@ -377,7 +397,6 @@ void Import::tell(const std::string& line) {
 void Import::finish() {
   bool compress = false;
   if (interactive()) {
-    if (!report_.has_losses()) ItemEcho(*main_window_).pause();
     compress = ask_compress(context_.display, context_.attr);
   } else {
     compress = headless_->compress;

@@ -70,6 +70,9 @@ struct ImportContext {
   // Compresses the catalog text of this name; it ends the program.
   std::function<void(const std::string& text_name)> compress;
   bool quiet = false;  // no notes (the count of characters that became '?')
+  // --import: a headless run shows a progress bar on standard error while it reads the records,
+  // when that is a terminal and not quiet.
+  bool progress_bar = false;
 };
 
 // The hint for marks that are no codes: on the main window's bottom border, or headless on

@@ -160,12 +160,38 @@ void ItemEcho::pause() {
   window_.display()->read_key();
 }
 
+std::vector<std::string> wrap_report_line(std::string_view line, std::size_t width) {
+  constexpr std::string_view indent = "  ";
+  std::vector<std::string> rows;
+  std::string_view prefix;
+  while (prefix.size() + line.size() > width) {
+    const std::size_t room = width - prefix.size();
+    std::size_t cut = line.rfind(' ', room);
+    if (cut == std::string_view::npos || cut == 0) cut = room;
+    rows.push_back(std::string(prefix) + std::string(line.substr(0, cut)));
+    line.remove_prefix(cut);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    prefix = indent;
+  }
+  if (!line.empty() || rows.empty()) rows.push_back(std::string(prefix) + std::string(line));
+  return rows;
+}
+
 void show_report(screen::Window& main_window, const std::vector<std::string>& lines) {
   main_window.clear();
   int row = 0;
   for (const std::string& line : lines) {
-    if (row == window_rows) break;
-    main_window.write(row++, 0, line);
+    for (const std::string& part :
+         wrap_report_line(line, static_cast<std::size_t>(main_window.width()))) {
+      if (row == main_window.height()) {
+        main_window.set_bottom_text(press_any_key);
+        main_window.display()->read_key();
+        main_window.set_bottom_text(std::string(press_any_key.size(), static_cast<char>(205)));
+        main_window.clear();
+        row = 0;
+      }
+      main_window.write(row++, 0, part);
+    }
   }
   main_window.set_bottom_text(press_any_key);
   main_window.display()->read_key();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "delimited/field_table.h"
@@ -49,8 +50,14 @@ struct MappedFields {
 MappedFields map_fields(screen::Window& main_window, const delimited::FieldTable& sample,
                         const delimited::FieldTable* names, screen::Attr attr);
 
-// Clears the main window, shows the lines from its first row, and waits for a key.
+// Clears the main window, shows the lines from its first row, and waits for a key. A line
+// wider than the window goes on, indented, on the next rows (broken at a blank where it has
+// one), so no line number is lost at the edge; a report longer than the window comes in pages.
 void show_report(screen::Window& main_window, const std::vector<std::string>& lines);
+
+// The rows of one report line in `width` cells: broken at the last blank that fits (or at the
+// width, in a word longer than a row), each following row indented by two blanks.
+std::vector<std::string> wrap_report_line(std::string_view line, std::size_t width);
 
 // The item echo on the main window: each item on the next row; once 23 rows are filled, the
 // "[ --Press Any Key -- ]" pause, and the window is cleared for the next row 0.

@@ -31,6 +31,10 @@ void OutputTarget::fail_to_start(program::Console& console) {
 
 std::string OutputTarget::name() const { return to_standard_output_ ? "standard output" : name_; }
 
+bool writes_to_terminal(const std::string& name) {
+  return name == "-" && ::isatty(STDOUT_FILENO) != 0;
+}
+
 files::ByteSink& OutputTarget::sink() {
   if (to_standard_output_) return *standard_output_;
   return *file_;

@@ -11,6 +11,10 @@
 
 namespace ventax::commands {
 
+// True when data for the output of this name goes to standard output and that is a terminal
+// (a progress bar on the same screen would land in the middle of the data).
+bool writes_to_terminal(const std::string& name);
+
 class OutputTarget {
  public:
   // `name`: "-" for standard output, else a file named exactly so. The file is started at once;
@@ -22,6 +26,7 @@ class OutputTarget {
   [[noreturn]] void fail_to_start(program::Console& console);
   // "standard output", or the file's name.
   std::string name() const;
+  bool to_terminal() const { return writes_to_terminal(name_); }
 
   files::ByteSink& sink();
   // Puts the data in place: the file is synced and renamed over the old one, standard output is

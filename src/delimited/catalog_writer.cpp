@@ -123,11 +123,20 @@ std::string append_whole_item(std::string& out, const FieldTable& record, const 
            std::to_string(heading_length) + " characters, more than " +
            std::to_string(catalog_line_length);
   }
-  std::vector<std::string_view> lines;
+  // An empty line between texts is the item's own spacing and stays; empty fields after the
+  // last text are only the record's width.
+  int last_text_entry = first_line_entry - 1;
   for (int entry = first_line_entry; entry < field_map_size; ++entry) {
+    if (map[entry] && !text_of(record, map[entry]).empty()) last_text_entry = entry;
+  }
+  std::vector<std::string_view> lines;
+  for (int entry = first_line_entry; entry <= last_text_entry; ++entry) {
     if (!map[entry]) continue;
     std::string_view text = text_of(record, map[entry]);
-    if (text.empty()) continue;
+    if (text.empty()) {
+      lines.emplace_back();
+      continue;
+    }
     const std::string where = "description line " + std::to_string(entry - first_line_entry + 1);
     if (text.front() == '~') return where + " starts with '~', which would begin a new item";
     if (text.size() > catalog_line_length && !wrap) {

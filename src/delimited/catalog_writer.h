@@ -36,7 +36,9 @@ inline constexpr int description_line_limit = 12;
 // every mapped field kept all its text and holds no control character, the heading line fits
 // catalog_line_length, each description line fits too (or, with `wrap`, is broken at blanks
 // onto following lines), no description line starts with the item mark '~', and the item keeps
-// to 12 description lines. Otherwise appends nothing and returns what is wrong.
+// to 12 description lines. An empty mapped field before a later description text is an empty
+// description line; empty fields after the last text write nothing. Otherwise appends nothing
+// and returns what is wrong.
 std::string append_whole_item(std::string& out, const FieldTable& record, const FieldMap& map,
                               std::int64_t item_number, std::optional<float> typed_price,
                               bool wrap);

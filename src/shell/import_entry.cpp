@@ -29,6 +29,7 @@ void run_import(App& app, const std::string& name,
                                                          {.script = true, .quiet = style.quiet}));
           },
       .quiet = style.quiet,
+      .progress_bar = style.script,
   };
   commands::run_import(context, name, headless, options);
 }

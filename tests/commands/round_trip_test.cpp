@@ -1,5 +1,5 @@
-// Export then import: a catalog compressed and exported in each of the eight delimited layouts
-// comes back from a headless import with the marks N,D,P,1..12 as the same items.
+// Export then import: a catalog compressed and exported in each of the eight delimited layouts,
+// or in the standard form, comes back from a headless import as the same items.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -82,6 +82,63 @@ TEST(ImportRoundTrip, EveryLayoutGivesBackTheItems) {
         {"-i", "lamps.asc", "--marks=N,D,P,1,2,3,4,5,6,7,8,9,10,11,12", "--title=Lamps"}, options);
     ASSERT_EQ(imported.status, 0) << imported.out;
     EXPECT_EQ(items_of(dir.read("lamps.txt")), items);
+  }
+}
+
+// The standard form both ways: texts with commas, semicolons, quotation marks, code page 437
+// accents and empty lines between description lines come back as they were stored.
+TEST(ImportRoundTrip, StandardFormGivesBackTheItems) {
+  std::vector<std::string> twelve;
+  for (int k = 1; k <= 12; ++k)
+    twelve.push_back(k % 3 == 0 && k < 12 ? "" : "Line " + std::to_string(k));
+  const std::vector<Item> items = {
+      {"A-100", "Brass lamp, \"tall\"", "49.95", {"Says \"hi\", then; left", "", "Green shade"}},
+      {"B7", "Bulb", "1.00", {}},
+      {"C-3", "Floor lamp", "129.00", twelve},
+      {"D9", "Caf\x82 table lamp", "18.50", {"\"Quoted\" first", "Accents: \x82\x8A\x87"}},
+  };
+  // With all description lines in one field, each line break of that field comes back as a
+  // blank: the lines of an item are joined on one line.
+  std::vector<Item> joined = items;
+  for (Item& item : joined) {
+    std::string line;
+    for (std::size_t k = 0; k < item.lines.size(); ++k) line += (k == 0 ? "" : " ") + item.lines[k];
+    item.lines = line.empty() ? std::vector<std::string>{} : std::vector<std::string>{line};
+  }
+  const std::string all_lines = "--marks=N,D,P,1,2,3,4,5,6,7,8,9,10,11,12";
+  struct Case {
+    const char* name;
+    std::vector<std::string> export_options;
+    std::vector<std::string> import_options;
+    const std::vector<Item>& expected;
+  } cases[] = {
+      {"comma", {}, {all_lines}, items},
+      {"semicolon", {"--delimiter=;"}, {"--delimiter=;", all_lines}, items},
+      {"one description field", {"-a"}, {"--marks=N,D,P,1"}, joined},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchDir dir;
+    dir.write("ventrel.ini", std::string(724, '\0'));
+    dir.write("lamps.src", catalog_text(items));
+    const testing::RunOptions options{.directory = dir.path()};
+    ASSERT_EQ(testing::run_ventax({"-c", "lamps.src"}, options).status, 0);
+    std::vector<std::string> export_arguments = {"-e", "lamps", "--csv"};
+    export_arguments.insert(export_arguments.end(), c.export_options.begin(),
+                            c.export_options.end());
+    testing::RunResult exported = testing::run_ventax(export_arguments, options);
+    ASSERT_EQ(exported.status, 1) << exported.out << exported.err;  // the export's end
+    ASSERT_TRUE(dir.exists("lamps.csv")) << exported.out;
+    std::vector<std::string> import_arguments = {"-i", "lamps.csv", "--csv", "--header",
+                                                 "--title=Lamps"};
+    import_arguments.insert(import_arguments.end(), c.import_options.begin(),
+                            c.import_options.end());
+    testing::RunResult imported = testing::run_ventax(import_arguments, options);
+    ASSERT_EQ(imported.status, 0) << imported.out << imported.err;
+    EXPECT_EQ(imported.err, "");
+    const std::string text = dir.read("lamps.txt");
+    EXPECT_TRUE(text.starts_with("Lamps\r\n")) << text;
+    EXPECT_EQ(items_of(text), c.expected);
   }
 }
 

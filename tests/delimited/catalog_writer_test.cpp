@@ -130,6 +130,24 @@ TEST(AppendItem, WritesTheNonEmptyDescriptionLinesInTheOrderOfTheMap) {
   EXPECT_EQ(out, "~9    " + blanks(61) + "\r\n");
 }
 
+// The standard import keeps an item's spacing: empty lines between texts stay, the empty
+// fields that only fill the record's width after the last text do not.
+TEST(AppendWholeItem, KeepsEmptyLinesBetweenTextsOnly) {
+  const FieldTable record = table_of({"1", "Lamp", "2.00", "", "top", "", "", "bottom", "", ""});
+  std::string out;
+  EXPECT_EQ(
+      append_whole_item(out, record, map_of({"N", "D", "P", "1", "2", "3", "4", "5", "6", "7"}, 9),
+                        1, std::nullopt, false),
+      "");
+  EXPECT_EQ(out, "~1   Lamp " + blanks(57) + "2.00\r\n\r\ntop\r\n\r\n\r\nbottom\r\n");
+
+  out.clear();
+  EXPECT_EQ(append_whole_item(out, table_of({"1", "Lamp", "2.00", "", ""}),
+                              map_of({"N", "D", "P", "1", "2"}, 4), 1, std::nullopt, false),
+            "");
+  EXPECT_EQ(out, "~1   Lamp " + blanks(57) + "2.00\r\n");
+}
+
 TEST(AppendTitleLine, JoinsTitleAndPasswordAndCleansTheLine) {
   struct Case {
     const char* title;

@@ -248,6 +248,104 @@ TEST(ImportTerminal, WithMarksNoWindowOpensEvenOnATerminal) {
   EXPECT_EQ(dir.read("lamps.txt"), "Lamps\r\n~1   Lamp " + std::string(57, ' ') + "    0.00\r\n");
 }
 
+TEST(ImportTerminal, HeaderNamesStandBesideTheSampleOfTheFirstDataRecord) {
+  Scratch dir;
+  dir.write("lamps.csv",
+            "Number,Name of the product and more,Price,Notes\r\n"
+            "A-1,\"Lamp, brass\",2.00,\"Tall, \"\"green\"\"\"\r\nB-2,Bulb,1.00,\r\n");
+  auto session = PtySession::run_program({VENTAX_BINARY, "-i", "lamps.csv", "--csv", "--header"},
+                                         {.cwd = dir.path()});
+  enter_title(*session, "Lamps", "");
+  ASSERT_TRUE(wait_for_picture(*session, "M  F   Name")) << session->screen_text();
+  EXPECT_EQ(cells(*session, 3, 2, 31), "M  F   Name                  S ");
+  // A name is cut to 20 cells; the sample begins two cells after.
+  const std::string rows[] = {
+      " F 1: Number                A-1", " F 2: Name of the product   Lamp, brass",
+      " F 3: Price                 2.00", " F 4: Notes                 Tall, \"green\""};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(cells(*session, 4 + k, 2, 46),
+              shades(2) + rows[k] + std::string(44 - rows[k].size(), ' '));
+  }
+  EXPECT_EQ(session->find_row("Number,"), -1);
+  EXPECT_EQ(cells(*session, 9, 6, 24), "M=Mark (Use Codes Below)");
+  session->send("N\rD\rP\r1\r\r");
+  // The header row is no item: the echo starts with the first data record.
+  ASSERT_TRUE(wait_for_picture(*session, "[ --Press Any Key -- ]")) << session->screen_text();
+  EXPECT_EQ(cells(*session, 1, 1, 22), "A-1       Lamp, brass ");
+  EXPECT_EQ(cells(*session, 2, 1, 15), "B-2       Bulb ");
+  session->send(" n");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_EQ(dir.read("lamps.txt"), "Lamps\r\n~A-1   Lamp, brass " + std::string(48, ' ') +
+                                       "2.00\r\nTall, \"green\"\r\n~B-2   Bulb " +
+                                       std::string(55, ' ') + "1.00\r\n");
+}
+
+// A file the classic reader can't carry over whole: a field past the first record's three, a
+// text over 77 characters, doubled quotation marks.
+std::string lossy_records() {
+  return "1,Lamp,2.00\r\n2,Bulb,1.00,extra\r\n3,\"Say \"\"hi\"\"\",1.00\r\n4,\"" +
+         std::string(90, 'w') + "\",3.00\r\n5,Shade,1.00,more\r\n6,Cord,1.00,more\r\n" +
+         "7,Plug,1.00,more\r\n8,Hook,1.00,more\r\n";
+}
+
+// The report after the last page of the echo: each kind of loss with its line numbers, wrapped
+// inside the window rather than cut at its edge, and the hint to try --csv.
+TEST(ImportTerminal, ClassicImportReportsItsLossesOnTheClosingScreen) {
+  Scratch dir;
+  dir.write("lamps.asc", lossy_records());
+  auto session = start_import(dir, "lamps.asc");
+  enter_title(*session, "Lamps", "");
+  ASSERT_TRUE(wait_for_picture(*session, "M  F   S"));
+  session->send("N\rD\rP\r\r");
+  // The echo's last page waits for its key first.
+  ASSERT_TRUE(wait_for_picture(*session, "[ --Press Any Key -- ]")) << session->screen_text();
+  EXPECT_EQ(cells(*session, 8, 1, 14), "8         Hook");
+  session->send(" ");
+  ASSERT_TRUE(wait_for_picture(*session, "Try --csv")) << session->screen_text();
+  const std::vector<std::string> report = {
+      "lamps.asc: fields past the first record's 3 were dropped in 6 records (lines",
+      "  2, 4, 5, 6, 7, ...)",
+      "lamps.asc: texts over 77 characters went on in the next field in 1 record",
+      "  (line 4)",
+      "lamps.asc: doubled quotation marks (\"\") were dropped in 1 record (line 3)",
+      "Try --csv to read lamps.asc as standard CSV.",
+      ""};
+  for (std::size_t row = 0; row < report.size(); ++row) {
+    EXPECT_EQ(cells(*session, static_cast<int>(row) + 1, 1, 78),
+              report[row] + std::string(78 - report[row].size(), ' '))
+        << session->screen_text();
+  }
+  EXPECT_EQ(session->find_row("[ --Press Any Key -- ]"), 24);
+  session->send(" ");
+  ASSERT_TRUE(wait_for_picture(*session, "Compress this file?  [Yes]"));
+  session->send("n");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_TRUE(dir.read("lamps.txt").starts_with("Lamps\r\n~1   Lamp "));
+}
+
+TEST(ImportTerminal, StrictEndsWithStatusOneAndWritesNothing) {
+  Scratch dir;
+  dir.write("lamps.asc", lossy_records());
+  dir.write("lamps.txt", "Earlier\r\n");
+  auto session =
+      PtySession::run_program({VENTAX_BINARY, "-i", "lamps.asc", "--strict"}, {.cwd = dir.path()});
+  enter_title(*session, "Lamps", "");
+  ASSERT_TRUE(wait_for_picture(*session, "M  F   S"));
+  session->send("N\rD\rP\r\r");
+  ASSERT_TRUE(wait_for_picture(*session, "[ --Press Any Key -- ]")) << session->screen_text();
+  session->send(" ");
+  ASSERT_TRUE(wait_for_picture(*session, "Nothing was written (--strict)."))
+      << session->screen_text();
+  EXPECT_EQ(session->find_row("Try --csv to read lamps.asc as standard CSV."), 6);
+  EXPECT_EQ(session->find_row("Nothing was written (--strict)."), 7);
+  session->send(" ");
+  EXPECT_EQ(session->wait_exit(), 1);
+  // The report stays on the screen after the end; the earlier text is untouched.
+  EXPECT_NE(session->find_row("Nothing was written (--strict)."), -1) << session->screen_text();
+  EXPECT_EQ(dir.read("lamps.txt"), "Earlier\r\n");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"VENTREL.INI", "lamps.asc", "lamps.txt"}));
+}
+
 TEST(ImportTerminal, RunsFromTheMenuAfterThePicker) {
   Scratch dir;
   dir.write("lamps.asc", "1,Lamp,2.00\r\n");
