@@ -20,7 +20,8 @@ inline constexpr int password_field_width = static_cast<int>(catalog::typed_pass
 // When the catalog's title line (as stored, its password shifted) holds a '|', asks for the
 // password and compares it, outer blanks removed and letters in any case, with the stored one.
 // `display` null: the answer is the first line of `input` (its line end removed, at most 20
-// characters; no line at all is an empty answer). A wrong answer prints "\nPassword Failure\n"
+// characters; no line at all is an empty answer; no more than 256 bytes are read, and a
+// signal ends the program while it waits). A wrong answer prints "\nPassword Failure\n"
 // on the console and ends the program with status 3; a window that can't open ends it with
 // status 1. Returns when the catalog has no password or the answer is right.
 void check_catalog_password(std::string_view stored_title, screen::Display* display,

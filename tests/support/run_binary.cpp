@@ -21,7 +21,11 @@ RunResult run_ventax(const std::vector<std::string>& arguments, const RunOptions
   if (pid == 0) {
     ::dup2(out_pipe[1], 1);
     ::dup2(err_pipe[1], 2);
-    if (options.input) {
+    if (!options.input_path.empty()) {
+      int input = ::open(options.input_path.c_str(), O_RDONLY);
+      if (input < 0) ::_exit(124);
+      ::dup2(input, 0);
+    } else if (options.input) {
       ::dup2(in_pipe[0], 0);
       ::close(in_pipe[0]);
       ::close(in_pipe[1]);
@@ -41,6 +45,11 @@ RunResult run_ventax(const std::vector<std::string>& arguments, const RunOptions
                    static_cast<rlim_t>(options.file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.memory_limit >= 0) {
+      rlimit limit{static_cast<rlim_t>(options.memory_limit),
+                   static_cast<rlim_t>(options.memory_limit)};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
     if (options.drop_privileges && ::geteuid() == 0) {
       if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
     }
@@ -55,6 +64,7 @@ RunResult run_ventax(const std::vector<std::string>& arguments, const RunOptions
   }
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
+  if (options.on_start) options.on_start(pid);
   if (options.input) {
     // Small inputs only: they fit the pipe, so writing never waits for the child.
     ::close(in_pipe[0]);
