@@ -40,7 +40,8 @@ bool is_flag(const std::string& argument);
 // Reads the arguments (without the program's name) into app.options and the returned command
 // line, applying settings flags as they come. Arguments starting with "--" are long options,
 // which the flag table never sees: the headless import's --marks=, --title=, --password= and
-// --compress; any other one throws UsageError.
+// --compress; any other one throws UsageError, as does a settings flag with a missing or
+// out-of-range value (before any flag is applied).
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
 
 // Prints the usage text of -h and -?.
