@@ -111,6 +111,10 @@ class DiskFileSystem final : public FileSystem {
   int remove_file(const std::string& path) override;
 };
 
+// True when both paths exist and lead, through any links, to the same name of the same file.
+// Two hard links are two names: replacing one leaves the other whole.
+bool same_file(const std::string& first, const std::string& second);
+
 struct WholeFile {
   std::string bytes;
   FileFault fault;
