@@ -129,11 +129,13 @@ bool AtomicFile::finish() {
   mode_t mode = 0666 & ~current_umask();
   if (::stat(target_.c_str(), &status) == 0) {
     mode = status.st_mode & 07777;
-    // The new file is the user's file as the old one was; a mode with set-user-ID or
-    // set-group-ID is never given to a file of another owner or group.
+    // The new file is the user's file as the old one was. When it can't be given back to
+    // the old file's owner and group it stays the user's: it keeps no set-user-ID or
+    // set-group-ID, and no one else may write it (another user may have planted the old file
+    // writable by all to write into what the user puts in its place).
     if ((status.st_uid != ::geteuid() || status.st_gid != ::getegid()) &&
         ::fchown(descriptor_, status.st_uid, status.st_gid) != 0) {
-      mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+      mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID | S_IWGRP | S_IWOTH);
     }
   }
   if (error_ == 0 && ::fchmod(descriptor_, mode) != 0) error_ = errno;

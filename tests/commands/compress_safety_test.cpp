@@ -60,7 +60,9 @@ TEST(CompressSafety, RootKeepsTheOwnersAndModesOfAUsersFiles) {
   }
 }
 
-TEST(CompressSafety, AFileThatCantBeGivenBackToItsOwnerLosesSetUserID) {
+// Another user's file writable by all, replaced by a user who can't give it back: the new file is
+// the user's, and neither its set-ID bits nor the others' write permission stay.
+TEST(CompressSafety, AFileThatCantBeGivenBackToItsOwnerLosesSetIDAndOthersWrite) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
   ScratchDir dir;
   dir.write("VENTREL.INI", settings);
@@ -72,7 +74,7 @@ TEST(CompressSafety, AFileThatCantBeGivenBackToItsOwnerLosesSetUserID) {
   EXPECT_EQ(result.status, 0) << result.out;
   struct stat status = status_of(dir.file("TOOL.FRM"));
   EXPECT_EQ(status.st_uid, nobody);
-  EXPECT_EQ(status.st_mode & 07777, 0777u);
+  EXPECT_EQ(status.st_mode & 07777, 0755u);
 }
 
 TEST(CompressSafety, ALinkPlantedByAnotherUserInASharedDirectoryIsRefused) {
