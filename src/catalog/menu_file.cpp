@@ -74,6 +74,14 @@ void check_menu_file(files::FileSystem& file_system, program::Console& console,
                  files::existing_name_ignore_case(menu_name).value_or(menu_name), menu_name);
 }
 
+void lock_menu_file(files::DirectoryLock& lock, program::Console& console,
+                    const std::string& source_name) {
+  const CatalogNames names = catalog_names(source_name);
+  if (names.reserved) return;
+  if (!lock.acquire_for(menu_file_name(names), console))
+    program::end_program(program::ExitStatus::failure);
+}
+
 void update_menu_file(files::FileSystem& file_system, program::Console& console,
                       const std::string& source_name) {
   const CatalogNames names = catalog_names(source_name);

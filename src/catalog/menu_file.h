@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/directory_lock.h"
 #include "files/file_system.h"
 #include "program/console.h"
 
@@ -43,6 +44,12 @@ std::string format_menu_file(const std::vector<MenuEntry>& entries);
 // ends it with the interrupt's status.
 void update_menu_file(files::FileSystem& file_system, program::Console& console,
                       const std::string& source_name);
+
+// Takes the lock update_menu_file takes for the menu file that `source_name` would be entered
+// in, so that a command holds it before it writes anything; update_menu_file then shares it.
+// Ends the program as update_menu_file does when the lock can't be had. Reserved texts take none.
+void lock_menu_file(files::DirectoryLock& lock, program::Console& console,
+                    const std::string& source_name);
 
 // Ends the program as update_menu_file does when the menu file that `source_name` would be
 // entered in exists but can't be read; returns when it can be read or is missing. Lets a

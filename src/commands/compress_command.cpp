@@ -9,6 +9,7 @@
 #include "catalog/encoder.h"
 #include "catalog/menu_file.h"
 #include "catalog/source_text.h"
+#include "files/directory_lock.h"
 #include "files/find_file.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
@@ -177,7 +178,10 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
   }
   const std::string source_path =
       files::existing_name_ignore_case(source_name).value_or(source_name);
-  // A menu file that can't be read must stop the command before the source changes.
+  // Another run's menu update, or a menu file that can't be read, must stop the command before
+  // the source changes.
+  files::DirectoryLock menu_lock;
+  catalog::lock_menu_file(menu_lock, console, source_name);
   catalog::check_menu_file(file_system, console, source_name);
 
   {

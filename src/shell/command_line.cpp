@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "commands/compress_command.h"
+#include "files/directory_lock.h"
 #include "program/locale.h"
 #include "program/program_exit.h"
 #include "screen/display.h"
@@ -60,6 +61,10 @@ std::string shown_character(std::uint8_t byte) {
 }
 
 void settings_flag(App& app, const char* message) {
+  // Locked before the message, so that a run that can't have the lock says nothing else.
+  files::DirectoryLock lock;
+  if (!lock.acquire_for(settings_file_name, app.console))
+    program::error_exit(program::ExitStatus::settings_file);
   if (message != nullptr) app.console << message;
   store_settings(app);
 }
