@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "files/planted_links.h"
 #include "program/interrupt.h"
 
 namespace ventax::files {
@@ -15,8 +16,11 @@ FileSource::~FileSource() {
 }
 
 FileFault FileSource::open(const std::string& path) {
+  std::string resolved = path;
+  if (FileFault fault = resolve_links(resolved); fault.failed()) return fault;
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is cleared again below.
-  descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // No link is left to follow: one that appeared since was put there meanwhile.
+  descriptor_ = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (descriptor_ < 0) return {.error = errno};
   struct stat status {};
   FileFault fault;
