@@ -8,6 +8,7 @@
 
 #include "files/planted_links.h"
 #include "program/interrupt.h"
+#include "program/waiting.h"
 
 namespace ventax::files {
 
@@ -16,6 +17,7 @@ FileSource::~FileSource() {
 }
 
 FileFault FileSource::open(const std::string& path) {
+  program::before_waiting();
   std::string resolved = path;
   if (FileFault fault = resolve_links(resolved); fault.failed()) return fault;
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is cleared again below.
@@ -40,6 +42,7 @@ FileFault FileSource::open(const std::string& path) {
 
 std::size_t FileSource::read(std::span<std::uint8_t> buffer) {
   program::check_interrupt();
+  program::before_waiting();
   if (descriptor_ < 0 || error_ != 0) return 0;
   for (;;) {
     ssize_t count = ::read(descriptor_, buffer.data(), buffer.size());

@@ -12,9 +12,10 @@
 // runs past the inside's right edge is cut off.
 //
 // The terminal starts with the first drawing or key wait. Drawings reach it at most every
-// refresh interval (20 ms by default) and always before a key wait, on refresh() and before
-// release(). After shut_down() or release() drawing changes only the screen held here; the
-// next key wait, refresh() or start() brings the terminal back.
+// refresh interval (20 ms by default) and always before a key wait or a read of a file
+// (program::before_waiting), on refresh() and before release(). After shut_down() or release()
+// drawing changes only the screen held here; the next key wait, refresh() or start() brings the
+// terminal back.
 //
 //   Display display(std::make_unique<CursesTerminal>());   // once per run, in main
 //   std::optional<Window> help = display.open_window(
@@ -28,6 +29,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -204,6 +206,7 @@ class Display final {
   bool pending_ = false;
   std::chrono::steady_clock::time_point last_flush_{};
   std::chrono::milliseconds refresh_interval_{20};
+  std::function<void()> previous_before_waiting_;
 };
 
 }  // namespace ventax::screen
