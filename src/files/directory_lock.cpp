@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -38,6 +39,7 @@ struct Process {
   pid_t pid = 0;
   uid_t uid = 0;
   std::vector<gid_t> groups;  // the effective group first
+  bool ended = false;         // the process that took the lock has ended; another holds it now
 };
 
 // The process holding a flock on the file (device, inode), from the kernel's list of locks;
@@ -60,9 +62,13 @@ std::optional<Process> flock_holder(dev_t device, ino_t inode) {
       pid = static_cast<pid_t>(holder);
   }
   if (!pid) return std::nullopt;
-  std::ifstream status("/proc/" + std::to_string(*pid) + "/status");
   Process process;
   process.pid = *pid;
+  if (::kill(*pid, 0) != 0 && errno == ESRCH) {
+    process.ended = true;
+    return process;
+  }
+  std::ifstream status("/proc/" + std::to_string(*pid) + "/status");
   bool have_uid = false;
   bool have_gid = false;
   while (std::getline(status, line)) {
@@ -139,8 +145,11 @@ bool DirectoryLock::acquire(const std::string& directory, std::chrono::milliseco
     while (::flock(descriptor.number, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR)
         return true;  // no locks here (some network file systems)
-      if (const std::optional<Process> holder = flock_holder(status.st_dev, status.st_ino);
-          holder && holder->uid != ::geteuid()) {
+      const std::optional<Process> holder = flock_holder(status.st_dev, status.st_ino);
+      // A run of the program takes the lock itself and never hands it on: a lock whose taker
+      // has ended is no run's.
+      if (holder && holder->ended) return true;
+      if (holder && holder->uid != ::geteuid()) {
         if (!may_write(*holder, status)) return true;  // it can't change what the lock guards
         holder_ = describe(*holder);
         return false;

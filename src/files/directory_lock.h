@@ -5,8 +5,9 @@
 //
 // Anyone who can open a directory can flock it, so a lock is heeded only when its holder may
 // change the directory's files: a holder who can't write to the directory is passed by (it
-// can't change what the lock guards), the user's own other run is waited for, and another user
-// who may write there (a shared directory) is named at once instead of waited for.
+// can't change what the lock guards), as is a lock whose taker has ended (a run never hands its
+// lock to another process), the user's own other run is waited for, and another user who may
+// write there (a shared directory) is named at once instead of waited for.
 #pragma once
 
 #include <sys/types.h>

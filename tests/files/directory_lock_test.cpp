@@ -53,6 +53,17 @@ TEST(DirectoryLock, NestedHoldersInOneRunShareTheLock) {
   EXPECT_TRUE(other_run.holding());
 }
 
+// A lock whose taker has ended, kept by a process it handed it to, is no run's: passed by.
+TEST(DirectoryLock, ALockHandedOnByAnEndedProcessIsPassedBy) {
+  ScratchDir dir;
+  LockHolder orphan(dir.path(), -1, true);
+  ASSERT_TRUE(orphan.holding());
+  DirectoryLock lock;
+  int told = 0;
+  EXPECT_TRUE(lock.acquire(dir.path(), 5s, [&] { ++told; }));
+  EXPECT_EQ(told, 0);
+}
+
 // Another user's lock: passed by when they can't write to the directory, refused at once, naming
 // them, when they can.
 TEST(DirectoryLock, AnotherUsersLockCountsOnlyWhenTheyMayWriteThere) {
