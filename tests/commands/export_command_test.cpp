@@ -243,10 +243,15 @@ TEST(ExportCommand, PasswordFromTheFirstLineOfStandardInput) {
 // The answer on standard input is read up to a bound, so an endless input neither fills memory
 // nor keeps the program waiting, and a signal ends the program while it waits for the answer.
 TEST(ExportCommand, PasswordInputIsBoundedAndASignalEndsTheWait) {
+#if defined(__SANITIZE_ADDRESS__)
+  const long memory_limit = -1;  // the address sanitizer's own memory does not fit a limit
+#else
+  const long memory_limit = 64L << 20;
+#endif
   Catalog dir("LAMPS.TXT", "Lamps | secret\r\n~1 A 2\r\n");
   RunResult endless = run_ventax(
       {"-e", "LAMPS"},
-      RunOptions{.directory = dir.path(), .input_path = "/dev/zero", .memory_limit = 64L << 20});
+      RunOptions{.directory = dir.path(), .input_path = "/dev/zero", .memory_limit = memory_limit});
   EXPECT_EQ(endless.out, "\nPassword Failure\n");
   EXPECT_EQ(endless.status, 3);
 
