@@ -316,7 +316,12 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
   const std::string source_path =
       files::existing_name_ignore_case(source_name).value_or(source_name);
   const std::uint64_t source_size = size_for_bar(report.bar, source_path);
-  // A menu file that can't be read must stop the command before the source changes.
+  // Another run's menu update, or a menu file that can't be read, must stop the command before
+  // the source changes: the lock is held from here to the menu file's new version.
+  files::DirectoryLock menu_lock;
+  if (!names.reserved && !menu_lock.acquire_for(catalog::menu_file_name(names), report.console)) {
+    fail(report, "");
+  }
   report_menu_update(report, catalog::check_menu_file(file_system, source_name), source_name);
 
   bool utf8 = false;  // the source is UTF-8: the catalog stores its code page 437 bytes

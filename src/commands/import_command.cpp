@@ -12,6 +12,7 @@
 #include "delimited/marks.h"
 #include "delimited/record_reader.h"
 #include "delimited/standard_reader.h"
+#include "files/file_system.h"
 #include "program/program_exit.h"
 #include "screen/terminal.h"
 #include "text/cp437.h"
@@ -163,15 +164,22 @@ void Import::run() {
 }
 
 void Import::open_files() {
+  output_name_ = file_name_;
+  text::strip_extension(output_name_);
+  output_name_ += ".txt";
+  // The catalog text would take the input's place: the delimited data would be lost.
+  if (context_.file_system.same_name(file_name_, output_name_)) {
+    context_.console << "Can't import " << file_name_ << " into itself: its catalog text is "
+                     << output_name_ << ". Rename it (to a name ending in .csv, say) and import "
+                     << "that.\n";
+    program::end_program(program::ExitStatus::failure);
+  }
   files::OpenedFile input = context_.file_system.open_for_reading(file_name_);
   if (!input.file) {
     context_.console << "Can't open " << file_name_ << ".\n";
     program::end_program(program::ExitStatus::failure);
   }
   input_ = std::move(input.file);
-  output_name_ = file_name_;
-  text::strip_extension(output_name_);
-  output_name_ += ".txt";
   start_output();
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iostream>
+#include <optional>
 #include <span>
 
 #include "catalog/source_text.h"
@@ -31,19 +32,52 @@ std::string ask_in_window(screen::Display& display) {
   return field.text;
 }
 
-// The first line of the input, without its line end; as the field, at most 20 characters.
+// The answer is read up to this many bytes: a line end after it is never looked for, so an
+// endless input (a device, a pipe without line ends) costs neither memory nor time.
+constexpr std::size_t answer_read_bound = 256;
+
+// One byte of standard input, waiting in short steps so that a signal ends the program even
+// when it arrives just before the wait; nullopt at the end of the input or on a read error.
+std::optional<char> next_standard_input_byte() {
+  for (;;) {
+    program::check_interrupt();
+    pollfd ready{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+    const int polled = ::poll(&ready, 1, 100);
+    if (polled == 0 || (polled < 0 && errno == EINTR)) continue;
+    program::check_interrupt();
+    char byte = 0;
+    const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+    if (count == 1) return byte;
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return std::nullopt;
+  }
+}
+
+std::optional<char> next_byte(std::istream& input) {
+  // Nothing else reads standard input, so its descriptor can be read without the stream.
+  if (&input == &std::cin) return next_standard_input_byte();
+  program::check_interrupt();
+  char byte = 0;
+  if (!input.get(byte)) return std::nullopt;
+  return byte;
+}
+
+// The first line of the input, without its line end; as the field, at most 20 characters. At
+// most answer_read_bound bytes are read: the rest of a longer line is left unread and ignored.
 std::string read_first_line(std::istream& input) {
   std::string answer;
-  if (!std::getline(input, answer)) return {};
+  while (answer.size() < answer_read_bound) {
+    const std::optional<char> byte = next_byte(input);
+    if (!byte || *byte == '\n') break;
+    answer += *byte;
+  }
+  program::check_interrupt();
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
   if (answer.size() > static_cast<std::size_t>(password_field_width)) {
     answer.resize(static_cast<std::size_t>(password_field_width));
   }
   return answer;
 }
-
-// The longest answer taken from a terminal; the rest of a longer line is read and dropped.
-constexpr std::size_t terminal_answer_limit = 256;
 
 // Puts the terminal's modes back when it goes out of scope, on every way out.
 class EchoOff {
@@ -98,7 +132,7 @@ std::string ask_on_terminal() {
         continue;
       }
       if (count <= 0 || c == '\n') break;
-      if (answer.size() < terminal_answer_limit) answer += c;
+      if (answer.size() < answer_read_bound) answer += c;  // the rest is read and dropped
     }
     write_all(prompt_fd, "\n");  // the Enter that was not echoed
   }

@@ -32,10 +32,11 @@ bool password_matches(std::string_view answer, std::string_view password);
 // `display` null: when `input` is standard input and a terminal (the windows can't be drawn
 // there), "Password: " is asked on the terminal and the answer read with echo off, the modes
 // put back on every way out; otherwise the answer is the first line of `input`. Either way its
-// line end is removed and at most 20 characters are kept; no line at all is an empty answer. A
-// wrong answer prints "\nPassword Failure\n" on the console and ends the program with status 3; a
-// window that can't open ends it with status 1. Returns when the catalog has no password or the
-// answer is right.
+// line end is removed and at most 20 characters are kept; no line at all is an empty answer; no
+// more than 256 bytes are read, and a signal ends the program while it waits. A wrong answer
+// prints "\nPassword Failure\n" on the console and ends the program with status 3; a window that
+// can't open ends it with status 1. Returns when the catalog has no password or the answer is
+// right.
 void check_catalog_password(std::string_view stored_title, screen::Display* display,
                             std::istream& input, program::Console& console);
 

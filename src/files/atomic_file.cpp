@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/planted_links.h"
 #include "files/stale_temporaries.h"
 #include "text/text.h"
 
@@ -38,36 +39,15 @@ mode_t current_umask() {
   return mask;
 }
 
-// A link in a directory that others may write to (sticky or writable by all) is followed only
-// when it belongs to the user or to the directory's owner, the rule the kernel applies to
-// protected links: another user could have planted it to turn the write elsewhere.
-bool planted_link(const struct stat& link, const std::string& directory) {
-  struct stat parent {};
-  if (::stat(directory.empty() ? "." : directory.c_str(), &parent) != 0) return true;
-  const bool shared = (parent.st_mode & (S_ISVTX | S_IWOTH)) != 0;
-  return shared && link.st_uid != ::geteuid() && link.st_uid != parent.st_uid;
-}
-
-// Follows the links from `path` to the file that is to be replaced (which may not exist yet).
+// The file that is to be replaced (which may not exist yet), through every link on the way.
 FileFault resolve_target(std::string& path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-      return errno == ENOENT ? FileFault{} : FileFault{.error = errno};
-    }
-    if (!S_ISLNK(status.st_mode))
-      return S_ISREG(status.st_mode) ? FileFault{} : FileFault{.not_regular = true};
-    const std::string directory = text::split_path(path).directory;
-    if (planted_link(status, directory)) return {.foreign_link = true};
-    std::vector<char> buffer(
-        static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
-    ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-    if (length < 0) return {.error = errno};
-    if (static_cast<std::size_t>(length) >= buffer.size()) return {.error = ENAMETOOLONG};
-    std::string next(buffer.data(), static_cast<std::size_t>(length));
-    path = (!next.empty() && next[0] == '/') ? next : directory + next;
+  FileFault fault = resolve_links(path);
+  if (fault.failed()) return fault;
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    return errno == ENOENT ? FileFault{} : FileFault{.error = errno};
   }
-  return {.error = ELOOP};
+  return S_ISREG(status.st_mode) ? FileFault{} : FileFault{.not_regular = true};
 }
 
 }  // namespace
@@ -129,11 +109,13 @@ bool AtomicFile::finish() {
   mode_t mode = 0666 & ~current_umask();
   if (::stat(target_.c_str(), &status) == 0) {
     mode = status.st_mode & 07777;
-    // The new file is the user's file as the old one was; a mode with set-user-ID or
-    // set-group-ID is never given to a file of another owner or group.
+    // The new file is the user's file as the old one was. When it can't be given back to
+    // the old file's owner and group it stays the user's: it keeps no set-user-ID or
+    // set-group-ID, and no one else may write it (another user may have planted the old file
+    // writable by all to write into what the user puts in its place).
     if ((status.st_uid != ::geteuid() || status.st_gid != ::getegid()) &&
         ::fchown(descriptor_, status.st_uid, status.st_gid) != 0) {
-      mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+      mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID | S_IWGRP | S_IWOTH);
     }
   }
   if (error_ == 0 && ::fchmod(descriptor_, mode) != 0) error_ = errno;

@@ -32,7 +32,8 @@ class AtomicFile final : public OutputFile {
   void write(std::span<const std::uint8_t> bytes) override;
 
   // Writes out the buffer and syncs the file to disk, giving it the target's permissions and,
-  // where it can, its owner and group (where it can't, without set-user-ID and set-group-ID);
+  // where it can, its owner and group (where it can't, without set-user-ID, set-group-ID and
+  // write permission for group and others);
   // commit() then renames it over the target. False on any failure (error() tells); the new
   // file is then removed and the target is untouched.
   bool finish() override;

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
+#include "files/planted_links.h"
 #include "program/interrupt.h"
+#include "program/waiting.h"
 
 namespace ventax::files {
 
@@ -15,8 +17,12 @@ FileSource::~FileSource() {
 }
 
 FileFault FileSource::open(const std::string& path) {
+  program::before_waiting();
+  std::string resolved = path;
+  if (FileFault fault = resolve_links(resolved); fault.failed()) return fault;
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is cleared again below.
-  descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // No link is left to follow: one that appeared since was put there meanwhile.
+  descriptor_ = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (descriptor_ < 0) return {.error = errno};
   struct stat status {};
   FileFault fault;
@@ -38,6 +44,7 @@ FileFault FileSource::open(const std::string& path) {
 
 std::size_t FileSource::read(std::span<std::uint8_t> buffer) {
   program::check_interrupt();
+  program::before_waiting();
   if (descriptor_ < 0 || error_ != 0) return 0;
   for (;;) {
     ssize_t count = ::read(descriptor_, buffer.data(), buffer.size());

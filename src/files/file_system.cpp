@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -140,6 +142,13 @@ DirectoryListing DiskFileSystem::list_directory(const std::string& directory) {
   }
   if (errno != 0) result.fault.error = errno;
   return result;
+}
+
+bool DiskFileSystem::same_name(const std::string& first, const std::string& second) {
+  std::unique_ptr<char, void (*)(void*)> first_path(::realpath(first.c_str(), nullptr), std::free);
+  std::unique_ptr<char, void (*)(void*)> second_path(::realpath(second.c_str(), nullptr),
+                                                     std::free);
+  return first_path && second_path && std::strcmp(first_path.get(), second_path.get()) == 0;
 }
 
 WholeFile read_file(FileSystem& file_system, const std::string& path, std::size_t limit) {

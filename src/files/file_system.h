@@ -134,6 +134,9 @@ class FileSystem {
   virtual FoundName find_ignoring_case(const std::string& path) = 0;
   // True when both paths name one file (following links); false when either can't be looked at.
   virtual bool same_file(const std::string& first, const std::string& second) = 0;
+  // True when both paths exist and lead, through any links, to the same name of the same file.
+  // Two hard links are two names: replacing one leaves the other whole.
+  virtual bool same_name(const std::string& first, const std::string& second) = 0;
   // Gives the ordinary file `path` a second name (a hard link) in its directory, hidden and
   // unique, starting with `prefix`.
   virtual LinkedFile link_aside(const std::string& path, const std::string& prefix) = 0;
@@ -153,6 +156,7 @@ class DiskFileSystem final : public FileSystem {
   PathStatus status(const std::string& path) override;
   FoundName find_ignoring_case(const std::string& path) override;
   bool same_file(const std::string& first, const std::string& second) override;
+  bool same_name(const std::string& first, const std::string& second) override;
   LinkedFile link_aside(const std::string& path, const std::string& prefix) override;
   int rename_file(const std::string& from, const std::string& to) override;
   int remove_file(const std::string& path) override;

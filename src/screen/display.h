@@ -7,9 +7,10 @@
 // closing any window (usually the top one) puts back exactly what it covered.
 //
 // The terminal starts with the first drawing or key wait. Drawings reach it at most every
-// refresh interval (20 ms by default) and always before a key wait, on refresh() and before
-// release(). After shut_down() or release() drawing changes only the screen held here; the
-// next key wait, refresh() or start() brings the terminal back.
+// refresh interval (20 ms by default) and always before a key wait or a read of a file
+// (program::before_waiting), on refresh() and before release(). After shut_down() or release()
+// drawing changes only the screen held here; the next key wait, refresh() or start() brings the
+// terminal back.
 //
 //   Display display(std::make_unique<CursesTerminal>());   // once per run, in main
 //   std::optional<Window> help = display.open_window(
@@ -23,6 +24,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -103,6 +105,7 @@ class Display final {
   bool pending_ = false;
   std::chrono::steady_clock::time_point last_flush_{};
   std::chrono::milliseconds refresh_interval_{20};
+  std::function<void()> previous_before_waiting_;
 };
 
 }  // namespace ventax::screen

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "commands/compress_command.h"
+#include "files/directory_lock.h"
 #include "program/locale.h"
 #include "program/program_exit.h"
 #include "screen/display.h"
@@ -59,6 +60,10 @@ std::string shown_character(std::uint8_t byte) {
 }
 
 void settings_flag(App& app, const char* message) {
+  // Locked before the message, so that a run that can't have the lock says nothing else.
+  files::DirectoryLock lock;
+  if (!lock.acquire_for(settings_file_name, app.console))
+    program::error_exit(program::ExitStatus::settings_file);
   if (message != nullptr) app.console << message;
   if (store_settings(app)) {
     app.console << "Created " << settings_file_name << " in the current directory.\n";
@@ -99,6 +104,25 @@ void choice_flag(App& app, const ChoiceFlag& flag, char third) {
     message = choice.message;
   }
   settings_flag(app, message);
+}
+
+// A settings flag whose value is missing or can't be a character (`-ds` or `-*s` with nothing
+// after them, `-*a` without a code from 1 to 255) is refused before any flag changes anything.
+void check_flag_value(const std::string& argument) {
+  const char letter = text::to_lower_ascii(at(argument, 1));
+  const char third = text::to_lower_ascii(at(argument, 2));
+  if ((letter == 'd' || letter == '*') && third == 's' && argument.size() < 4) {
+    throw UsageError("'" + argument + "' needs a character after it");
+  }
+  if (letter == '*' && third == 'a') {
+    const std::string_view code = std::string_view(argument).substr(3);
+    const std::size_t digit = code.find_first_not_of(" \t+");
+    const int value = text::leading_integer(code);
+    if (digit == std::string_view::npos || code[digit] < '0' || code[digit] > '9' || value < 1 ||
+        value > 255) {
+      throw UsageError("'" + argument + "' needs a character code from 1 to 255");
+    }
+  }
 }
 
 void read_flag(App& app, CommandLine& line, const std::string& argument) {
@@ -284,6 +308,10 @@ bool is_flag(files::FileSystem& file_system, const std::string& argument) {
 
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) {
   CommandLine line;
+  for (const std::string& argument : arguments) {
+    if (!argument.starts_with("--") && is_flag(app.file_system, argument))
+      check_flag_value(argument);
+  }
   for (const std::string& argument : arguments) {
     if (argument.starts_with("--")) {
       read_long_option(line, argument);

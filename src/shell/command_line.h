@@ -62,7 +62,8 @@ bool is_flag(files::FileSystem& file_system, const std::string& argument);
 // line, applying settings flags as they come. Arguments starting with "--" are long options,
 // which the flag table never sees: --import, --quiet and the headless import's --marks=,
 // --title=, --password= and --compress; the export's and the import's options (--csv,
-// --delimiter= and --encoding= serve both); any other one throws UsageError.
+// --delimiter= and --encoding= serve both); any other one throws UsageError, as does a settings
+// flag with a missing or out-of-range value (before any flag is applied).
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
 
 // Prints the usage text of -h and -?.

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "files/directory_lock.h"
+#include "support/lock_holder.h"
 #include "support/run_binary.h"
 #include "support/sample_settings.h"
 #include "support/scratch_dir.h"
@@ -60,7 +61,9 @@ TEST(CompressSafety, RootKeepsTheOwnersAndModesOfAUsersFiles) {
   }
 }
 
-TEST(CompressSafety, AFileThatCantBeGivenBackToItsOwnerLosesSetUserID) {
+// Another user's file writable by all, replaced by a user who can't give it back: the new file is
+// the user's, and neither its set-ID bits nor the others' write permission stay.
+TEST(CompressSafety, AFileThatCantBeGivenBackToItsOwnerLosesSetIDAndOthersWrite) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
   ScratchDir dir;
   dir.write("VENTREL.INI", settings);
@@ -72,7 +75,7 @@ TEST(CompressSafety, AFileThatCantBeGivenBackToItsOwnerLosesSetUserID) {
   EXPECT_EQ(result.status, 0) << result.out;
   struct stat status = status_of(dir.file("TOOL.FRM"));
   EXPECT_EQ(status.st_uid, nobody);
-  EXPECT_EQ(status.st_mode & 07777, 0777u);
+  EXPECT_EQ(status.st_mode & 07777, 0755u);
 }
 
 TEST(CompressSafety, ALinkPlantedByAnotherUserInASharedDirectoryIsRefused) {
@@ -178,6 +181,42 @@ TEST(CompressSafety, ANameWithALineBreakIsNeverEnteredInAMenu) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(dir.read("ventrel.tl"), "Old | OLD.vx\r\n");
     EXPECT_EQ(dir.names().size(), 4u);
+  }
+}
+
+// Another user holds the directory's lock. Where they can't write, the lock can't guard anything
+// of theirs: the run goes on at once. In a shared directory the run is refused at once, naming
+// them, before it writes or says anything else.
+TEST(CompressSafety, AnotherUsersLockNeitherDelaysARunNorLeavesItHalfDone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to hold a lock as another user";
+  for (mode_t mode : {0755, 0777}) {
+    SCOPED_TRACE(mode);
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    dir.write("LAMPS.TXT", catalog);
+    ASSERT_EQ(::chmod(dir.path().c_str(), mode), 0);
+    testing::LockHolder stranger(dir.path(), nobody);
+    ASSERT_TRUE(stranger.holding());
+    const auto start = std::chrono::steady_clock::now();
+    RunResult flag = run_ventax({"-sa"}, RunOptions{.directory = dir.path()});
+    RunResult compressed = run_ventax({"-c", "LAMPS.TXT"}, RunOptions{.directory = dir.path()});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    const std::string holder = "user nobody (process " + std::to_string(stranger.pid()) + ")";
+    if (mode == 0755) {
+      EXPECT_EQ(flag.out, "Set to tax ALL states\n");
+      EXPECT_EQ(flag.status, 0);
+      EXPECT_EQ(compressed.status, 0) << compressed.out;
+      EXPECT_EQ(dir.read("ventrel.tl"), "Lamps | LAMPS.vx\r\n");
+    } else {
+      EXPECT_EQ(flag.out,
+                "Can't lock ventrel.ini: " + holder + " holds it\n\nCan't open .ini file");
+      EXPECT_EQ(flag.status, 4);
+      EXPECT_EQ(compressed.out, "Can't lock ventrel.tl: " + holder + " holds it\n");
+      EXPECT_EQ(compressed.status, 1);
+      EXPECT_EQ(dir.read("VENTREL.INI"), settings);
+      EXPECT_EQ(dir.read("LAMPS.TXT"), catalog);
+      EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.TXT", "VENTREL.INI"}));
+    }
   }
 }
 

@@ -1,8 +1,14 @@
 // The export command through the built program, without a terminal: the delimited file byte for
 // byte, the console, the exit status and every file left behind. Catalogs are made by the
 // program's own compress command.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <algorithm>
 #include <array>
@@ -415,6 +421,44 @@ TEST(ExportCommand, PasswordFromTheFirstLineOfStandardInput) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.asc", "LAMPS.vx", "VENTREL.INI"}))
         << c.name;
   }
+}
+
+// The answer on standard input is read up to a bound, so an endless input neither fills memory
+// nor keeps the program waiting, and a signal ends the program while it waits for the answer.
+TEST(ExportCommand, PasswordInputIsBoundedAndASignalEndsTheWait) {
+#if defined(__SANITIZE_ADDRESS__)
+  const long memory_limit = -1;  // the address sanitizer's own memory does not fit a limit
+#else
+  const long memory_limit = 64L << 20;
+#endif
+  Catalog dir("LAMPS.TXT", "Lamps | secret\r\n~1 A 2\r\n");
+  RunResult endless = run_ventax(
+      {"-e", "LAMPS"},
+      RunOptions{.directory = dir.path(), .input_path = "/dev/zero", .memory_limit = memory_limit});
+  EXPECT_EQ(endless.out, "\nPassword Failure\n");
+  EXPECT_EQ(endless.status, 3);
+
+  RunResult long_line = export_in(dir, {"LAMPS"}, "secret" + std::string(5000, ' ') + "\n");
+  EXPECT_EQ(long_line.out, done);
+
+  ASSERT_EQ(::mkfifo(dir.file("answer").c_str(), 0600), 0);
+  const int held = ::open(dir.file("answer").c_str(), O_RDWR);  // a writer that never writes
+  std::thread terminator;
+  RunResult stopped = run_ventax(
+      {"-e", "LAMPS"},
+      RunOptions{
+          .directory = dir.path(), .input_path = dir.file("answer"), .on_start = [&](int pid) {
+            terminator = std::thread([pid] {
+              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+              ::kill(pid, SIGTERM);
+            });
+          }});
+  terminator.join();
+  ::close(held);
+  EXPECT_EQ(stopped.out, "");
+  EXPECT_EQ(stopped.status, 128 + SIGTERM);
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"LAMPS.asc", "LAMPS.vx", "VENTREL.INI", "answer"}));
 }
 
 TEST(ExportCommand, MissingAndUnreadableCatalogsWriteNothing) {

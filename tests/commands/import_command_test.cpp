@@ -3,6 +3,7 @@
 // every way out.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -211,19 +212,35 @@ TEST(ImportCommand, WithoutATerminalOrMarksSaysSoAndWritesNothing) {
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"lamps.asc", "ventrel.ini"}));
 }
 
-TEST(ImportCommand, AnInputNamedLikeItsCatalogTextIsReadWholeBeforeItIsReplaced) {
+// An input whose catalog text would replace it (by its own name, or through a link named like
+// the catalog text) is refused before anything is written; a second name of the file (a hard
+// link) is only replaced, and the input stays.
+TEST(ImportCommand, AnInputThatWouldBeItsOwnCatalogTextIsRefused) {
+  const std::string input = "1,Lamp,2.00\r\n";
+  const std::string refusal =
+      " into itself: its catalog text is shop.txt. Rename it (to a name ending in .csv, say) "
+      "and import that.\n";
   ImportDir dir;
-  const std::string input = "1,Lamp,2.00\r\n2,Bulb,3.00\r\n";
   dir.write("shop.txt", input);
-  RunResult refused = import_file(dir, "shop.txt", {"--marks=N,D,P,13"});
-  EXPECT_EQ(refused.status, 1);
+  RunResult same_name = import_file(dir, "shop.txt", {"--marks=N,D,P"});
+  EXPECT_EQ(same_name.out, "Can't import shop.txt" + refusal);
+  EXPECT_EQ(same_name.status, 1);
   EXPECT_EQ(dir.read("shop.txt"), input);
 
-  RunResult done = import_file(dir, "shop.txt", {"--marks=N,D,P"});
-  EXPECT_EQ(done.status, 0);
-  EXPECT_EQ(dir.read("shop.txt"),
-            "\r\n~1   Lamp " + blanks(57) + "2.00\r\n~2   Bulb " + blanks(57) + "3.00\r\n");
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"shop.txt", "ventrel.ini"}));
+  ::rename(dir.file("shop.txt").c_str(), dir.file("shop.asc").c_str());
+  ::symlink("shop.asc", dir.file("shop.txt").c_str());
+  RunResult through_link = import_file(dir, "shop.asc", {"--marks=N,D,P"});
+  EXPECT_EQ(through_link.out, "Can't import shop.asc" + refusal);
+  EXPECT_EQ(through_link.status, 1);
+  EXPECT_EQ(dir.read("shop.asc"), input);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"shop.asc", "shop.txt", "ventrel.ini"}));
+
+  ::unlink(dir.file("shop.txt").c_str());
+  ::link(dir.file("shop.asc").c_str(), dir.file("shop.txt").c_str());
+  RunResult hard_link = import_file(dir, "shop.asc", {"--marks=N,D,P"});
+  EXPECT_EQ(hard_link.status, 0);
+  EXPECT_EQ(dir.read("shop.asc"), input);
+  EXPECT_EQ(dir.read("shop.txt"), "\r\n~1   Lamp " + blanks(57) + "2.00\r\n");
 }
 
 TEST(ImportCommand, FilesThatCannotBeOpened) {

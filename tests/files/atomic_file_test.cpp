@@ -55,6 +55,7 @@ TEST(AtomicFile, AReplacedFileKeepsItsOwnerGroupAndMode) {
 }
 
 TEST(AtomicFile, LinksArePlantedWhenAnotherUserOwnsThemInASharedDirectory) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give links to another user";
   struct Case {
     const char* what;
     mode_t directory_mode;
@@ -70,7 +71,6 @@ TEST(AtomicFile, LinksArePlantedWhenAnotherUserOwnsThemInASharedDirectory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.link_owner != ::geteuid() && ::geteuid() != 0) GTEST_SKIP() << "needs root";
     ScratchDir dir;
     dir.write("victim", "precious");
     ASSERT_EQ(::symlink("victim", dir.file("LAMPS.vx").c_str()), 0);

@@ -1,34 +1,93 @@
 #include "files/directory_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 
+#include "support/lock_holder.h"
 #include "support/scratch_dir.h"
 
 namespace ventax::files {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::LockHolder;
+using testing::ScratchDir;
 
-TEST(DirectoryLock, ASecondHolderWaitsAndGivesUpAfterItsBound) {
-  testing::ScratchDir dir;
-  auto first = std::make_unique<DirectoryLock>();
-  ASSERT_TRUE(first->acquire(dir.path() + "/"));
+constexpr int nobody = 65534;
+
+TEST(DirectoryLock, TheUsersOtherRunIsWaitedForUntilTheBound) {
+  ScratchDir dir;
   int told = 0;
-  DirectoryLock second;
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(second.acquire(dir.path() + "/", 150ms, [&] { ++told; }));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
-  EXPECT_EQ(told, 1);
+  {
+    LockHolder other_run(dir.path());
+    ASSERT_TRUE(other_run.holding());
+    DirectoryLock lock;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(lock.acquire(dir.path(), 150ms, [&] { ++told; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(lock.holder(), "");
+  }
+  DirectoryLock free_again;
+  EXPECT_TRUE(free_again.acquire(dir.path(), 0ms));
+}
 
-  // Another directory is not held; the first one is free once its holder is gone.
-  testing::ScratchDir other;
-  DirectoryLock elsewhere;
-  EXPECT_TRUE(elsewhere.acquire(other.path() + "/", 0ms));
-  first.reset();
-  DirectoryLock third;
-  EXPECT_TRUE(third.acquire(dir.path() + "/", 0ms));
+// Within one run the lock nests: an inner holder shares it, and it stays until the outer one
+// lets it go.
+TEST(DirectoryLock, NestedHoldersInOneRunShareTheLock) {
+  ScratchDir dir;
+  auto outer = std::make_unique<DirectoryLock>();
+  ASSERT_TRUE(outer->acquire(dir.path() + "/", 0ms));
+  {
+    DirectoryLock inner;
+    EXPECT_TRUE(inner.acquire(dir.path(), 0ms));
+  }
+  {
+    LockHolder other_run(dir.path());
+    EXPECT_FALSE(other_run.holding());
+  }
+  outer.reset();
+  LockHolder other_run(dir.path());
+  EXPECT_TRUE(other_run.holding());
+}
+
+// A lock whose taker has ended, kept by a process it handed it to, is no run's: passed by.
+TEST(DirectoryLock, ALockHandedOnByAnEndedProcessIsPassedBy) {
+  ScratchDir dir;
+  LockHolder orphan(dir.path(), -1, true);
+  ASSERT_TRUE(orphan.holding());
+  DirectoryLock lock;
+  int told = 0;
+  EXPECT_TRUE(lock.acquire(dir.path(), 5s, [&] { ++told; }));
+  EXPECT_EQ(told, 0);
+}
+
+// Another user's lock: passed by when they can't write to the directory, refused at once, naming
+// them, when they can.
+TEST(DirectoryLock, AnotherUsersLockCountsOnlyWhenTheyMayWriteThere) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to hold a lock as another user";
+  for (mode_t mode : {0755, 0700, 0777, 01777}) {
+    SCOPED_TRACE(mode);
+    ScratchDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), mode), 0);
+    const bool shared = (mode & S_IWOTH) != 0;
+    LockHolder stranger(dir.path(), nobody);
+    if (mode == 0700) {
+      EXPECT_FALSE(stranger.holding());  // can't even open it
+      continue;
+    }
+    ASSERT_TRUE(stranger.holding());
+    int told = 0;
+    DirectoryLock lock;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(lock.acquire(dir.path(), 5s, [&] { ++told; }), !shared);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(lock.holder(),
+              shared ? "user nobody (process " + std::to_string(stranger.pid()) + ")" : "");
+  }
 }
 
 }  // namespace

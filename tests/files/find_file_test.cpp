@@ -27,6 +27,9 @@ class CountingFileSystem final : public FileSystem {
   bool same_file(const std::string& first, const std::string& second) override {
     return disk.same_file(first, second);
   }
+  bool same_name(const std::string& first, const std::string& second) override {
+    return disk.same_name(first, second);
+  }
   LinkedFile link_aside(const std::string& path, const std::string& prefix) override {
     return disk.link_aside(path, prefix);
   }

@@ -79,10 +79,10 @@ TEST(CommandLine, SettingsFlagsPrintTheirMessageAndWriteOnlyTheirWord) {
       {{"-mo"}, "Set to tax Merchandise ONLY.\n", {{30, 0}}, true},
       {{"-*a156"}, "Currency Character is: \x9C\n", {{32, 156}}, true},
       {{"-*a 36"}, "Currency Character is: $\n", {{32, 36}}, true},
+      {{"-*a255"}, "Currency Character is: \xFF\n", {{32, 255}}, true},
       {{"-*s$"}, "Currency Character is: $\n", {{32, 36}}, true},
       {{"-*s\x9C"}, "Currency Character is: \x9C\n", {{32, 0xFF9C}}, true},
       {{"-ds."}, "", {{40, '.'}}, true},
-      {{"-ds"}, "", {{40, 0}}, true},
       {{"-h+"}, "Help Bar On.\n", {{26, 1}}, true},
       {{"-h-"}, "Help Bar Off.\n", {{26, 0}}, true},
       {{"-nu", "-sa"},
@@ -113,6 +113,33 @@ TEST(CommandLine, SettingsFlagsPrintTheirMessageAndWriteOnlyTheirWord) {
     EXPECT_EQ(written_anew(dir.file("VENTREL.INI")), c.written) << label;
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"CATS.TXT", "OLD.INI", "VENTREL.INI"}))
         << label;
+  }
+}
+
+// A settings flag without its character, or with a code no character has, is refused before any
+// flag on the line changes the settings file.
+TEST(CommandLine, SettingsFlagsWithAMissingOrOutOfRangeValueChangeNothing) {
+  const std::string no_character = "' needs a character after it\n";
+  const std::string no_code = "' needs a character code from 1 to 255\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"-ds"}, "-ds" + no_character},        {{"-*S"}, "-*S" + no_character},
+      {{"-sa", "-ds"}, "-ds" + no_character}, {{"-*a"}, "-*a" + no_code},
+      {{"-*a99999"}, "-*a99999" + no_code},   {{"-*a256"}, "-*a256" + no_code},
+      {{"-*a0"}, "-*a0" + no_code},           {{"-*a-36"}, "-*a-36" + no_code},
+      {{"-*a x"}, "-*a x" + no_code},         {{"-*a", "-nu"}, "-*a" + no_code},
+      {{"/*A300"}, "/*A300" + no_code},
+  };
+  for (const auto& [arguments, why] : cases) {
+    const std::string label = ::testing::PrintToString(arguments);
+    ScratchDir dir;
+    dir.write("VENTREL.INI", sample_settings());
+    auto result = run_ventax(arguments, RunOptions{.directory = dir.path()});
+    EXPECT_EQ(result.out, "") << label;
+    EXPECT_EQ(result.err, "VENTAX: '" + why + "Try 'ventax --help' for more information.\n")
+        << label;
+    EXPECT_EQ(result.status, 1) << label;
+    EXPECT_EQ(dir.read("VENTREL.INI"), sample_settings()) << label;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"VENTREL.INI"}) << label;
   }
 }
 

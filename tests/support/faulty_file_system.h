@@ -45,6 +45,9 @@ class FaultyFileSystem final : public files::FileSystem {
   bool same_file(const std::string& first, const std::string& second) override {
     return disk_.same_file(first, second);
   }
+  bool same_name(const std::string& first, const std::string& second) override {
+    return disk_.same_name(first, second);
+  }
   files::LinkedFile link_aside(const std::string& path, const std::string& prefix) override;
   int rename_file(const std::string& from, const std::string& to) override;
   int remove_file(const std::string& path) override { return disk_.remove_file(path); }
