@@ -29,6 +29,9 @@ struct CommandLine {
   commands::ExportOptions export_options;
   // How the import reads its file: --csv, --header, --delimiter=, --encoding=, --wrap, --strict.
   commands::ImportOptions import_options;
+  // The names of the long options given (without their values), to refuse those that would do
+  // nothing for the command that runs.
+  std::vector<std::string> long_options;
 };
 
 // True when the command line asks for a script form whose messages all go to standard error

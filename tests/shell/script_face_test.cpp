@@ -94,6 +94,14 @@ TEST(ScriptFace, UsageErrors) {
       {{"--compress", "--quiet"}, "VENTAX: --compress needs the names of catalog texts\n"},
       {{"--import", "--marks=N"}, "VENTAX: --import needs the name of a delimited file\n"},
       {{"--compress", "--frob", "a.txt"}, "VENTAX: unrecognized option '--frob'\n"},
+      // Options of the standard form alone would be ignored, and the file come out otherwise.
+      {{"--import", "a.csv", "--marks=N,D,P", "--delimiter=;"},
+       "VENTAX: --delimiter needs --csv\n"},
+      {{"-i", "a.csv", "--marks=N,D,P", "--header"}, "VENTAX: --header needs --csv\n"},
+      {{"--import", "a.csv", "--marks=N,D,P", "--wrap"}, "VENTAX: --wrap needs --csv\n"},
+      {{"--export", "cat", "--encoding=utf-8"}, "VENTAX: --encoding needs --csv\n"},
+      {{"-e", "cat", "--delimiter=tab"}, "VENTAX: --delimiter needs --csv\n"},
+      {{"--export", "cat", "-a", "--no-header"}, "VENTAX: --no-header needs --csv\n"},
   };
   for (const Case& c : cases) {
     Dir dir;
