@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iostream>
+#include <iterator>
 #include <string_view>
 
 #include "commands/compress_command.h"
@@ -264,7 +265,7 @@ void read_long_option(CommandLine& line, std::string_view argument) {
     // Taken by start-up before the terminal can start.
   } else if (read_reading_option(line, argument)) {
   } else {
-    throw UsageError("unrecognized option '" + std::string(argument) + "'");
+    throw unknown_option(argument);
   }
 }
 
@@ -291,6 +292,22 @@ void check_import_options(const CommandLine& line) {
 }
 
 }  // namespace
+
+UsageError unknown_option(std::string_view argument) {
+  static constexpr std::string_view with_values[] = {"--marks",     "--title",    "--password",
+                                                     "--delimiter", "--encoding", "--output"};
+  if (std::ranges::find(with_values, argument) != std::end(with_values)) {
+    return UsageError("option '" + std::string(argument) + "' requires an argument");
+  }
+  return UsageError("unrecognized option '" + std::string(argument) + "'");
+}
+
+void check_long_options(const std::vector<std::string>& arguments) {
+  CommandLine scratch;
+  for (const std::string& argument : arguments) {
+    if (argument.starts_with("--")) read_long_option(scratch, argument);
+  }
+}
 
 char delimiter_named(std::string_view value) {
   if (value == "tab") return '\t';

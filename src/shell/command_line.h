@@ -47,6 +47,14 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The refusal of a long option the program does not know, or of one that takes a value given
+// without it ("--output").
+UsageError unknown_option(std::string_view argument);
+
+// Refuses, before anything runs or is said, a long option of the export or the import that is
+// unknown or has a value it can't take; the commands' own checks come later.
+void check_long_options(const std::vector<std::string>& arguments);
+
 // The values of --delimiter= (one character, or "tab"), --encoding= and --output= (not empty);
 // anything else throws UsageError.
 char delimiter_named(std::string_view value);
