@@ -1,5 +1,6 @@
 #include "commands/import_command.h"
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -231,10 +232,16 @@ void Import::read_sample() {
 
 void Import::map_fields() {
   std::vector<std::string> marks;
+  int last_field = sample_.last_field_index;
   if (headless_) {
+    // The standard form has records of any length: a field the first record lacks still
+    // takes the mark the list gives it.
+    if (options_.csv) {
+      const auto given = std::ranges::count(headless_->marks, ',');  // marks given, less one
+      last_field = std::max(last_field, static_cast<int>(given));
+    }
     // The marks were checked before anything was opened; only codes are left.
-    map_ = delimited::parse_marks(headless_marks_, sample_.last_field_index)
-               .value_or(delimited::FieldMap{});
+    map_ = delimited::parse_marks(headless_marks_, last_field).value_or(delimited::FieldMap{});
     marks = headless_marks_;
   } else {
     MappedFields mapped =
@@ -242,7 +249,7 @@ void Import::map_fields() {
     map_ = mapped.map;
     marks = std::move(mapped.marks);
   }
-  placed_ = delimited::placed_fields(marks, sample_.last_field_index, map_);
+  placed_ = delimited::placed_fields(marks, last_field, map_);
 }
 
 // Writes an item per record from the first; false when the input must be read again.

@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <iostream>
+#include <iterator>
+#include <string_view>
 
 #include "commands/compress_command.h"
 #include "files/directory_lock.h"
@@ -262,11 +265,49 @@ void read_long_option(CommandLine& line, std::string_view argument) {
     // Taken by start-up before the terminal can start.
   } else if (read_reading_option(line, argument)) {
   } else {
-    throw UsageError("unrecognized option '" + std::string(argument) + "'");
+    throw unknown_option(argument);
   }
 }
 
+// Options that shape only the standard form are refused without --csv: ignored, they would
+// leave a file in a form other than the one asked for (a classic import reading ';' as part of a
+// field, an export in code page 437 when UTF-8 was named).
+void refuse_without_csv(const CommandLine& line, bool csv,
+                        std::initializer_list<std::string_view> csv_only) {
+  if (csv) return;
+  for (const std::string& given : line.long_options) {
+    if (std::ranges::find(csv_only, given) != csv_only.end()) {
+      throw UsageError(given + " needs --csv");
+    }
+  }
+}
+
+void check_export_options(const CommandLine& line) {
+  refuse_without_csv(line, line.export_options.standard,
+                     {"--no-header", "--delimiter", "--encoding"});
+}
+
+void check_import_options(const CommandLine& line) {
+  refuse_without_csv(line, line.import_options.csv, {"--header", "--delimiter", "--wrap"});
+}
+
 }  // namespace
+
+UsageError unknown_option(std::string_view argument) {
+  static constexpr std::string_view with_values[] = {"--marks",     "--title",    "--password",
+                                                     "--delimiter", "--encoding", "--output"};
+  if (std::ranges::find(with_values, argument) != std::end(with_values)) {
+    return UsageError("option '" + std::string(argument) + "' requires an argument");
+  }
+  return UsageError("unrecognized option '" + std::string(argument) + "'");
+}
+
+void check_long_options(const std::vector<std::string>& arguments) {
+  CommandLine scratch;
+  for (const std::string& argument : arguments) {
+    if (argument.starts_with("--")) read_long_option(scratch, argument);
+  }
+}
 
 char delimiter_named(std::string_view value) {
   if (value == "tab") return '\t';
@@ -314,6 +355,7 @@ CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) 
   }
   for (const std::string& argument : arguments) {
     if (argument.starts_with("--")) {
+      line.long_options.push_back(argument.substr(0, argument.find('=')));
       read_long_option(line, argument);
     } else if (is_flag(app.file_system, argument)) {
       read_flag(app, line, argument);
@@ -353,6 +395,7 @@ void dispatch(App& app, const CommandLine& line) {
     if (!line.file_name || line.file_name->empty()) {
       throw UsageError("--import needs the name of a delimited file");
     }
+    check_import_options(line);
     run_import(app, *line.file_name, headless_import(line), line.import_options,
                {.script = true, .quiet = line.quiet});
   }
@@ -364,16 +407,19 @@ void dispatch(App& app, const CommandLine& line) {
   }
   if (line.export_options.long_option) {
     if (!line.file_name) throw UsageError("--export needs the name of a compressed catalog");
+    check_export_options(line);
     export_catalog(app, *line.file_name, !screen::screens_unavailable(), line.export_options);
   }
   if (app.options.do_export) {
     if (line.file_name) {
+      check_export_options(line);
       export_catalog(app, *line.file_name, !screen::screens_unavailable(), line.export_options);
     }
     print_usage(app.console);
   }
   if (app.options.do_import) {
     if (line.file_name) {
+      check_import_options(line);
       run_import(app, *line.file_name, headless_import(line), line.import_options);
     }
     print_usage(app.console);

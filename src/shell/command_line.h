@@ -29,6 +29,9 @@ struct CommandLine {
   commands::ExportOptions export_options;
   // How the import reads its file: --csv, --header, --delimiter=, --encoding=, --wrap, --strict.
   commands::ImportOptions import_options;
+  // The names of the long options given (without their values), to refuse those that would do
+  // nothing for the command that runs.
+  std::vector<std::string> long_options;
 };
 
 // True when the command line asks for a script form whose messages all go to standard error
@@ -43,6 +46,14 @@ std::optional<commands::HeadlessImport> headless_import(const CommandLine& comma
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The refusal of a long option the program does not know, or of one that takes a value given
+// without it ("--output").
+UsageError unknown_option(std::string_view argument);
+
+// Refuses, before anything runs or is said, a long option of the export or the import that is
+// unknown or has a value it can't take; the commands' own checks come later.
+void check_long_options(const std::vector<std::string>& arguments);
 
 // The values of --delimiter= (one character, or "tab"), --encoding= and --output= (not empty);
 // anything else throws UsageError.

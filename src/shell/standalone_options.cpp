@@ -76,7 +76,7 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
   int tab_width = 0;
   for (const std::string& argument : arguments) {
     if (argument.starts_with("--")) {
-      if (argument != "--check") throw UsageError("unrecognized option '" + argument + "'");
+      if (argument != "--check") throw unknown_option(argument);
     } else if (!is_flag(app.file_system, argument)) {
       files.push_back(argument);
     } else if (argument.size() > 1 && text::to_lower_ascii(argument[1]) == 't') {
@@ -106,7 +106,7 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
     if (argument == "--quiet") {
       quiet = true;
     } else if (argument.starts_with("--")) {
-      if (argument != "--compress") throw UsageError("unrecognized option '" + argument + "'");
+      if (argument != "--compress") throw unknown_option(argument);
     } else if (!is_flag(app.file_system, argument)) {
       files.push_back(argument);
     } else if (argument.size() > 1 && text::to_lower_ascii(argument[1]) == 't') {
@@ -139,7 +139,7 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
     } else if (argument == "--quiet") {
       options.quiet = true;
     } else if (argument.starts_with("--")) {
-      if (argument != "--expand") throw UsageError("unrecognized option '" + argument + "'");
+      if (argument != "--expand") throw unknown_option(argument);
     } else if (!is_flag(app.file_system, argument)) {
       name = argument;
     }

@@ -57,6 +57,9 @@ int run_program(int argc, char** argv) {
     if (std::optional<program::ExitStatus> status = answer_standalone_option(app, arguments)) {
       program::end_program(*status);
     }
+    // A command line that can't be followed is refused before the settings file is read, so
+    // that the refusal is all that is said.
+    check_long_options(arguments);
     apply_color_set(app.colours, app.settings, ColorSet::plain);
     // A quiet script form has no notes, the missing settings file's included; an unreadable
     // one is still reported.

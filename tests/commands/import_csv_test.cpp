@@ -169,6 +169,17 @@ TEST(ImportCsv, WrapsLongDescriptionsOnlyWhenAsked) {
                                    "braided linen\r\nnext\r\n");
 }
 
+// Records of the standard form may grow: the marks given cover fields the first record lacks.
+TEST(ImportCsv, MarksReachFieldsPastTheFirstRecord) {
+  ImportDir dir;
+  dir.write("g.csv", "D1,T,1.00,a\r\nD2,U,2.00,one,two,three\r\n");
+  RunResult result = import_file(dir, "g.csv", {"--csv", "--marks=N,D,P,1,2,3"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(dir.read("g.txt"), "\r\n" + heading("D1", "T", "1.00") + "a\r\n" +
+                                   heading("D2", "U", "2.00") + "one\r\ntwo\r\nthree\r\n");
+}
+
 TEST(ImportCsv, RefusesRecordsThatCannotBeWrittenWholeAndWritesNothing) {
   const std::string earlier = "Earlier\r\n";
   struct Case {

@@ -94,6 +94,14 @@ TEST(ScriptFace, UsageErrors) {
       {{"--compress", "--quiet"}, "VENTAX: --compress needs the names of catalog texts\n"},
       {{"--import", "--marks=N"}, "VENTAX: --import needs the name of a delimited file\n"},
       {{"--compress", "--frob", "a.txt"}, "VENTAX: unrecognized option '--frob'\n"},
+      // Options of the standard form alone would be ignored, and the file come out otherwise.
+      {{"--import", "a.csv", "--marks=N,D,P", "--delimiter=;"},
+       "VENTAX: --delimiter needs --csv\n"},
+      {{"-i", "a.csv", "--marks=N,D,P", "--header"}, "VENTAX: --header needs --csv\n"},
+      {{"--import", "a.csv", "--marks=N,D,P", "--wrap"}, "VENTAX: --wrap needs --csv\n"},
+      {{"--export", "cat", "--encoding=utf-8"}, "VENTAX: --encoding needs --csv\n"},
+      {{"-e", "cat", "--delimiter=tab"}, "VENTAX: --delimiter needs --csv\n"},
+      {{"--export", "cat", "-a", "--no-header"}, "VENTAX: --no-header needs --csv\n"},
   };
   for (const Case& c : cases) {
     Dir dir;
@@ -182,6 +190,32 @@ TEST(ScriptFace, ImportThenCompress) {
   EXPECT_EQ(old.status, 0);
   EXPECT_TRUE(old.out.starts_with("Checking file and expanding tabs.")) << old.out;
   EXPECT_EQ(old.err, "");
+}
+
+// A refused command line is all that is said, before the settings file is looked for: nothing on
+// standard output, not the missing settings file's note.
+TEST(ScriptFace, UsageErrorsComeBeforeTheSettingsNote) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--export=cat"}, "VENTAX: unrecognized option '--export=cat'\n"},
+      {{"--export", "cat", "--csv", "--encoding"},
+       "VENTAX: option '--encoding' requires an argument\n"},
+      {{"--import", "a.csv", "--marks"}, "VENTAX: option '--marks' requires an argument\n"},
+      {{"--expand", "cat", "--output"}, "VENTAX: option '--output' requires an argument\n"},
+      {{"-e", "cat", "--csv", "--delimiter=ab"},
+       "VENTAX: --delimiter takes one character or 'tab', not 'ab'\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    RunResult result = run_in(dir, c.arguments);
+    EXPECT_EQ(result.status, 1) << c.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err + "Try 'ventax --help' for more information.\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
+  }
 }
 
 // The missing settings file is a note: on standard error for --import, not at all when quiet.
