@@ -14,6 +14,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "program/interrupt.h"
 #include "program/locale.h"
@@ -167,16 +168,22 @@ bool CursesTerminal::State::take(int kind, wint_t character) {
     return false;
   }
   TermInput unit{kind == KEY_CODE_YES, static_cast<std::uint32_t>(character)};
-  if (kind == KEY_CODE_YES && character == KEY_MOUSE) {
-    MEVENT event{};
-    if (getmouse(&event) == OK) {
-      const int picture_row = event.y - top, picture_col = event.x - left;
-      if (!too_small && Screen::contains(picture_row, picture_col)) {
-        unit.mouse = mouse_event_for(event.bstate, picture_row, picture_col);
-      }
-    }
+  if (kind != KEY_CODE_YES || character != KEY_MOUSE) {
+    pending.push_back(unit);
+    return true;
   }
-  pending.push_back(unit);
+  // Reports that came in one read (a quick double click) are queued together behind a single
+  // KEY_MOUSE, and getmouse hands them out newest first: take them all, oldest first.
+  std::vector<MEVENT> events;
+  for (MEVENT event{}; getmouse(&event) == OK; event = MEVENT{}) events.push_back(event);
+  for (auto event = events.rbegin(); event != events.rend(); ++event) {
+    const int picture_row = event->y - top, picture_col = event->x - left;
+    unit.mouse.reset();
+    if (!too_small && Screen::contains(picture_row, picture_col)) {
+      unit.mouse = mouse_event_for(event->bstate, picture_row, picture_col);
+    }
+    pending.push_back(unit);
+  }
   return true;
 }
 

@@ -46,20 +46,44 @@ constexpr Entry entries[] = {
 
 EntryEnd edit_color_entry(App& app, int row, Setting colour_word, bool foreground) {
   SettingsRecord& settings = app.settings;
+  const screen::Window& window = app.main_window;
   const int positions = foreground ? 16 : 8;
   // The position of the stored colour (0-7; any other word by its low three bits), moved to the
   // bright names when its set's intensity word is exactly 8.
   int position = settings.get(colour_word) & 7;
   if (foreground && settings.get(intensity_of(colour_word)) == bright) position += bright;
 
+  // A foreground's intensity word follows the name shown at once.
+  auto move_to = [&](int next) {
+    position = next;
+    if (foreground) settings.set(intensity_of(colour_word), position >= bright ? bright : 0);
+  };
+
   for (;;) {
     app.main_window.write(row, name_col, color_names[position]);
-    screen::Key key = app.display.read_key();
-    if (key == screen::keys::right || key == screen::keys::left) {
-      position = (position + (key == screen::keys::right ? 1 : positions - 1)) % positions;
-      if (foreground) {
-        settings.set(intensity_of(colour_word), position >= bright ? bright : 0);
+    const screen::Input input = app.display.read_input();
+    screen::Key key = input.key;
+    if (input.mouse) {
+      // The wheel steps through the names like the arrows but stops at the first and the last;
+      // a press on the entry's row accepts it as Enter does, a press anywhere else does nothing.
+      switch (input.mouse->action) {
+        case screen::MouseEvent::Action::wheel_up:
+          if (position > 0) move_to(position - 1);
+          continue;
+        case screen::MouseEvent::Action::wheel_down:
+          if (position < positions - 1) move_to(position + 1);
+          continue;
+        case screen::MouseEvent::Action::press: {
+          const int inside_row = input.mouse->row - window.screen_row();
+          const int inside_col = input.mouse->col - window.screen_col();
+          if (inside_row != row || inside_col < 0 || inside_col >= window.width()) continue;
+          key = screen::keys::enter;
+          break;
+        }
       }
+    }
+    if (key == screen::keys::right || key == screen::keys::left) {
+      move_to((position + (key == screen::keys::right ? 1 : positions - 1)) % positions);
       continue;
     }
     switch (screen::char_code(key)) {

@@ -31,6 +31,10 @@ enum class EntryEnd {
 // the colour (0-7) and returns accepted; "^" returns skipped without storing it; Esc makes the
 // record's main colours the window attribute and the main window's, and returns abandoned.
 // Other keys are ignored. A colour word outside 0-7 starts on its low three bits.
+//
+// With the mouse, the wheel turns through the names as Right (down) and Left (up) do but stops
+// at the first and the last name; a press on the entry's row of the main window is Enter; other
+// presses do nothing.
 EntryEnd edit_color_entry(App& app, int row, Setting colour_word, bool foreground);
 
 }  // namespace ventax::shell

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,38 @@ TEST(KeyInput, TerminalInputBecomesPcKeyCodes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decode_all(c.input), c.keys) << c.what;
+  }
+}
+
+TEST(KeyInput, MouseReportsKeepTheFirstButtonsPressesAndTheWheel) {
+  using Action = MouseEvent::Action;
+  struct Case {
+    const char* what;
+    mmask_t state;
+    std::optional<Action> action;
+  };
+  const Case cases[] = {
+      {"press", BUTTON1_PRESSED, Action::press},
+      {"click", BUTTON1_CLICKED, Action::press},
+      {"double click", BUTTON1_DOUBLE_CLICKED, Action::press},
+      {"triple click", BUTTON1_TRIPLE_CLICKED, Action::press},
+      {"press with Shift", BUTTON1_PRESSED | BUTTON_SHIFT, Action::press},
+      {"wheel up", BUTTON4_PRESSED, Action::wheel_up},
+      {"wheel down", BUTTON5_PRESSED, Action::wheel_down},
+      {"release", BUTTON1_RELEASED, std::nullopt},
+      {"middle button", BUTTON2_PRESSED, std::nullopt},
+      {"right button", BUTTON3_PRESSED, std::nullopt},
+      {"movement", REPORT_MOUSE_POSITION, std::nullopt},
+      {"nothing", 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<MouseEvent> event = mouse_event_for(c.state, 24, 79);
+    if (!c.action) {
+      EXPECT_FALSE(event);
+      continue;
+    }
+    EXPECT_EQ(event, (MouseEvent{*c.action, 24, 79}));
   }
 }
 

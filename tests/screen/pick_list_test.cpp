@@ -130,6 +130,99 @@ TEST(PickList, KeysMoveTheHighlightAndEndTheList) {
   }
 }
 
+Input press(int row, int col) { return {0, MouseEvent{MouseEvent::Action::press, row, col}}; }
+Input wheel(bool down) {
+  return {0,
+          MouseEvent{down ? MouseEvent::Action::wheel_down : MouseEvent::Action::wheel_up, 15, 10}};
+}
+Input key(Key k) { return {k, {}}; }
+
+// The menu list's items stand on screen rows 3 to 8, inside columns 59 to 76.
+TEST(PickList, PressesAndTheWheelMoveTheHighlightAndChoose) {
+  struct Case {
+    const char* what;
+    std::vector<Input> script;
+    std::string result;
+    int lit;  // item highlighted while the last input was awaited
+  };
+  const Case cases[] = {
+      {"a press highlights, Enter chooses", {press(6, 62), key(keys::enter)}, "chosen 4", 3},
+      {"a second press on the item chooses it", {press(6, 62), press(6, 76)}, "chosen 4", 3},
+      {"a press on the highlighted item chooses it at once", {press(3, 59)}, "chosen 1", 0},
+      {"a press then F1 gives help on the pressed item",
+       {press(8, 70), key(keys::f1)},
+       "help 6",
+       5},
+      {"a press on another item moves on, the next one chooses",
+       {press(4, 60), press(7, 60), press(7, 60)},
+       "chosen 5",
+       4},
+      {"presses on the border and beside the list do nothing",
+       {press(2, 60), press(6, 58), press(6, 77), press(9, 60), press(15, 62), press(0, 0),
+        key(keys::enter)},
+       "chosen 1",
+       0},
+      {"the wheel moves down and up",
+       {wheel(true), wheel(true), wheel(false), key(keys::enter)},
+       "chosen 2",
+       1},
+      {"the wheel stops at the first item", {wheel(false), key(keys::enter)}, "chosen 1", 0},
+      {"the wheel stops at the last item where Down wraps",
+       {key(keys::up), wheel(true), key(keys::enter)},
+       "chosen 6",
+       5},
+      {"keys go on after the mouse",
+       {press(5, 60), key(keys::down), key(keys::enter)},
+       "chosen 4",
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListRun s;
+    s.keys().push(c.script);
+    PickListDefinition list = make_pick_list(menu_texts);
+    EXPECT_EQ(run_menu_list(s, list), c.result);
+    EXPECT_EQ(highlighted_row(s.last_wait(), 0x1E, 0x69), c.lit);
+    EXPECT_EQ(s.keys().keys_left(), 0u);
+  }
+}
+
+// Items that share a row are told apart by column: a press takes the last item starting at or
+// before it, or the row's leftmost item when it lies before all of them. Items outside the
+// selectable range take no press and stop the wheel.
+TEST(PickList, APressFindsItsItemByColumnAndOnlyAmongTheSelectable) {
+  PickListDefinition list;
+  list.items = {{.row = 0, .column = 0, .text = "Title", .value = 9},
+                {.row = 1, .column = 4, .text = "One", .value = 1},
+                {.row = 1, .column = 10, .text = "Two", .value = 2},
+                {.row = 2, .column = 4, .text = "Three", .value = 3}};
+  list.first = 1;
+  list.last = 3;
+  // Inside from screen row 3, column 59.
+  struct Case {
+    const char* what;
+    std::vector<Input> script;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"before the row's first item: that item",
+       {press(5, 60), press(4, 59), key(keys::enter)},
+       "chosen 1"},
+      {"on the second item", {press(4, 69), press(4, 75)}, "chosen 2"},
+      {"between the two: the first", {press(5, 60), press(4, 67), key(keys::enter)}, "chosen 1"},
+      {"the unselectable row", {press(3, 59), key(keys::enter)}, "chosen 1"},
+      {"the wheel stops at the first selectable", {wheel(false), key(keys::enter)}, "chosen 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListRun s;
+    s.keys().push(c.script);
+    list.active = false;
+    EXPECT_EQ(run_menu_list(s, list), c.result);
+    EXPECT_EQ(s.keys().keys_left(), 0u);
+  }
+}
+
 TEST(PickList, DrawsItsItemsAndPutsBackWhatItCoveredWhenItCloses) {
   ListRun s({keys::down, keys::down, keys::enter});
   auto below = s.d.display.open_window(

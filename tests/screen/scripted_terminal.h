@@ -33,6 +33,9 @@ class ScriptedTerminal final : public Terminal {
     for (Key key : keys) push(key);
   }
   void push(const MouseEvent& mouse) { keys_.push_back(Input{0, mouse}); }
+  void push(const std::vector<Input>& inputs) {
+    keys_.insert(keys_.end(), inputs.begin(), inputs.end());
+  }
   // Adds the keys that type a text (keys_for_text).
   void type(std::string_view text);
 

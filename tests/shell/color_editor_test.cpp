@@ -200,6 +200,108 @@ TEST(ColorEditor, EntryKeys) {
   }
 }
 
+// Mouse reports at screen cells; the entry under test stands at row 4 of the main window, which
+// is screen row 5.
+screen::Input press(int row, int col) {
+  return {0, screen::MouseEvent{screen::MouseEvent::Action::press, row, col}};
+}
+screen::Input wheel(bool down) {
+  using Action = screen::MouseEvent::Action;
+  return {0, screen::MouseEvent{down ? Action::wheel_down : Action::wheel_up, 12, 40}};
+}
+screen::Input key(Key k) { return {k, {}}; }
+
+TEST(ColorEditor, TheWheelTurnsTheNamesWithoutWrappingAndAPressOnTheRowAccepts) {
+  struct MouseCase {
+    const char* what;
+    Setting word;
+    bool foreground;
+    int value, intensity;
+    std::vector<screen::Input> script;
+    const char* last_name;
+    EntryEnd result;
+    int stored_value, stored_intensity;
+  };
+  const MouseCase cases[] = {
+      {"up from bright white, down stops at it",
+       Setting::main_foreground,
+       true,
+       7,
+       8,
+       {wheel(true), wheel(false), wheel(false), press(5, 40)},
+       "Light Magenta",
+       EntryEnd::accepted,
+       5,
+       8},
+      {"down from black into the bright names sets the intensity; presses off the row do nothing",
+       Setting::help_foreground,
+       true,
+       0,
+       0,
+       {wheel(false), wheel(true), wheel(true), wheel(true), wheel(true), wheel(true), wheel(true),
+        wheel(true), wheel(true), press(4, 40), press(6, 40), press(5, 0), press(5, 79),
+        press(24, 40), press(5, 78)},
+       "Gray         ",
+       EntryEnd::accepted,
+       0,
+       8},
+      {"a background stops at white",
+       Setting::main_background,
+       false,
+       6,
+       0,
+       {wheel(true), wheel(true), wheel(true), press(5, 1)},
+       "White        ",
+       EntryEnd::accepted,
+       7,
+       0},
+      {"the wheel then keys: Left, then ^ keeps the colour word",
+       Setting::highlight_foreground,
+       true,
+       7,
+       0,
+       {wheel(true), wheel(true), key(keys::left), key(caret)},
+       "Gray         ",
+       EntryEnd::skipped,
+       7,
+       8},
+  };
+  for (const MouseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestApp t;
+    t.d.keys.push(c.script);
+    open_main_window(t);
+    const Setting intensity = static_cast<Setting>(static_cast<std::size_t>(c.word) / 6 * 6 + 4);
+    t.app.settings.set(c.word, static_cast<std::int16_t>(c.value));
+    t.app.settings.set(intensity, static_cast<std::int16_t>(c.intensity));
+
+    EXPECT_EQ(edit_color_entry(t.app, 4, c.word, c.foreground), c.result);
+    EXPECT_EQ(t.d.keys.keys_left(), 0u);
+    EXPECT_TRUE(cells_are(t.screen(), 5, 36, c.last_name, main_attr));
+    EXPECT_EQ(t.app.settings.get(c.word), c.stored_value);
+    EXPECT_EQ(t.app.settings.get(intensity), c.stored_intensity);
+  }
+}
+
+// Two presses on the first entry's row (a double click) accept that entry only: the second
+// lands on a row whose entry is done.
+TEST(ColorEditor, ADoubleClickAcceptsOneEntry) {
+  InScratchDir scratch;
+  const std::string before(724, '\x11');
+  scratch.dir.write("VENTREL.INI", before);
+  TestApp t;
+  t.d.keys.push({press(3, 50), press(3, 50), key(keys::esc)});
+  t.app.settings = sample_record();
+  open_main_window(t);
+  edit_colors(t.app);
+
+  EXPECT_EQ(t.d.keys.keys_left(), 0u);
+  const screen::Screen& at_esc = t.last_wait();
+  EXPECT_TRUE(cells_are(at_esc, 4, 2, "2. Main Screen Background:", main_attr));
+  EXPECT_TRUE(text_is(at_esc, 5, 1, std::string(78, ' ')));
+  EXPECT_EQ(scratch.dir.read("VENTREL.INI"), before);
+}
+
 TEST(ColorEditor, ShowsTheEntriesOneAfterAnotherAndSavesTheSameValuesAfterSixEnters) {
   InScratchDir scratch;
   TestApp t({keys::enter, keys::enter, keys::enter, keys::enter, keys::enter, keys::enter});

@@ -365,6 +365,26 @@ TEST(MainMenuTerminal, TheMouseHighlightsAndChoosesEntries) {
   expect_terminal_given_back(*session);
 }
 
+// Quick clicks reach the program as one burst of bytes; every press counts, in the order made:
+// clicks on two entries leave the second lit, a double click chooses its entry.
+TEST(MainMenuTerminal, ClicksInOneBurstAllCountInTheirOrder) {
+  Scratch dir;
+  auto session = start_menu(dir);
+  session->clicks({{5, 62}, {4, 62}});  // Import, then Export
+  session->send("\x1b[Z");              // a key nobody takes, to know the clicks were read
+  session->wait_until([] { return false; }, 150ms);
+  EXPECT_EQ(lit_entry(*session), 1) << session->screen_text();
+  session->double_click(6, 62);  // Convert v1 to v2
+  ASSERT_TRUE(session->wait_for_text("File To Process:")) << session->screen_text();
+  EXPECT_NE(session->row_text(0).find("VENTRELLO-SHOWKIT Convert"), std::string::npos)
+      << session->screen_text();
+  session->send("\x1b");  // back to the menu
+  ASSERT_TRUE(session->wait_for_text("VENTRELLO-SHOWKIT Companion")) << session->screen_text();
+  session->send("\x1bx");
+  EXPECT_EQ(session->wait_exit(), 0);
+  expect_terminal_given_back(*session);
+}
+
 TEST(MainMenuTerminal, NoMouseLeavesTheMouseToTheTerminalAndResizingKeepsTheMenu) {
   Scratch dir;
   auto session = start(dir, "--no-mouse");

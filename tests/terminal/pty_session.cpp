@@ -152,6 +152,15 @@ void PtySession::click(int row, int col) {
   send("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
 }
 
+void PtySession::clicks(const std::vector<std::pair<int, int>>& cells) {
+  std::string bytes;
+  for (auto [row, col] : cells) {
+    const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
+    bytes += "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+  }
+  send(bytes);
+}
+
 void PtySession::wheel(int row, int col, bool down) {
   send("\x1b[<" + std::string(down ? "65;" : "64;") + std::to_string(col + 1) + ";" +
        std::to_string(row + 1) + "M");

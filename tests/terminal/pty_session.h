@@ -75,6 +75,9 @@ class PtySession {
   // What xterm sends in its SGR form for a press and release of the first button, or a wheel
   // step, at a cell (from 0) of the terminal.
   void click(int row, int col);
+  // Such presses and releases at several cells in one write, as quick clicks can arrive.
+  void clicks(const std::vector<std::pair<int, int>>& cells);
+  void double_click(int row, int col) { clicks({{row, col}, {row, col}}); }
   void wheel(int row, int col, bool down);
 
   // Sends a signal to the child (SIGTERM, SIGHUP...).
