@@ -93,11 +93,12 @@ enum class CopyEnd { bytes, utf8, again_as_bytes };
 // Copies the source into `copy`, expanding tabs and enforcing the line limits; tab stops count
 // characters. Ends the compression on a limit or a read error; `copy` is then discarded by its
 // destructor. Progress dots are printed only for lines past `quiet_lines` (the lines a first
-// pass already showed).
+// pass already showed). `tab_seen` is set when a tab was expanded: only then does the copy
+// differ from the source.
 CopyEnd copy_expanding_tabs(files::InputFile& source, files::OutputFile& copy,
                             const std::string& source_name, int tab_width,
                             const catalog::CatalogNames& names, bool may_be_utf8, int quiet_lines,
-                            int& lines, const Report& report) {
+                            int& lines, bool& tab_seen, const Report& report) {
   const bool limit_items = !names.reserved && !names.order_form;
   // Characters of the line so far, tabs expanded; while the source may still be UTF-8, the
   // same count taking each byte as a character.
@@ -169,6 +170,7 @@ CopyEnd copy_expanding_tabs(files::InputFile& source, files::OutputFile& copy,
       at_start = false;
       if (c == '~') item_lines = 0;
       if (c == '\t') {
+        tab_seen = true;
         const std::size_t blanks = catalog::tab_blanks(column, tab_width);
         const std::size_t byte_blanks = catalog::tab_blanks(byte_column, tab_width);
         if (utf8 && wide_in_line && blanks != byte_blanks) tabs_differ = true;
@@ -334,8 +336,9 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
     report.progress << "Checking file and expanding tabs.";
     report.bar.start(source_name + ": checking", source_size);
     int lines = 0;
+    bool tab_seen = false;
     CopyEnd end = copy_expanding_tabs(*source, *copy.file, source_name, tab_width, names, true, 0,
-                                      lines, report);
+                                      lines, tab_seen, report);
     if (end == CopyEnd::again_as_bytes) {
       copy.file->discard();
       copy = file_system.start_replacing(source_path);
@@ -344,12 +347,17 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
       if (!source->seek(0)) fail(report, "\n" + read_failure(source_name, source->error()));
       const int shown = lines;
       report.bar.start(source_name + ": checking", source_size);
+      tab_seen = false;
       end = copy_expanding_tabs(*source, *copy.file, source_name, tab_width, names, false, shown,
-                                lines, report);
+                                lines, tab_seen, report);
     }
     utf8 = end == CopyEnd::utf8;
     report.progress << "\n";
-    if (!copy.file->commit()) {
+    // A text without tabs is left as it is: replacing it with the same bytes could only cost it
+    // its owner (another user's text in a shared directory) or its other names.
+    if (!tab_seen) {
+      copy.file->discard();
+    } else if (!copy.file->commit()) {
       if (!copy.file->rename_failed()) fail(report, write_failure(source_name, copy.file->error()));
       console << "Can't rename file.\n";
     }

@@ -407,16 +407,18 @@ std::string incompressible(std::size_t size) {
 TEST(CompressCommand, FullDiskLeavesEveryFileAsItWas) {
   struct Case {
     const char* name;
+    std::string source;
     long limit;
     std::string expected_out;
   };
-  const std::string source = incompressible(8000);
+  // Only a text with a tab is replaced by its expanded copy.
   const Case cases[] = {
-      {"the expanded copy", 4000,
+      {"the expanded copy", "\t" + incompressible(8000), 4000,
        "Checking file and expanding tabs.\nCan't write C.FRM: File too large\n"},
-      {"the compressed catalog", 8500, ""},
+      {"the compressed catalog", incompressible(8000), 8500, ""},
   };
   for (const Case& c : cases) {
+    const std::string& source = c.source;
     ScratchDir dir;
     dir.write("VENTREL.INI", settings);
     dir.write("C.FRM", source);

@@ -67,7 +67,7 @@ TEST(CompressSafety, AFileThatCantBeGivenBackToItsOwnerLosesSetIDAndOthersWrite)
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
   ScratchDir dir;
   dir.write("VENTREL.INI", settings);
-  dir.write("TOOL.FRM", "Tool\r\n");
+  dir.write("TOOL.FRM", "Tool\r\n\tHammer\r\n");  // a tab: the text is replaced
   ASSERT_EQ(::chmod(dir.file("TOOL.FRM").c_str(), 06777), 0);
   ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
   RunResult result =
@@ -76,6 +76,27 @@ TEST(CompressSafety, AFileThatCantBeGivenBackToItsOwnerLosesSetIDAndOthersWrite)
   struct stat status = status_of(dir.file("TOOL.FRM"));
   EXPECT_EQ(status.st_uid, nobody);
   EXPECT_EQ(status.st_mode & 07777, 0755u);
+}
+
+// A text without tabs needs no rewriting and gets none: another user's text compressed in a
+// shared directory stays that user's file, under its own inode, with its mode.
+TEST(CompressSafety, ATextWithoutTabsIsLeftAsItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("TOOL.FRM", "Tool\r\n");
+  ASSERT_EQ(::chmod(dir.file("TOOL.FRM").c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const struct stat before = status_of(dir.file("TOOL.FRM"));
+  RunResult result =
+      run_ventax({"-c", "TOOL.FRM"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
+  EXPECT_EQ(result.status, 0) << result.out;
+  const struct stat after = status_of(dir.file("TOOL.FRM"));
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, 0u);
+  EXPECT_EQ(after.st_mode & 07777, 0644u);
+  EXPECT_EQ(dir.read("TOOL.FRM"), "Tool\r\n");
+  EXPECT_EQ(status_of(dir.file("TOOL.vx")).st_uid, nobody);
 }
 
 TEST(CompressSafety, ALinkPlantedByAnotherUserInASharedDirectoryIsRefused) {
