@@ -32,6 +32,7 @@ struct Report {
   program::Console& progress;  // -c's progress lines and dots: the console, or nowhere
   const CompressStyle& style;
   ProgressBar& bar;
+  const std::string& source_name;
 };
 
 // Ends the compression of one file after its message; compress_file turns it into the file's
@@ -42,10 +43,14 @@ struct Refused {
 
 [[noreturn]] void fail(const Report& report, std::string message, bool error_exit = false) {
   // Without progress dots before it, a message needs no line end to start on a line of its own.
-  // A message of the long form ends its own line.
+  // A message of the long form ends its own line and, among several files, says which one it
+  // is about.
   if (report.style.script) {
     message.erase(0, message.find_first_not_of('\n'));
     if (!message.empty() && !message.ends_with('\n')) message += '\n';
+    if (!message.empty() && message.find(report.source_name) == std::string::npos) {
+      message = report.source_name + ": " + message;
+    }
   }
   report.bar.wipe();
   report.console << message;
@@ -416,8 +421,11 @@ std::optional<Refused> compress_one(files::FileSystem& file_system, program::Con
   std::ostream nowhere(nullptr);
   program::Console silent(nowhere);
   ProgressBar bar(std::cerr, style.script && progress_bar_wanted(style.quiet));
-  const Report report{
-      .console = console, .progress = style.script ? silent : console, .style = style, .bar = bar};
+  const Report report{.console = console,
+                      .progress = style.script ? silent : console,
+                      .style = style,
+                      .bar = bar,
+                      .source_name = source_name};
   try {
     compress(file_system, report, source_name, tab_width);
   } catch (const Refused& refused) {

@@ -80,7 +80,8 @@ TEST(ScriptFace, CompressFailuresAreSaidOnTheirOwnLines) {
   RunResult result = run_in(dir, {"--compress", "long.txt"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Too many lines in description.  Exiting on line #15.\n");
+  // Among several files a failure says which one it is about.
+  EXPECT_EQ(result.err, "long.txt: Too many lines in description.  Exiting on line #15.\n");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"long.txt", "ventrel.ini"}));
 }
 
