@@ -15,7 +15,9 @@
 #include "program/interrupt.h"
 #include "program/program_exit.h"
 #include "screen/fields.h"
+#include "text/cp437.h"
 #include "text/text.h"
+#include "text/utf8.h"
 
 namespace ventax::commands {
 
@@ -62,8 +64,8 @@ std::optional<char> next_byte(std::istream& input) {
   return byte;
 }
 
-// The first line of the input, without its line end; as the field, at most 20 characters. At
-// most answer_read_bound bytes are read: the rest of a longer line is left unread and ignored.
+// The first line of the input, without its line end. At most answer_read_bound bytes are read:
+// the rest of a longer line is left unread and ignored.
 std::string read_first_line(std::istream& input) {
   std::string answer;
   while (answer.size() < answer_read_bound) {
@@ -73,9 +75,6 @@ std::string read_first_line(std::istream& input) {
   }
   program::check_interrupt();
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
-  if (answer.size() > static_cast<std::size_t>(password_field_width)) {
-    answer.resize(static_cast<std::size_t>(password_field_width));
-  }
   return answer;
 }
 
@@ -139,9 +138,6 @@ std::string ask_on_terminal() {
   if (tty >= 0) ::close(tty);
   program::check_interrupt();
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
-  if (answer.size() > static_cast<std::size_t>(password_field_width)) {
-    answer.resize(static_cast<std::size_t>(password_field_width));
-  }
   return answer;
 }
 
@@ -170,13 +166,33 @@ bool password_matches(std::string_view answer, std::string_view password) {
   return text::equals_ignore_case(trimmed, password);
 }
 
+namespace {
+
+// An answer given outside the window counts as the field would take it: its first 20
+// characters. Bytes that are UTF-8 (a script's or today's terminal's text) count as the code page
+// 437 characters they name, as typed text does, so that "pässwörd" opens a catalog whose text
+// was written in UTF-8; the bytes as they are count too.
+bool answer_matches(const std::string& answer, std::string_view password) {
+  const auto field = [](std::string text) {
+    if (text.size() > static_cast<std::size_t>(password_field_width)) {
+      text.resize(static_cast<std::size_t>(password_field_width));
+    }
+    return text;
+  };
+  if (password_matches(field(answer), password)) return true;
+  return text::is_utf8(answer) &&
+         password_matches(field(text::to_cp437(answer, text::Cp437Bytes::text)), password);
+}
+
+}  // namespace
+
 void check_catalog_password(std::string_view stored_title, screen::Display* display,
                             std::istream& input, program::Console& console) {
   const std::optional<std::string> password = stored_password(stored_title);
   if (!password) return;
-  const std::string answer =
-      display != nullptr ? ask_in_window(*display) : ask_without_windows(input);
-  if (!password_matches(answer, *password)) {
+  const bool right = display != nullptr ? password_matches(ask_in_window(*display), *password)
+                                        : answer_matches(ask_without_windows(input), *password);
+  if (!right) {
     console << "\nPassword Failure\n";
     program::end_program(program::ExitStatus::password_failure);
   }

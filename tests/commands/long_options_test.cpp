@@ -213,6 +213,29 @@ TEST(LongOptions, ExpandInAnEncoding) {
   }
 }
 
+// A catalog text written in UTF-8, password included, comes back whole through -c and
+// --expand --encoding=utf-8, its password given in UTF-8 as a script sends it; the same password
+// in code page 437 bytes opens it too.
+TEST(LongOptions, Utf8TextComesBackWholeAndItsPasswordOpensIt) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  const std::string text =
+      "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\xC3\xA9 | p\xC3\xA4ssw\xC3\xB6rd\r\n"
+      "~A1 Cr\xC3\xA8me 4.50\r\n\xC2\xA3 and \xC2\xBD cup\r\n";
+  dir.write("DESSERT.TXT", text);
+  ASSERT_EQ(run_ventax({"-c", "DESSERT.TXT"}, RunOptions{.directory = dir.path()}).status, 0);
+  for (const std::string password : {"p\xC3\xA4ssw\xC3\xB6rd\n", "p\x84ssw\x94rd\n"}) {
+    const RunResult result = run_ventax({"--expand", "DESSERT", "--encoding=utf-8"},
+                                        RunOptions{.directory = dir.path(), .input = password});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, text);
+  }
+  const RunResult wrong = run_ventax({"--expand", "DESSERT"},
+                                     RunOptions{.directory = dir.path(), .input = "passwort\n"});
+  EXPECT_EQ(wrong.status, 3);
+  EXPECT_EQ(wrong.out, "");
+}
+
 // Runs the program with its data segment held to `limit` bytes, standard output thrown away.
 int run_in_limited_memory(const ScratchDir& dir, const std::vector<std::string>& arguments,
                           rlim_t limit) {
