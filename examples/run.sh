@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the commands that need no window on the shipped examples, in a scratch copy of
 # examples/: checks and compresses the catalog and the order form, exports the catalog (its
-# password from standard input), gives its text back, and imports the delimited file without a
-# window. Shows what was written. Usage: examples/run.sh [path/to/ventax]
+# password from standard input) in layout 2 and as standard CSV, gives its text back, and
+# imports the delimited file without a window. Shows what was written. Usage: examples/run.sh [path/to/ventax]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 ventax=$(realpath "${1:-$here/../build/ventax}")
@@ -22,6 +22,7 @@ run --check LAMPS.TXT
 run -c LAMPS.TXT
 run -c ORDER.FRM -t4
 echo lumen | run -e LAMPS -o
+echo lumen | run --export LAMPS --csv --output=LAMPS.csv
 echo lumen | run --expand LAMPS --output=LAMPS.BACK
 run -i ITEMS.ASC --marks=N,D,P,1,2 --title="Lamps from a spreadsheet"
 echo
@@ -39,6 +40,9 @@ head -n 4 LAMPS.TXT | cat -v
 echo
 echo "LAMPS.asc (layout 2, first 2 records):"
 head -n 2 LAMPS.asc | cat -v
+echo
+echo "LAMPS.csv (the standard form, first 2 records after its header):"
+head -n 3 LAMPS.csv | cat -v
 echo
 echo "LAMPS.BACK, the text LAMPS.vx gives back, is LAMPS.TXT byte for byte:"
 cmp LAMPS.BACK LAMPS.TXT && echo "identical"
