@@ -70,13 +70,16 @@ bool has_argument(const std::vector<std::string>& arguments, std::string_view wa
   return std::find(arguments.begin(), arguments.end(), wanted) != arguments.end();
 }
 
+// An option every command takes: --no-mouse, which start-up has already heeded.
+bool taken_by_all(std::string_view argument) { return argument == "--no-mouse"; }
+
 // --check FILE... [-tN]: the files are every argument that is no flag.
 program::ExitStatus run_check(App& app, const std::vector<std::string>& arguments) {
   std::vector<std::string> files;
   int tab_width = 0;
   for (const std::string& argument : arguments) {
     if (argument.starts_with("--")) {
-      if (argument != "--check") throw unknown_option(argument);
+      if (argument != "--check" && !taken_by_all(argument)) throw unknown_option(argument);
     } else if (!is_flag(app.file_system, argument)) {
       files.push_back(argument);
     } else if (argument.size() > 1 && text::to_lower_ascii(argument[1]) == 't') {
@@ -106,7 +109,7 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
     if (argument == "--quiet") {
       quiet = true;
     } else if (argument.starts_with("--")) {
-      if (argument != "--compress") throw unknown_option(argument);
+      if (argument != "--compress" && !taken_by_all(argument)) throw unknown_option(argument);
     } else if (!is_flag(app.file_system, argument)) {
       files.push_back(argument);
     } else if (argument.size() > 1 && text::to_lower_ascii(argument[1]) == 't') {
@@ -139,7 +142,7 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
     } else if (argument == "--quiet") {
       options.quiet = true;
     } else if (argument.starts_with("--")) {
-      if (argument != "--expand") throw unknown_option(argument);
+      if (argument != "--expand" && !taken_by_all(argument)) throw unknown_option(argument);
     } else if (!is_flag(app.file_system, argument)) {
       name = argument;
     }
