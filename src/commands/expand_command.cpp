@@ -119,6 +119,9 @@ void expand_catalog(files::FileSystem& file_system, program::Console& console,
                     std::istream& password_input) {
   CatalogInput catalog(file_system, console, name, CatalogFailureEnd::plain);
   check_password(catalog.read_title(), display, password_input, console);
+  // No window comes after the password's: the terminal is given back before any text goes to
+  // it, or the text would vanish with the window's screen at the end.
+  if (display != nullptr) display->shut_down();
 
   OutputTarget output(file_system, options.output.value_or("-"));
   if (!output.started()) output.fail_to_start(console);

@@ -24,8 +24,9 @@ struct ExpandOptions {
 
 // `name` with or without an extension: it is cut at its first '.' and ".vx" is appended (found
 // without regard to case). A protected catalog asks its password as export does (`display`
-// null: the first line of `password_input`); nothing is written before it is right. Every
-// message goes to `console` (standard error in a run).
+// null: the first line of `password_input`); nothing is written before it is right, and the
+// window's screen is given back before the text is. Every message goes to `console` (standard
+// error in a run).
 //
 // Ends:
 //   success                  status 0

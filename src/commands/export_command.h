@@ -9,7 +9,8 @@
 // layout switch or the standard form was given, then the records (the catalog is decoded a
 // second time). Without screens, and always for the long option, the catalog is decoded once:
 // the layout is the switches' (layout 1 when none), and the password is asked in a window when
-// screens exist for the long option, else it is the first line of `password_input`.
+// screens exist for the long option (the terminal is given back before any record is
+// written), else it is the first line of `password_input`.
 //
 // Ends (-e and the menu):
 //   success                      "\nDone!\n", error exit 1 (callers may rely on status 1)

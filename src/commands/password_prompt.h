@@ -17,8 +17,6 @@ namespace ventax::commands {
 // The password window's field: 20 cells.
 inline constexpr int password_field_width = static_cast<int>(catalog::typed_password_limit);
 
-// Status of a wrong password.
-
 // The password of a catalog's title line as stored (its password shifted within the first 79
 // bytes), or nothing when the line holds no '|' and the catalog is not protected.
 std::optional<std::string> stored_password(std::string_view stored_title);

@@ -1,5 +1,7 @@
 #include "shell/standalone_options.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <iostream>
 #include <string_view>
@@ -7,6 +9,8 @@
 #include "commands/check_command.h"
 #include "commands/compress_command.h"
 #include "commands/expand_command.h"
+#include "commands/output_target.h"
+#include "files/descriptor_sink.h"
 #include "screen/terminal_check.h"
 #include "shell/command_line.h"
 #include "text/text.h"
@@ -66,9 +70,23 @@ constexpr const char* help_text =
     "  --version            print the version and end\n"
     "\nThe manual page (man ventax) tells the whole story.\n";
 
+// --help and --version: their text is data, on standard output, and a write that fails there
+// (a full disk, a closed pipe) is no success.
+program::ExitStatus print_data(std::string_view text) {
+  files::DescriptorSink out(STDOUT_FILENO);
+  out.write_text(text);
+  if (out.flush()) return program::ExitStatus::success;
+  std::cerr << "Can't write standard output: " << commands::write_failure_reason(out.error())
+            << "\n";
+  return program::ExitStatus::write_fault;
+}
+
 bool has_argument(const std::vector<std::string>& arguments, std::string_view wanted) {
   return std::find(arguments.begin(), arguments.end(), wanted) != arguments.end();
 }
+
+// An option every command takes: --no-mouse, which start-up has already heeded.
+bool taken_by_all(std::string_view argument) { return argument == "--no-mouse"; }
 
 // --check FILE... [-tN]: the files are every argument that is no flag.
 program::ExitStatus run_check(App& app, const std::vector<std::string>& arguments) {
@@ -76,7 +94,7 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
   int tab_width = 0;
   for (const std::string& argument : arguments) {
     if (argument.starts_with("--")) {
-      if (argument != "--check") throw unknown_option(argument);
+      if (argument != "--check" && !taken_by_all(argument)) throw unknown_option(argument);
     } else if (!is_flag(app.file_system, argument)) {
       files.push_back(argument);
     } else if (argument.size() > 1 && text::to_lower_ascii(argument[1]) == 't') {
@@ -106,7 +124,7 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
     if (argument == "--quiet") {
       quiet = true;
     } else if (argument.starts_with("--")) {
-      if (argument != "--compress") throw unknown_option(argument);
+      if (argument != "--compress" && !taken_by_all(argument)) throw unknown_option(argument);
     } else if (!is_flag(app.file_system, argument)) {
       files.push_back(argument);
     } else if (argument.size() > 1 && text::to_lower_ascii(argument[1]) == 't') {
@@ -139,7 +157,7 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
     } else if (argument == "--quiet") {
       options.quiet = true;
     } else if (argument.starts_with("--")) {
-      if (argument != "--expand") throw unknown_option(argument);
+      if (argument != "--expand" && !taken_by_all(argument)) throw unknown_option(argument);
     } else if (!is_flag(app.file_system, argument)) {
       name = argument;
     }
@@ -153,16 +171,9 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
 
 std::optional<program::ExitStatus> answer_standalone_option(
     App& app, const std::vector<std::string>& arguments) {
-  program::Console& console = app.console;
   for (const std::string& argument : arguments) {
-    if (argument == "--help") {
-      console << help_text;
-      return program::ExitStatus::success;
-    }
-    if (argument == "--version") {
-      console << "ventax " << VENTAX_VERSION << "\n";
-      return program::ExitStatus::success;
-    }
+    if (argument == "--help") return print_data(help_text);
+    if (argument == "--version") return print_data(std::string("ventax ") + VENTAX_VERSION + "\n");
   }
   if (has_argument(arguments, "--check")) return run_check(app, arguments);
   if (has_argument(arguments, "--compress") && !imports(app.file_system, arguments)) {

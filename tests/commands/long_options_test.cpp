@@ -166,6 +166,10 @@ TEST(LongOptions, WritesToStandardOutputAreChecked) {
             "Can't write standard output: No space left on device\nstatus 6\n");
   EXPECT_EQ(shell(dir, "echo Lumen | $V --export LAMPS --output=- >/dev/full; echo status $?"),
             "Can't write standard output: No space left on device\nstatus 6\n");
+  for (const char* text : {"--help", "--version"}) {
+    EXPECT_EQ(shell(dir, std::string("$V ") + text + " >/dev/full; echo status $?"),
+              "Can't write standard output: No space left on device\nstatus 6\n");
+  }
   EXPECT_EQ(shell(dir,
                   "$V --expand big </dev/null | head -c 10 >/dev/null; "
                   "echo status ${PIPESTATUS[0]}"),

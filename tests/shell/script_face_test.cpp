@@ -114,6 +114,29 @@ TEST(ScriptFace, UsageErrors) {
   }
 }
 
+// --no-mouse concerns the screens alone and is taken by every command, the ones that answer
+// before any screen could start included (--expand may still ask for a password in a window).
+TEST(ScriptFace, NoMouseIsTakenByEveryCommand) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"--compress", "bulbs.txt", "--no-mouse", "--quiet"}, ""},
+      {{"--no-mouse", "--check", "bulbs.txt"}, ""},
+      {{"--expand", "bulbs", "--no-mouse"}, bulbs},
+  };
+  Dir dir;
+  dir.write("bulbs.txt", bulbs);
+  for (const Case& c : cases) {  // in order: the last expands what the first compressed
+    SCOPED_TRACE(c.arguments[0]);
+    RunResult result = run_in(dir, c.arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
 // --import takes the headless import's options; its messages, the reader's errors included,
 // go to standard error with the statuses -i has.
 TEST(ScriptFace, ImportSaysEverythingOnStandardError) {

@@ -5,6 +5,8 @@
 #include <termios.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
@@ -40,6 +42,30 @@ TEST(ExpandTerminal, AsksThePasswordInItsWindowWithStars) {
     if (right) {
       EXPECT_EQ(dir.read("OUT.TXT"), text);
     }
+  }
+}
+
+// Data for the terminal itself comes after the password window has given the terminal back:
+// written while the window's screen was up, it would vanish with that screen at the end.
+TEST(ExpandTerminal, DataOnTheTerminalStaysAfterThePasswordWindow) {
+  ScratchDir dir;
+  dir.write("LAMPS.TXT", "Lamps | Lumen\r\n~L-1 Desk lamp 49.95\r\nBrass\r\n");
+  ASSERT_EQ(run_ventax({"-c", "LAMPS.TXT"}, RunOptions{.directory = dir.path()}).status, 0);
+  const std::vector<std::string> commands[] = {
+      {VENTAX_BINARY, "--expand", "LAMPS"},
+      {VENTAX_BINARY, "--export", "LAMPS", "--csv", "--no-header", "--output=-"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[1]);
+    SessionOptions options;
+    options.cwd = dir.path();
+    auto session = PtySession::run_program(command, options);
+    ASSERT_TRUE(session->wait_for_text("Password, Please:")) << session->screen_text();
+    session->send("lumen\r");
+    EXPECT_EQ(session->wait_exit(), 0);
+    EXPECT_FALSE(session->alternate_screen());
+    EXPECT_TRUE(session->shows("Desk lamp")) << session->screen_text();
+    EXPECT_FALSE(session->shows("Password, Please:")) << session->screen_text();
   }
 }
 
