@@ -347,6 +347,8 @@ bool is_flag(files::FileSystem& file_system, const std::string& argument) {
   return !file_system.status(argument).kind;
 }
 
+bool long_form_windows() { return !screen::screens_unavailable() && ::isatty(STDIN_FILENO) != 0; }
+
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments) {
   CommandLine line;
   for (const std::string& argument : arguments) {
@@ -408,7 +410,7 @@ void dispatch(App& app, const CommandLine& line) {
   if (line.export_options.long_option) {
     if (!line.file_name) throw UsageError("--export needs the name of a compressed catalog");
     check_export_options(line);
-    export_catalog(app, *line.file_name, !screen::screens_unavailable(), line.export_options);
+    export_catalog(app, *line.file_name, long_form_windows(), line.export_options);
   }
   if (app.options.do_export) {
     if (line.file_name) {

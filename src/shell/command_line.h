@@ -77,6 +77,11 @@ bool is_flag(files::FileSystem& file_system, const std::string& argument);
 // flag with a missing or out-of-range value (before any flag is applied).
 CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
 
+// Whether a long-option command (--export, --expand) may ask in a window: only when the
+// screens can be drawn and standard input is the terminal. A password piped to a script's
+// command is the answer, even when the script runs in a terminal.
+bool long_form_windows();
+
 // Prints the usage text of -h and -?.
 void print_usage(program::Console& console);
 

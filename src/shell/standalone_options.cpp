@@ -163,7 +163,7 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
     }
   }
   if (!name) throw UsageError("--expand needs the name of a compressed catalog");
-  screen::Display* display = screen::screens_unavailable() ? nullptr : &app.display;
+  screen::Display* display = long_form_windows() ? &app.display : nullptr;
   commands::expand_catalog(app.file_system, app.console, *name, options, display, std::cin);
 }
 

@@ -69,6 +69,27 @@ TEST(ExpandTerminal, DataOnTheTerminalStaysAfterThePasswordWindow) {
   }
 }
 
+// A script run in a terminal pipes the password: the long forms take it from standard input and
+// open no window, where -e keeps the original's window.
+TEST(ExpandTerminal, APipedPasswordIsTheAnswerOfTheLongForms) {
+  ScratchDir dir;
+  dir.write("LAMPS.TXT", "Lamps | Lumen\r\n~L-1 Desk lamp 49.95\r\nBrass\r\n");
+  ASSERT_EQ(run_ventax({"-c", "LAMPS.TXT"}, RunOptions{.directory = dir.path()}).status, 0);
+  const std::string ventax = VENTAX_BINARY;
+  for (const std::string& command :
+       {"echo lumen | " + ventax + " --expand LAMPS --output=OUT.TXT",
+        "echo lumen | " + ventax + " --export LAMPS --csv --output=OUT.csv"}) {
+    SCOPED_TRACE(command);
+    SessionOptions options;
+    options.cwd = dir.path();
+    auto session = PtySession::run_program({"/bin/sh", "-c", command}, options);
+    EXPECT_EQ(session->wait_exit(), 0) << session->screen_text();
+    EXPECT_FALSE(session->shows("Password, Please:")) << session->screen_text();
+  }
+  EXPECT_EQ(dir.read("OUT.TXT"), "Lamps | Lumen\r\n~L-1 Desk lamp 49.95\r\nBrass\r\n");
+  EXPECT_TRUE(dir.exists("OUT.csv"));
+}
+
 // Where the windows can't be drawn (TERM=dumb, a terminal too small) the password is asked on
 // the terminal with echo off: the prompt shows, nothing typed does, and every way out, Ctrl-C
 // included, gives the terminal its echo back.
