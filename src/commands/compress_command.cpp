@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include <filesystem>
 #include <iostream>
 
 #include "catalog/catalog_names.h"
@@ -299,14 +298,9 @@ std::vector<std::uint8_t> read_title_line(files::ByteSource& source) {
   return title;
 }
 
-// The size of the source for the progress bar (0 when it can't be told; the bar then shows
-// 100%). Only asked for when a bar shows.
-std::uint64_t size_for_bar(const ProgressBar& bar, const std::string& path) {
-  if (!bar.shown()) return 0;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  return error ? 0 : static_cast<std::uint64_t>(size);
-}
+// The size of the open source for the progress bar (0 when it can't be told; the bar then
+// shows 100%).
+std::uint64_t size_for_bar(const files::InputFile& source) { return source.size().value_or(0); }
 
 // Compresses one file, ending with Refused after the message of a failure.
 void compress(files::FileSystem& file_system, const Report& report, const std::string& source_name,
@@ -322,7 +316,6 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
   }
   const std::string source_path =
       files::existing_name_ignore_case(source_name).value_or(source_name);
-  const std::uint64_t source_size = size_for_bar(report.bar, source_path);
   // Another run's menu update, or a menu file that can't be read, must stop the command before
   // the source changes: the lock is held from here to the menu file's new version.
   files::DirectoryLock menu_lock;
@@ -339,6 +332,7 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
     if (!copy.file)
       creation_failed(report, copy.fault, source_name, "Can't open temporary file.\n");
     report.progress << "Checking file and expanding tabs.";
+    const std::uint64_t source_size = size_for_bar(*source);
     report.bar.start(source_name + ": checking", source_size);
     int lines = 0;
     bool tab_seen = false;
@@ -385,7 +379,7 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
     creation_failed(report, output.fault, names.output_name, "??? " + source_name + "\n");
   ShiftedTitleSource input(std::move(title), text, report.progress);
   report.progress << "\nCompressing: .";
-  report.bar.start(source_name + ": compressing", size_for_bar(report.bar, source_path));
+  report.bar.start(source_name + ": compressing", size_for_bar(*source));
   const catalog::EncodeTotals totals =
       catalog::encode(input, *output.file, [&report](std::uint64_t bytes_read) {
         report.progress << '.';
