@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
 #include <string_view>
 
@@ -102,7 +103,16 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
     }
   }
   if (files.empty()) throw UsageError("--check needs the names of catalog texts");
-  return commands::check_catalogs(app.file_system, app.console, std::cerr, files, tab_width);
+  const program::ExitStatus status =
+      commands::check_catalogs(app.file_system, app.console, std::cerr, files, tab_width);
+  // The list of problems is data: a list that could not be written whole is no answer.
+  errno = 0;
+  app.console.flush();
+  if (!std::cout) {
+    std::cerr << "Can't write standard output: " << commands::write_failure_reason(errno) << "\n";
+    return program::ExitStatus::write_fault;
+  }
+  return status;
 }
 
 // True when the command line imports (-i or --import): --compress is then the import's answer.

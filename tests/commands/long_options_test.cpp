@@ -170,6 +170,9 @@ TEST(LongOptions, WritesToStandardOutputAreChecked) {
     EXPECT_EQ(shell(dir, std::string("$V ") + text + " >/dev/full; echo status $?"),
               "Can't write standard output: No space left on device\nstatus 6\n");
   }
+  dir.write("BAD.TXT", "Bad\r\nno heading\r\n");
+  EXPECT_EQ(shell(dir, "$V --check BAD.TXT >/dev/full; echo status $?"),
+            "Can't write standard output: No space left on device\nstatus 6\n");
   EXPECT_EQ(shell(dir,
                   "$V --expand big </dev/null | head -c 10 >/dev/null; "
                   "echo status ${PIPESTATUS[0]}"),
