@@ -23,8 +23,8 @@ files::WholeFile read_menu_file(files::FileSystem& file_system, const std::strin
   return whole;
 }
 
-std::string existing_path(const std::string& name) {
-  return files::existing_name_ignore_case(name).value_or(name);
+std::string existing_path(files::FileSystem& file_system, const std::string& name) {
+  return files::existing_name_ignore_case(file_system, name).value_or(name);
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ MenuUpdate check_menu_file(files::FileSystem& file_system, const std::string& so
   if (names.reserved) return {};
   MenuUpdate result;
   result.menu_name = menu_file_name(names);
-  result.fault = read_menu_file(file_system, existing_path(result.menu_name)).fault;
+  result.fault = read_menu_file(file_system, existing_path(file_system, result.menu_name)).fault;
   if (result.fault.failed()) result.outcome = MenuOutcome::menu_unreadable;
   return result;
 }
@@ -87,10 +87,10 @@ MenuUpdate update_menu_file(files::FileSystem& file_system, const std::string& s
     result.fault = fault;
     return std::move(result);
   };
-  const std::string menu_path = existing_path(result.menu_name);
+  const std::string menu_path = existing_path(file_system, result.menu_name);
 
   // A character of UTF-8 takes at most four bytes.
-  files::WholeFile source = files::read_file(file_system, existing_path(source_name),
+  files::WholeFile source = files::read_file(file_system, existing_path(file_system, source_name),
                                              menu_title_capacity * (utf8_source ? 4 : 1));
   if (source.fault.failed()) return end(MenuOutcome::source_unreadable, source.fault);
   std::string head = utf8_source ? stored_text(source.bytes) : std::move(source.bytes);

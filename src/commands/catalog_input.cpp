@@ -33,7 +33,8 @@ CatalogInput::CatalogInput(files::FileSystem& file_system, program::Console& con
 }
 
 files::OpenedFile CatalogInput::try_open() {
-  return file_system_.open_for_reading(files::existing_name_ignore_case(name_).value_or(name_));
+  return file_system_.open_for_reading(
+      files::existing_name_ignore_case(file_system_, name_).value_or(name_));
 }
 
 std::unique_ptr<files::InputFile> CatalogInput::open() {

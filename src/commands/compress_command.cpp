@@ -315,7 +315,7 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
     fail(report, "Can't enter a file name with a line break in a menu file\n");
   }
   const std::string source_path =
-      files::existing_name_ignore_case(source_name).value_or(source_name);
+      files::existing_name_ignore_case(file_system, source_name).value_or(source_name);
   // Another run's menu update, or a menu file that can't be read, must stop the command before
   // the source changes: the lock is held from here to the menu file's new version.
   files::DirectoryLock menu_lock;
@@ -373,7 +373,7 @@ void compress(files::FileSystem& file_system, const Report& report, const std::s
     report.progress << "Encrypting security code.\n";
 
   const std::string output_path =
-      files::existing_name_ignore_case(names.output_name).value_or(names.output_name);
+      files::existing_name_ignore_case(file_system, names.output_name).value_or(names.output_name);
   files::StartedFile output = file_system.start_replacing(output_path);
   if (!output.file)
     creation_failed(report, output.fault, names.output_name, "??? " + source_name + "\n");

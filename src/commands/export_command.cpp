@@ -71,7 +71,8 @@ class Export final : public catalog::ItemHandler {
     } else if (options.standard) {
       output_name_ = base + ".csv";
     } else {
-      output_name_ = files::existing_name_ignore_case(base + ".asc").value_or(base + ".asc");
+      output_name_ =
+          files::existing_name_ignore_case(file_system, base + ".asc").value_or(base + ".asc");
       shown_output_name_ = base + ".asc";
     }
     if (shown_output_name_.empty()) shown_output_name_ = output_name_;

@@ -9,11 +9,6 @@ std::optional<std::string> existing_name_ignore_case(FileSystem& file_system,
   return file_system.find_ignoring_case(path).path;
 }
 
-std::optional<std::string> existing_name_ignore_case(const std::string& path) {
-  DiskFileSystem disk;
-  return existing_name_ignore_case(disk, path);
-}
-
 namespace {
 
 std::string folded(std::string_view name) {

@@ -18,8 +18,6 @@ namespace ventax::files {
 // can't be read; a caller that must tell those apart asks FileSystem::find_ignoring_case.
 std::optional<std::string> existing_name_ignore_case(FileSystem& file_system,
                                                      const std::string& path);
-// The same on the machine's file system.
-std::optional<std::string> existing_name_ignore_case(const std::string& path);
 
 // Answers "is there an ordinary file of this name, in any case" for many names at a time with
 // one listing per directory (through the file system), so that checking every entry of a long
