@@ -67,6 +67,28 @@ struct EntryCase {
   int stored_intensity;
 };
 
+// Runs the entry of `c.word` from its value and intensity on the scripted input, and checks how
+// it ends, the name it shows at the end (and at the first wait, when given) and what it stores.
+template <typename Case, typename Script>
+void expect_entry(const Case& c, const Script& script, const char* first_name = nullptr) {
+  SCOPED_TRACE(c.what);
+  TestApp t;
+  t.d.keys.push(script);
+  open_main_window(t);
+  const Setting intensity = static_cast<Setting>(static_cast<std::size_t>(c.word) / 6 * 6 + 4);
+  t.app.settings.set(c.word, static_cast<std::int16_t>(c.value));
+  t.app.settings.set(intensity, static_cast<std::int16_t>(c.intensity));
+
+  EXPECT_EQ(edit_color_entry(t.app, 4, c.word, c.foreground), c.result);
+  EXPECT_EQ(t.d.keys.keys_left(), 0u);
+  if (first_name != nullptr) {
+    EXPECT_TRUE(cells_are(t.at_key(0), 5, 36, first_name, main_attr));
+  }
+  EXPECT_TRUE(cells_are(t.screen(), 5, 36, c.last_name, main_attr));
+  EXPECT_EQ(t.app.settings.get(c.word), c.stored_value);
+  EXPECT_EQ(t.app.settings.get(intensity), c.stored_intensity);
+}
+
 TEST(ColorEditor, EntryKeys) {
   const Key right = keys::right, left = keys::left, enter = keys::enter;
   const EntryCase cases[] = {
@@ -182,22 +204,7 @@ TEST(ColorEditor, EntryKeys) {
        5,
        8},
   };
-  for (const EntryCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    TestApp t;
-    t.d.keys.push(c.keys);
-    open_main_window(t);
-    const Setting intensity = static_cast<Setting>(static_cast<std::size_t>(c.word) / 6 * 6 + 4);
-    t.app.settings.set(c.word, static_cast<std::int16_t>(c.value));
-    t.app.settings.set(intensity, static_cast<std::int16_t>(c.intensity));
-
-    EXPECT_EQ(edit_color_entry(t.app, 4, c.word, c.foreground), c.result);
-    EXPECT_EQ(t.d.keys.keys_left(), 0u);
-    EXPECT_TRUE(cells_are(t.at_key(0), 5, 36, c.first_name, main_attr));
-    EXPECT_TRUE(cells_are(t.screen(), 5, 36, c.last_name, main_attr));
-    EXPECT_EQ(t.app.settings.get(c.word), c.stored_value);
-    EXPECT_EQ(t.app.settings.get(intensity), c.stored_intensity);
-  }
+  for (const EntryCase& c : cases) expect_entry(c, c.keys, c.first_name);
 }
 
 // Mouse reports at screen cells; the entry under test stands at row 4 of the main window, which
@@ -266,21 +273,7 @@ TEST(ColorEditor, TheWheelTurnsTheNamesWithoutWrappingAndAPressOnTheRowAccepts) 
        7,
        8},
   };
-  for (const MouseCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    TestApp t;
-    t.d.keys.push(c.script);
-    open_main_window(t);
-    const Setting intensity = static_cast<Setting>(static_cast<std::size_t>(c.word) / 6 * 6 + 4);
-    t.app.settings.set(c.word, static_cast<std::int16_t>(c.value));
-    t.app.settings.set(intensity, static_cast<std::int16_t>(c.intensity));
-
-    EXPECT_EQ(edit_color_entry(t.app, 4, c.word, c.foreground), c.result);
-    EXPECT_EQ(t.d.keys.keys_left(), 0u);
-    EXPECT_TRUE(cells_are(t.screen(), 5, 36, c.last_name, main_attr));
-    EXPECT_EQ(t.app.settings.get(c.word), c.stored_value);
-    EXPECT_EQ(t.app.settings.get(intensity), c.stored_intensity);
-  }
+  for (const MouseCase& c : cases) expect_entry(c, c.script);
 }
 
 // Two presses on the first entry's row (a double click) accept that entry only: the second
