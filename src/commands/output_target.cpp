@@ -2,15 +2,9 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "program/program_exit.h"
 
 namespace ventax::commands {
-
-std::string write_failure_reason(int error) {
-  return files::FileFault{.error = error != 0 ? error : EIO}.reason();
-}
 
 OutputTarget::OutputTarget(files::FileSystem& file_system, const std::string& name)
     : name_(name), to_standard_output_(name == "-") {
@@ -24,8 +18,7 @@ OutputTarget::OutputTarget(files::FileSystem& file_system, const std::string& na
 }
 
 void OutputTarget::fail_to_start(program::Console& console) {
-  console << "Can't write " + name_ + ": " +
-                 (start_fault_.failed() ? start_fault_.reason() : write_failure_reason(0)) + "\n";
+  console << files::cant_write(name_, start_fault_) + "\n";
   program::end_program(program::ExitStatus::write_fault);
 }
 
@@ -44,7 +37,7 @@ void OutputTarget::commit(program::Console& console) {
   const bool written = to_standard_output_ ? standard_output_->flush() : file_->commit();
   if (written) return;
   const int error = to_standard_output_ ? standard_output_->error() : file_->error();
-  console << "Can't write " + name() + ": " + write_failure_reason(error) + "\n";
+  console << files::cant_write(name(), error) + "\n";
   program::end_program(program::ExitStatus::write_fault);
 }
 

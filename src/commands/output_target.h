@@ -43,7 +43,4 @@ class OutputTarget {
   std::unique_ptr<files::DescriptorSink> standard_output_;
 };
 
-// The reason for an errno in a message; never "Success".
-std::string write_failure_reason(int error);
-
 }  // namespace ventax::commands

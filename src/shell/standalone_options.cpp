@@ -10,7 +10,6 @@
 #include "commands/check_command.h"
 #include "commands/compress_command.h"
 #include "commands/expand_command.h"
-#include "commands/output_target.h"
 #include "files/descriptor_sink.h"
 #include "screen/terminal_check.h"
 #include "shell/command_line.h"
@@ -77,8 +76,7 @@ program::ExitStatus print_data(std::string_view text) {
   files::DescriptorSink out(STDOUT_FILENO);
   out.write_text(text);
   if (out.flush()) return program::ExitStatus::success;
-  std::cerr << "Can't write standard output: " << commands::write_failure_reason(out.error())
-            << "\n";
+  std::cerr << files::cant_write("standard output", out.error()) << "\n";
   return program::ExitStatus::write_fault;
 }
 
@@ -109,7 +107,7 @@ program::ExitStatus run_check(App& app, const std::vector<std::string>& argument
   errno = 0;
   app.console.flush();
   if (!std::cout) {
-    std::cerr << "Can't write standard output: " << commands::write_failure_reason(errno) << "\n";
+    std::cerr << files::cant_write("standard output", errno) << "\n";
     return program::ExitStatus::write_fault;
   }
   return status;
