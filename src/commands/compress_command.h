@@ -6,19 +6,12 @@
 
 #include <string>
 
+#include "commands/compress_report.h"
 #include "files/file_system.h"
 #include "program/console.h"
 #include "program/exit_status.h"
 
 namespace ventax::commands {
-
-// How a compression reports. -c (the default) prints the original's progress lines and dots on
-// the console; the script form (--compress) prints only failures there, a line per file done
-// unless quiet, and a progress bar on standard error when that is a terminal.
-struct CompressStyle {
-  bool script = false;
-  bool quiet = false;
-};
 
 // Compresses `source_name` as compress_catalog does, but returns: success when the compressed
 // catalog and the menu file are written, failure (its message on the console) when this file
