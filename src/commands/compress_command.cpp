@@ -10,16 +10,46 @@
 #include "files/directory_lock.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
+#include "text/text.h"
 
 namespace ventax::commands {
 
 namespace {
 
-// Compresses one file in its steps; the first failure ends it.
-CompressEnd compress(files::FileSystem& file_system, const CompressReport& report, int tab_width) {
+// A compressed catalog that a file of the run wrote.
+struct WrittenCatalog {
+  std::string source_name;
+  catalog::CatalogNames names;
+  std::string output_path;
+};
+
+// The compressed catalogs the run wrote so far.
+using WrittenCatalogs = std::vector<WrittenCatalog>;
+
+// Refuses a target whose catalog an earlier file of the run wrote: its name without regard to
+// case, or the same file under another name.
+files::Status refuse_rewrite(files::FileSystem& file_system, const CompressTarget& target,
+                             const WrittenCatalogs& written) {
+  for (const WrittenCatalog& earlier : written) {
+    if (text::equals_ignore_case(earlier.names.output_name, target.names.output_name) ||
+        file_system.same_file(earlier.output_path, target.output_path)) {
+      return files::Status::refused("Can't compress " + target.source_name + ": " +
+                                    earlier.output_path + " was written from " +
+                                    earlier.source_name + " earlier in this run");
+    }
+  }
+  return {};
+}
+
+// Compresses one file in its steps; the first failure ends it. A catalog written is added to
+// `written`.
+CompressEnd compress(files::FileSystem& file_system, const CompressReport& report, int tab_width,
+                     WrittenCatalogs& written) {
   const NamedTarget named = name_target(file_system, report.source_name);
   if (!named.status.ok()) return {named.status};
   const CompressTarget& target = named.target;
+  if (files::Status refused = refuse_rewrite(file_system, target, written); !refused.ok())
+    return {refused};
   // Another run's menu update, or a menu file that can't be read, must stop the command before
   // the source changes: the lock is held from here to the menu file's new version.
   files::DirectoryLock lock;
@@ -30,6 +60,7 @@ CompressEnd compress(files::FileSystem& file_system, const CompressReport& repor
   const EncodedCatalog encoded =
       write_compressed_catalog(file_system, report, target, expanded.utf8);
   if (!encoded.status.ok()) return {encoded.status};
+  written.push_back({target.source_name, target.names, target.output_path});
   if (CompressEnd entered = enter_in_menu(file_system, report, target, expanded.utf8);
       !entered.status.ok())
     return entered;
@@ -37,15 +68,15 @@ CompressEnd compress(files::FileSystem& file_system, const CompressReport& repor
   if (report.style.script && !report.style.quiet) {
     report.console << report.source_name << ": " << encoded.totals.bytes_read
                    << " bytes, compressed to " << encoded.totals.bytes_written << " bytes in "
-                   << target.names.output_name << "\n";
+                   << target.output_path << "\n";
   }
   return {};
 }
 
 // Compresses one file; how it ended, its failure told.
 CompressEnd compress_one(files::FileSystem& file_system, program::Console& console,
-                         const std::string& source_name, int tab_width,
-                         const CompressStyle& style) {
+                         const std::string& source_name, int tab_width, const CompressStyle& style,
+                         WrittenCatalogs& written) {
   std::ostream nowhere(nullptr);
   program::Console silent(nowhere);
   ProgressBar bar(std::cerr, style.script && progress_bar_wanted(style.quiet));
@@ -54,7 +85,7 @@ CompressEnd compress_one(files::FileSystem& file_system, program::Console& conso
                               .style = style,
                               .bar = bar,
                               .source_name = source_name};
-  CompressEnd end = compress(file_system, report, tab_width);
+  CompressEnd end = compress(file_system, report, tab_width, written);
   if (!end.status.ok()) tell_failure(report, end);
   return end;
 }
@@ -64,14 +95,28 @@ CompressEnd compress_one(files::FileSystem& file_system, program::Console& conso
 program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
                                   const std::string& source_name, int tab_width,
                                   const CompressStyle& style) {
-  return compress_one(file_system, console, source_name, tab_width, style).status.ok()
+  WrittenCatalogs written;
+  return compress_one(file_system, console, source_name, tab_width, style, written).status.ok()
              ? program::ExitStatus::success
              : program::ExitStatus::failure;
 }
 
+program::ExitStatus compress_files(files::FileSystem& file_system, program::Console& console,
+                                   const std::vector<std::string>& source_names, int tab_width,
+                                   const CompressStyle& style) {
+  WrittenCatalogs written;
+  program::ExitStatus status = program::ExitStatus::success;
+  for (const std::string& source_name : source_names) {
+    if (!compress_one(file_system, console, source_name, tab_width, style, written).status.ok())
+      status = program::ExitStatus::failure;
+  }
+  return status;
+}
+
 void compress_catalog(files::FileSystem& file_system, program::Console& console,
                       const std::string& source_name, int tab_width) {
-  const CompressEnd end = compress_one(file_system, console, source_name, tab_width, {});
+  WrittenCatalogs written;
+  const CompressEnd end = compress_one(file_system, console, source_name, tab_width, {}, written);
   if (end.status.ok()) program::end_program(program::ExitStatus::success);
   if (end.error_exit) program::error_exit(program::ExitStatus::failure);
   program::end_program(program::ExitStatus::failure);

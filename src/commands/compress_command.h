@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "commands/compress_report.h"
 #include "files/file_system.h"
@@ -20,6 +21,15 @@ namespace ventax::commands {
 program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
                                   const std::string& source_name, int tab_width,
                                   const CompressStyle& style);
+
+// Compresses each of `source_names` in turn as compress_file does, whatever became of the ones
+// before, and returns failure when any failed. A later file whose compressed catalog an
+// earlier file of the run already wrote (the same name without regard to case, or the same
+// file) is refused before anything changes for it: "Can't compress A.FRM: A.vx was written
+// from A.TXT earlier in this run". The line per file done names the catalog as it is on disk.
+program::ExitStatus compress_files(files::FileSystem& file_system, program::Console& console,
+                                   const std::vector<std::string>& source_names, int tab_width,
+                                   const CompressStyle& style);
 
 // Compresses `source_name`. Ends the program with status 0 when the compressed catalog and the
 // menu file are written, 1 on failure. A source or menu file that exists but can't be read

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <random>
 
 #include "catalog/decoder.h"
@@ -390,6 +391,57 @@ TEST(CompressCommand, FilesThatAreNoCatalogTextAreRefused) {
     EXPECT_EQ(dir.read("VENTREL.INI"),
               std::string(c.name) == "VENTREL.INI" ? "T\t| pw\r\n~1 A\t2\r\n" : ini);
   }
+}
+
+// Within one --compress run, a later text whose compressed catalog an earlier one wrote (the
+// same name without regard to case, or the same file under another name) is refused and left
+// as it was; the run fails. Each line names the catalog as it is on disk.
+TEST(CompressCommand, ARunNeverReplacesACatalogItWrote) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const std::string done = "A.TXT: 7 bytes, compressed to 8 bytes in A.vx\n";
+  const Case cases[] = {
+      {{"--compress", "A.TXT", "A.FRM", "a.txt"},
+       done + "Can't compress A.FRM: A.vx was written from A.TXT earlier in this run\n"
+              "Can't compress a.txt: A.vx was written from A.TXT earlier in this run\n"},
+      {{"--compress", "A.TXT", "sub/../a.txt"},
+       done + "Can't compress sub/../a.txt: A.vx was written from A.TXT earlier in this run\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    dir.write("A.TXT", "Cat A\r\n");
+    dir.write("A.FRM", "Form\tF\r\n");
+    dir.write("a.txt", "Cat a\tx\r\n");
+    std::filesystem::create_directory(dir.file("sub"));
+    RunResult result = run_ventax(c.arguments, RunOptions{.directory = dir.path()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(dir.read("A.vx"),
+              "\x7F"
+              "Cat A\r\n");
+    EXPECT_EQ(dir.read("ventrel.tl"), "Cat A | A.vx\r\n");
+    EXPECT_EQ(dir.read("A.FRM"), "Form\tF\r\n");
+    EXPECT_EQ(dir.read("a.txt"), "Cat a\tx\r\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"A.FRM", "A.TXT", "A.vx", "VENTREL.INI",
+                                                     "a.txt", "sub", "ventrel.tl"}));
+  }
+
+  // A later run replaces it as before, and says which file it wrote.
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("A.vx", "old");
+  dir.write("a.txt", "Cat a\r\n");
+  RunResult result = run_ventax({"--compress", "a.txt"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "a.txt: 7 bytes, compressed to 8 bytes in A.vx\n");
+  EXPECT_EQ(dir.read("A.vx"),
+            "\x7F"
+            "Cat a\r\n");
 }
 
 // Random bytes without line ends, tabs or item marks: the compressed catalog comes out about
