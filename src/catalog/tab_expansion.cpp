@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "catalog/catalog_check.h"
 #include "catalog/source_encoding.h"
 #include "catalog/source_text.h"
 
@@ -12,26 +13,29 @@ namespace {
 
 constexpr std::size_t chunk_size = 1 << 16;
 
-// Bytes that need more than a copy: only they can change the counts or the limits, and while
-// the source may be UTF-8, the bytes beyond ASCII.
-constexpr std::array<bool, 256> care_table(bool beyond_ascii_too) {
-  std::array<bool, 256> table{};
+// Bytes that need more than a copy: only they can change the counts or the limits; while the
+// source may be UTF-8, the bytes beyond ASCII; and control bytes where they are refused.
+using CareTable = std::array<bool, 256>;
+constexpr CareTable care_table(bool beyond_ascii_too, bool control_too) {
+  CareTable table{};
   table['\t'] = table['\n'] = table['~'] = true;
   for (int c = 0x80; c < 0x100 && beyond_ascii_too; ++c) table[c] = true;
+  for (int c = 0; c < 0x80 && control_too; ++c) table[c] = table[c] || is_control_byte(c);
   return table;
 }
-constexpr auto care_for_bytes = care_table(false);
-constexpr auto care_for_utf8 = care_table(true);
+// By [may be UTF-8][control bytes refused].
+constexpr CareTable care_tables[2][2] = {{care_table(false, false), care_table(false, true)},
+                                         {care_table(true, false), care_table(true, true)}};
 
 // One pass over the source; each chunk read is expanded into `output_` and written whole.
 class TabExpander {
  public:
-  TabExpander(const CatalogNames& names, int tab_width, bool may_be_utf8,
-              const CopyProgress& progress)
+  TabExpander(const CatalogNames& names, const CopyRules& rules, const CopyProgress& progress)
       : limit_items_(!names.reserved && !names.order_form),
         limit_catalog_(!names.manual),
-        tab_width_(tab_width),
-        utf8_(may_be_utf8),
+        refuse_control_(rules.refuse_control),
+        tab_width_(rules.tab_width),
+        utf8_(rules.may_be_utf8),
         progress_(progress) {}
 
   CopyResult run(files::InputFile& source, files::ByteSink& copy) {
@@ -74,7 +78,7 @@ class TabExpander {
   // where it ends.
   std::size_t copy_run(std::span<const std::uint8_t> input, std::size_t k) {
     if (decoder_.inside_character()) return k;
-    const std::array<bool, 256>& needs_care = utf8_ ? care_for_utf8 : care_for_bytes;
+    const CareTable& needs_care = care_tables[utf8_][refuse_control_];
     std::size_t end = k;
     while (end < input.size() && !needs_care[input[end]]) ++end;
     if (end == k) return k;
@@ -109,8 +113,12 @@ class TabExpander {
     return true;
   }
 
-  // A byte taken as one character; false at a limit.
+  // A byte taken as one character; false at a limit or a refused control byte.
   bool take_byte(std::uint8_t c) {
+    if (refuse_control_ && is_control_byte(c)) {
+      result_.control_byte = c;
+      return false;
+    }
     at_start_ = false;
     if (c == '~') item_lines_ = 0;
     if (c == '\t') {
@@ -159,6 +167,7 @@ class TabExpander {
 
   const bool limit_items_;
   const bool limit_catalog_;
+  const bool refuse_control_;
   const int tab_width_;
   bool utf8_;
   const CopyProgress& progress_;
@@ -179,9 +188,9 @@ class TabExpander {
 }  // namespace
 
 CopyResult copy_expanding_tabs(files::InputFile& source, files::ByteSink& copy,
-                               const CatalogNames& names, int tab_width, bool may_be_utf8,
+                               const CatalogNames& names, const CopyRules& rules,
                                const CopyProgress& progress) {
-  return TabExpander(names, tab_width, may_be_utf8, progress).run(source, copy);
+  return TabExpander(names, rules, progress).run(source, copy);
 }
 
 }  // namespace ventax::catalog

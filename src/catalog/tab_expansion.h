@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "catalog/catalog_names.h"
 #include "files/file_system.h"
@@ -29,6 +30,9 @@ struct CopyResult {
   bool tab_seen = false;  // a tab was expanded: only then does the copy differ from the source
   LineLimit limit = LineLimit::none;
   int read_error = 0;  // the errno of a read failure of the source, 0 when none
+  // The control byte that stopped a pass that refuses them (see catalog_check.h), on line
+  // `lines` + 1.
+  std::optional<std::uint8_t> control_byte;
 };
 
 // What the pass tells as it goes.
@@ -39,12 +43,17 @@ struct CopyProgress {
   std::function<void(std::uint64_t bytes_read)> chunk;
 };
 
-// Copies `source` into `copy` from where it stands, tabs expanded to stops every `tab_width`
-// columns (0 means 8), until its end, a limit of `names`, or a read failure. `may_be_utf8`
-// false takes every byte as a character from the start. The copy is unfinished after a limit
-// or a read failure; its owner discards it.
+struct CopyRules {
+  int tab_width = 0;            // tab stops every so many columns; 0 means 8
+  bool may_be_utf8 = true;      // false takes every byte as a character from the start
+  bool refuse_control = false;  // stop at a control byte, as a binary file holds
+};
+
+// Copies `source` into `copy` from where it stands, tabs expanded, until its end, a limit of
+// `names`, a control byte that `rules` refuses, or a read failure. The copy is unfinished after
+// any of these but the end; its owner discards it.
 CopyResult copy_expanding_tabs(files::InputFile& source, files::ByteSink& copy,
-                               const CatalogNames& names, int tab_width, bool may_be_utf8,
+                               const CatalogNames& names, const CopyRules& rules,
                                const CopyProgress& progress);
 
 }  // namespace ventax::catalog

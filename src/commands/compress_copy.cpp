@@ -1,5 +1,7 @@
 #include "commands/compress_copy.h"
 
+#include <cstdio>
+
 #include "catalog/tab_expansion.h"
 
 namespace ventax::commands {
@@ -37,6 +39,13 @@ files::Status copy_failure(const catalog::CopyResult& copied, const std::string&
       return files::Status::limit("\nFile too long.  Delete some items.");
     case catalog::LineLimit::none: break;
   }
+  if (copied.control_byte) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", *copied.control_byte);
+    return files::Status::refused("Can't compress " + source_name +
+                                  ": it is no text (control byte " + byte + " on line " +
+                                  std::to_string(copied.lines + 1) + ")");
+  }
   if (copied.read_error != 0) {
     return read_failure(source_name, copied.read_error);
   }
@@ -73,8 +82,11 @@ ExpandedSource expand_source(files::FileSystem& file_system, const CompressRepor
   report.progress << "Checking file and expanding tabs.";
   const std::uint64_t source_size = size_for_bar(*source.file);
   report.bar.start(source_name + ": checking", source_size);
-  catalog::CopyResult copied = catalog::copy_expanding_tabs(
-      *source.file, *copy.file, target.names, tab_width, true, copy_progress(report, 0));
+  // The long form refuses a binary file before it changes anything; -c takes it as it is.
+  catalog::CopyRules rules{
+      .tab_width = tab_width, .may_be_utf8 = true, .refuse_control = report.style.script};
+  catalog::CopyResult copied = catalog::copy_expanding_tabs(*source.file, *copy.file, target.names,
+                                                            rules, copy_progress(report, 0));
   if (copied.end == catalog::CopyEnd::again_as_bytes) {
     // The source is no UTF-8 after all, and a tab was expanded by characters: again by bytes.
     copy.file->discard();
@@ -82,7 +94,8 @@ ExpandedSource expand_source(files::FileSystem& file_system, const CompressRepor
     if (!copy.file) return {creation_failed(copy.fault, source_name, "Can't open temporary file.")};
     if (!source.file->seek(0)) return {read_failure(source_name, source.file->error())};
     report.bar.start(source_name + ": checking", source_size);
-    copied = catalog::copy_expanding_tabs(*source.file, *copy.file, target.names, tab_width, false,
+    rules.may_be_utf8 = false;
+    copied = catalog::copy_expanding_tabs(*source.file, *copy.file, target.names, rules,
                                           copy_progress(report, copied.lines));
   }
   if (files::Status failure = copy_failure(copied, source_name); !failure.ok()) {
