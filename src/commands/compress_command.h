@@ -16,8 +16,9 @@ namespace ventax::commands {
 
 // Compresses `source_name` as compress_catalog does, but returns: success when the compressed
 // catalog and the menu file are written, failure (its message on the console) when this file
-// can't be compressed. A menu file that can't be read or written, or an interrupt, still ends
-// the program.
+// can't be compressed. Only an interrupt still ends the program. The script form also refuses,
+// before anything changes, a source that holds a control byte (catalog::is_control_byte): a
+// binary file, which -c takes as it is.
 program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
                                   const std::string& source_name, int tab_width,
                                   const CompressStyle& style);
@@ -35,9 +36,9 @@ program::ExitStatus compress_files(files::FileSystem& file_system, program::Cons
 // menu file are written, 1 on failure. A source or menu file that exists but can't be read
 // stops the command before anything is written ("Can't read NAME: reason"), and so does a name
 // with a CR or LF that would be entered in a menu file. A pending interrupt ends it with the
-// interrupt's status, never 0. The source and the
-// compressed catalog are each replaced in one step: on any failure the user's files stay as
-// they were (the source may already hold its tab-expanded text when a later step fails).
+// interrupt's status, never 0. The source and the compressed catalog are each replaced in one
+// step: on any failure the user's files stay as they were (the source may already hold its
+// tab-expanded text when a later step fails).
 [[noreturn]] void compress_catalog(files::FileSystem& file_system, program::Console& console,
                                    const std::string& source_name, int tab_width);
 
