@@ -97,7 +97,7 @@ class Checker {
       problem(width_, "line is longer than 79 characters");
       reported_width_ = true;
     }
-    if (((c < 32 && c != '\r') || c == 127) && !reported_control_) {
+    if (is_control_byte(c) && !reported_control_) {
       char message[32];
       std::snprintf(message, sizeof message, "control byte 0x%02X", c);
       problem(width_, message);

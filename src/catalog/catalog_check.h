@@ -27,6 +27,12 @@ struct CatalogProblem {
   std::string message;
 };
 
+// A byte the check reports as a control byte wherever it stands: below 32 but tab, LF and CR,
+// and DEL. No text holds one; a file that does is taken for binary.
+constexpr bool is_control_byte(std::uint8_t byte) {
+  return (byte < 32 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 127;
+}
+
 // Reads the text to its end and reports each problem, in the order of the lines; returns how
 // many there were. `names` comes from the file's name and says which limits apply; tab stops
 // are every `tab_width` columns (0 means 8).

@@ -66,43 +66,44 @@ const char* menu_file_name(const CatalogNames& names) {
   return names.order_form ? "ventrel.fm" : "ventrel.tl";
 }
 
-MenuUpdate check_menu_file(files::FileSystem& file_system, const std::string& source_name) {
-  const CatalogNames names = catalog_names(source_name);
+files::Status check_menu_file(files::FileSystem& file_system, const CatalogNames& names) {
   if (names.reserved) return {};
-  MenuUpdate result;
-  result.menu_name = menu_file_name(names);
-  result.fault = read_menu_file(file_system, existing_path(file_system, result.menu_name)).fault;
-  if (result.fault.failed()) result.outcome = MenuOutcome::menu_unreadable;
-  return result;
+  const char* menu_name = menu_file_name(names);
+  const files::FileFault fault =
+      read_menu_file(file_system, existing_path(file_system, menu_name)).fault;
+  if (fault.failed()) return files::Status::cant_read(menu_name, fault);
+  return {};
 }
 
-MenuUpdate update_menu_file(files::FileSystem& file_system, const std::string& source_name,
-                            const std::function<bool()>& stop, bool utf8_source) {
-  const CatalogNames names = catalog_names(source_name);
-  if (names.reserved) return {};
-  MenuUpdate result;
-  result.menu_name = menu_file_name(names);
-  auto end = [&result](MenuOutcome outcome, files::FileFault fault = {}) {
-    result.outcome = outcome;
-    result.fault = fault;
-    return std::move(result);
-  };
-  const std::string menu_path = existing_path(file_system, result.menu_name);
-
+MenuTitle read_menu_title(files::FileSystem& file_system, const std::string& source_name,
+                          bool utf8_source) {
   // A character of UTF-8 takes at most four bytes.
   files::WholeFile source = files::read_file(file_system, existing_path(file_system, source_name),
                                              menu_title_capacity * (utf8_source ? 4 : 1));
-  if (source.fault.failed()) return end(MenuOutcome::source_unreadable, source.fault);
+  if (source.fault.failed()) return {files::Status::cant_read(source_name, source.fault), {}};
   std::string head = utf8_source ? stored_text(source.bytes) : std::move(source.bytes);
   head.resize(std::min(head.size(), menu_title_capacity));
-  MenuEntry new_entry{head.substr(0, head.find_first_of("|\r\n")), names.output_name};
+  return {{}, head.substr(0, head.find_first_of("|\r\n"))};
+}
+
+MenuUpdate update_menu_file(files::FileSystem& file_system, const CatalogNames& names,
+                            std::string title, const std::function<bool()>& stop) {
+  if (names.reserved) return {};
+  MenuUpdate result;
+  auto end = [&result](files::Status status) {
+    result.status = std::move(status);
+    return std::move(result);
+  };
+  const char* menu_name = menu_file_name(names);
+  const std::string menu_path = existing_path(file_system, menu_name);
+  MenuEntry new_entry{std::move(title), names.output_name};
 
   files::WholeFile menu_bytes = read_menu_file(file_system, menu_path);
-  if (menu_bytes.fault.failed()) return end(MenuOutcome::menu_unreadable, menu_bytes.fault);
+  if (menu_bytes.fault.failed()) return end(files::Status::cant_read(menu_name, menu_bytes.fault));
   std::vector<MenuEntry> kept;
   files::NameIndex existing(file_system);
   for (MenuEntry& entry : parse_menu_file(menu_bytes.bytes)) {
-    if (stop()) return end(MenuOutcome::stopped);
+    if (stop()) return end(files::Status::stopped());
     if (text::equals_ignore_case(entry.file_name, new_entry.file_name)) continue;
     if (existing.regular_file_exists(entry.file_name)) {
       kept.push_back(std::move(entry));
@@ -111,16 +112,18 @@ MenuUpdate update_menu_file(files::FileSystem& file_system, const std::string& s
     }
   }
   if (kept.size() + 1 > static_cast<std::size_t>(menu_capacity)) {
-    return end(MenuOutcome::too_many_entries);
+    return end(
+        files::Status::limit("Too many categories.  Maximum = " + std::to_string(menu_capacity)));
   }
   kept.push_back(std::move(new_entry));
   sort_menu_entries(kept);
 
   files::StartedFile menu = file_system.start_replacing(menu_path);
-  if (!menu.file) return end(MenuOutcome::menu_unwritable, menu.fault);
+  if (!menu.file) return end(files::Status::cant_write(menu_name, menu.fault));
   menu.file->write_text(format_menu_file(kept));
-  if (stop()) return end(MenuOutcome::stopped);
-  if (!menu.file->commit()) return end(MenuOutcome::menu_unwritable, {.error = menu.file->error()});
+  if (stop()) return end(files::Status::stopped());
+  if (!menu.file->commit())
+    return end(files::Status::cant_write(menu_name, {.error = menu.file->error()}));
   return result;
 }
 

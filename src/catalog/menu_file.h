@@ -9,6 +9,7 @@
 
 #include "catalog/catalog_names.h"
 #include "files/file_system.h"
+#include "files/status.h"
 
 namespace ventax::catalog {
 
@@ -35,39 +36,39 @@ std::string format_menu_file(const std::vector<MenuEntry>& entries);
 // The menu file that a compressed catalog made from a source with these names is entered in.
 const char* menu_file_name(const CatalogNames& names);
 
-enum class MenuOutcome {
-  done,               // entered (or, for a reserved text, nothing to enter); for the check: the
-                      // menu file can be read or is missing
-  source_unreadable,  // the source's title line can't be read
-  menu_unreadable,    // the menu file exists but can't be read, is no ordinary file or is
-                      // larger than 4 MB
-  too_many_entries,   // the menu would hold more than 99 entries
-  menu_unwritable,    // the new menu file can't be created or put in place
-  stopped,            // `stop` said so before the new menu file was put in place
+// The title a source gives its menu entry: its first line up to a '|', CR or LF, at most 81
+// bytes; a UTF-8 source (`utf8_source`) gives it in code page 437, as the catalog stores it.
+// A source that can't be read gives its Status::cant_read.
+struct MenuTitle {
+  files::Status status;
+  std::string title;
 };
+MenuTitle read_menu_title(files::FileSystem& file_system, const std::string& source_name,
+                          bool utf8_source = false);
 
 struct MenuUpdate {
-  MenuOutcome outcome = MenuOutcome::done;
-  std::string menu_name;   // "ventrel.tl" or "ventrel.fm"; empty for a reserved text
-  files::FileFault fault;  // why the menu file can't be read or written
+  // Ok when entered (or, for a reserved text, nothing to enter). A menu file that exists but
+  // can't be read, is no ordinary file or is larger than 4 MB: read_fault, "Can't read NAME:
+  // reason". More than 99 entries: limit, "Too many categories.  Maximum = 99". The new menu
+  // file can't be made or put in place: write_fault, "Can't write NAME: reason". `stop` said
+  // so: stopped.
+  files::Status status;
   // Entries dropped because their compressed catalog is gone, in the menu's order; they are
-  // reported whatever the outcome.
+  // reported whatever the status.
   std::vector<MenuEntry> removed;
 };
 
-// Enters the compressed catalog made from `source_name` in its menu file under the title read
-// from the source's first line, replacing its old entry and dropping entries whose file is
-// gone. Reserved texts change no menu file. `stop` is asked before each entry and before the
-// new menu file is put in place. On any outcome but done the old menu file stays whole. The
-// caller holds the directory lock for the menu file (files::DirectoryLock) around the call,
-// so that two runs at once never lose each other's entry.
-// A UTF-8 source (`utf8_source`) gives its title in code page 437, as the catalog stores it.
-MenuUpdate update_menu_file(files::FileSystem& file_system, const std::string& source_name,
-                            const std::function<bool()>& stop, bool utf8_source = false);
+// Enters the compressed catalog of `names` in its menu file under `title`, replacing its old
+// entry and dropping entries whose file is gone. Reserved texts change no menu file. `stop` is
+// asked before each entry and before the new menu file is put in place. On any status but ok
+// the old menu file stays whole. The caller holds the directory lock for the menu file
+// (files::DirectoryLock) around the call, so that two runs at once never lose each other's
+// entry.
+MenuUpdate update_menu_file(files::FileSystem& file_system, const CatalogNames& names,
+                            std::string title, const std::function<bool()>& stop);
 
-// Tells, as update_menu_file would (done or menu_unreadable), whether the menu file that
-// `source_name` would be entered in can be read. Lets a command stop before it changes
-// anything.
-MenuUpdate check_menu_file(files::FileSystem& file_system, const std::string& source_name);
+// Tells, as update_menu_file would (ok or read_fault), whether the menu file of `names` can be
+// read. Lets a command stop before it changes anything.
+files::Status check_menu_file(files::FileSystem& file_system, const CatalogNames& names);
 
 }  // namespace ventax::catalog

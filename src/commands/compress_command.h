@@ -5,36 +5,40 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "commands/compress_report.h"
 #include "files/file_system.h"
 #include "program/console.h"
 #include "program/exit_status.h"
 
 namespace ventax::commands {
 
-// How a compression reports. -c (the default) prints the original's progress lines and dots on
-// the console; the script form (--compress) prints only failures there, a line per file done
-// unless quiet, and a progress bar on standard error when that is a terminal.
-struct CompressStyle {
-  bool script = false;
-  bool quiet = false;
-};
-
 // Compresses `source_name` as compress_catalog does, but returns: success when the compressed
 // catalog and the menu file are written, failure (its message on the console) when this file
-// can't be compressed. A menu file that can't be read or written, or an interrupt, still ends
-// the program.
+// can't be compressed. Only an interrupt still ends the program. The script form also refuses,
+// before anything changes, a source that holds a control byte (catalog::is_control_byte): a
+// binary file, which -c takes as it is.
 program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
                                   const std::string& source_name, int tab_width,
                                   const CompressStyle& style);
+
+// Compresses each of `source_names` in turn as compress_file does, whatever became of the ones
+// before, and returns failure when any failed. A later file whose compressed catalog an
+// earlier file of the run already wrote (the same name without regard to case, or the same
+// file) is refused before anything changes for it: "Can't compress A.FRM: A.vx was written
+// from A.TXT earlier in this run". The line per file done names the catalog as it is on disk.
+program::ExitStatus compress_files(files::FileSystem& file_system, program::Console& console,
+                                   const std::vector<std::string>& source_names, int tab_width,
+                                   const CompressStyle& style);
 
 // Compresses `source_name`. Ends the program with status 0 when the compressed catalog and the
 // menu file are written, 1 on failure. A source or menu file that exists but can't be read
 // stops the command before anything is written ("Can't read NAME: reason"), and so does a name
 // with a CR or LF that would be entered in a menu file. A pending interrupt ends it with the
-// interrupt's status, never 0. The source and the
-// compressed catalog are each replaced in one step: on any failure the user's files stay as
-// they were (the source may already hold its tab-expanded text when a later step fails).
+// interrupt's status, never 0. The source and the compressed catalog are each replaced in one
+// step: on any failure the user's files stay as they were (the source may already hold its
+// tab-expanded text when a later step fails).
 [[noreturn]] void compress_catalog(files::FileSystem& file_system, program::Console& console,
                                    const std::string& source_name, int tab_width);
 

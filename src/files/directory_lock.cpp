@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -23,17 +22,6 @@
 namespace ventax::files {
 
 namespace {
-
-// The locks this run holds, by directory, with the number of holders sharing each.
-struct HeldLock {
-  int descriptor = -1;
-  int holders = 0;
-};
-
-std::map<std::pair<dev_t, ino_t>, HeldLock>& held_locks() {
-  static std::map<std::pair<dev_t, ino_t>, HeldLock> locks;
-  return locks;
-}
 
 struct Process {
   pid_t pid = 0;
@@ -120,65 +108,49 @@ std::string describe(const Process& process) {
 }  // namespace
 
 DirectoryLock::~DirectoryLock() {
-  if (!held_) return;
-  auto& locks = held_locks();
-  auto found = locks.find({device_, inode_});
-  if (found == locks.end() || --found->second.holders > 0) return;
-  ::close(found->second.descriptor);
-  locks.erase(found);
+  if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-bool DirectoryLock::acquire(const std::string& directory, std::chrono::milliseconds bound,
-                            const std::function<void()>& waiting) {
-  holder_.clear();
+Status DirectoryLock::acquire(const std::string& directory, std::chrono::milliseconds bound,
+                              const std::function<void()>& waiting) {
   const std::string name = directory.empty() ? "." : directory;
   Descriptor descriptor{::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   struct stat status {};
-  if (descriptor.number < 0 || ::fstat(descriptor.number, &status) != 0) return true;
-  const std::pair key{status.st_dev, status.st_ino};
-  auto& locks = held_locks();
-  if (auto found = locks.find(key); found != locks.end()) {
-    ++found->second.holders;
-  } else {
-    const auto give_up = std::chrono::steady_clock::now() + bound;
-    bool told = false;
-    while (::flock(descriptor.number, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR)
-        return true;  // no locks here (some network file systems)
-      const std::optional<Process> holder = flock_holder(status.st_dev, status.st_ino);
-      // A run of the program takes the lock itself and never hands it on: a lock whose taker
-      // has ended is no run's.
-      if (holder && holder->ended) return true;
-      if (holder && holder->uid != ::geteuid()) {
-        if (!may_write(*holder, status)) return true;  // it can't change what the lock guards
-        holder_ = describe(*holder);
-        return false;
-      }
-      if (!told && waiting) waiting();
-      told = true;
-      if (std::chrono::steady_clock::now() >= give_up) return false;
-      program::check_interrupt();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      program::check_interrupt();
+  if (descriptor.number < 0 || ::fstat(descriptor.number, &status) != 0) return {};
+  const auto give_up = std::chrono::steady_clock::now() + bound;
+  bool told = false;
+  while (::flock(descriptor.number, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR)
+      return {};  // no locks here (some network file systems)
+    const std::optional<Process> holder = flock_holder(status.st_dev, status.st_ino);
+    // This process holds it already, through the descriptor of another lock.
+    if (holder && holder->pid == ::getpid()) return {};
+    // A run of the program takes the lock itself and never hands it on: a lock whose taker
+    // has ended is no run's.
+    if (holder && holder->ended) return {};
+    if (holder && holder->uid != ::geteuid()) {
+      if (!may_write(*holder, status)) return {};  // it can't change what the lock guards
+      return Status::refused(describe(*holder) + " holds it");
     }
-    locks[key] = {descriptor.release(), 1};
+    if (!told && waiting) waiting();
+    told = true;
+    if (std::chrono::steady_clock::now() >= give_up) return Status::refused("another run holds it");
+    program::check_interrupt();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    program::check_interrupt();
   }
-  device_ = status.st_dev;
-  inode_ = status.st_ino;
-  held_ = true;
-  return true;
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = descriptor.release();
+  return {};
 }
 
 bool DirectoryLock::acquire_for(std::string_view name, program::Console& console) {
-  const bool locked = acquire("", default_lock_wait, [&] {
+  const Status locked = acquire("", default_lock_wait, [&] {
     console << "Waiting for another run to finish with " << name << "\n";
     console.flush();
   });
-  if (!locked) {
-    console << "Can't lock " << name << ": " << (holder_.empty() ? "another run" : holder_)
-            << " holds it\n";
-  }
-  return locked;
+  if (!locked.ok()) console << "Can't lock " << name << ": " << locked.message() << "\n";
+  return locked.ok();
 }
 
 }  // namespace ventax::files

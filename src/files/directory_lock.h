@@ -10,13 +10,12 @@
 // write there (a shared directory) is named at once instead of waited for.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "files/status.h"
 #include "program/console.h"
 
 namespace ventax::files {
@@ -28,21 +27,19 @@ class DirectoryLock {
   DirectoryLock() = default;
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
-  // Releases the lock (a nested one: when the outermost holder in the run releases it).
+  // Releases the lock when this object took it.
   ~DirectoryLock();
 
-  // Locks `directory` ("" for the current one). A lock this run already holds there is shared
-  // (nested) at once. While the user's own other run holds it, waits: `waiting` is called once
-  // when the lock is not free at once, and a pending interrupt ends the program meanwhile.
-  // False when that run still holds it after `bound`, or at once when another user who may
-  // write to the directory holds it (holder() then names them). True without a lock when the
-  // holder can't write to the directory, when the directory can't be opened, or when its file
-  // system has no locks: the run goes on as before.
-  bool acquire(const std::string& directory, std::chrono::milliseconds bound = default_lock_wait,
-               const std::function<void()>& waiting = {});
-
-  // After a refusal because another user holds the lock: "user NAME (process PID)"; else empty.
-  const std::string& holder() const { return holder_; }
+  // Locks `directory` ("" for the current one). While the user's own other run holds it,
+  // waits: `waiting` is called once when the lock is not free at once, and a pending interrupt
+  // ends the program meanwhile. Refused ("another run holds it") when that run still holds it
+  // after `bound`, and at once ("user NAME (process PID) holds it") when another user who may
+  // write to the directory holds it. Success without taking the lock when the holder can't
+  // write to the directory, when the directory can't be opened, when its file system has no
+  // locks, and when this process already holds it through another DirectoryLock (that one
+  // keeps it until it is released): the run goes on as before.
+  Status acquire(const std::string& directory, std::chrono::milliseconds bound = default_lock_wait,
+                 const std::function<void()>& waiting = {});
 
   // Locks the current directory for the shared file `name`, as the commands do: "Waiting for
   // another run to finish with NAME" on the console while the user's other run holds it;
@@ -51,10 +48,7 @@ class DirectoryLock {
   bool acquire_for(std::string_view name, program::Console& console);
 
  private:
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
-  bool held_ = false;
-  std::string holder_;
+  int descriptor_ = -1;  // the locked directory, when this object took the lock
 };
 
 }  // namespace ventax::files

@@ -141,13 +141,8 @@ program::ExitStatus run_compress(App& app, const std::vector<std::string>& argum
   }
   if (files.empty()) throw UsageError("--compress needs the names of catalog texts");
   program::Console errors(std::cerr);
-  program::ExitStatus status = program::ExitStatus::success;
-  for (const std::string& file : files) {
-    if (commands::compress_file(app.file_system, errors, file, tab_width,
-                                {.script = true, .quiet = quiet}) != program::ExitStatus::success) {
-      status = program::ExitStatus::failure;
-    }
-  }
+  const program::ExitStatus status = commands::compress_files(
+      app.file_system, errors, files, tab_width, {.script = true, .quiet = quiet});
   errors.flush();
   return status;
 }

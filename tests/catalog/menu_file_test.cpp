@@ -72,6 +72,7 @@ class MenuFileUpdate : public ::testing::Test {
   }
   ~MenuFileUpdate() override { std::filesystem::current_path(previous_); }
 
+  const CatalogNames lamps = catalog_names("LAMPS.TXT");
   const std::string menu = "Zebra | Z.vx\r\nOld lamps | lamps.VX\r\nGone | GONE.vx\r\n";
   testing::ScratchDir dir;
   files::DiskFileSystem disk;
@@ -81,9 +82,10 @@ class MenuFileUpdate : public ::testing::Test {
 };
 
 TEST_F(MenuFileUpdate, ReplacesTheOldEntryAndDropsEntriesWhoseFileIsGone) {
-  const MenuUpdate update = update_menu_file(disk, "LAMPS.TXT", [] { return false; });
-  EXPECT_EQ(update.outcome, MenuOutcome::done);
-  EXPECT_EQ(update.menu_name, "ventrel.tl");
+  const MenuTitle title = read_menu_title(disk, "LAMPS.TXT");
+  EXPECT_TRUE(title.status.ok());
+  const MenuUpdate update = update_menu_file(disk, lamps, title.title, [] { return false; });
+  EXPECT_TRUE(update.status.ok());
   EXPECT_EQ(titles(update.removed), std::vector<std::string>{"Gone"});
   // The title is the title line up to its '|', blanks and all.
   EXPECT_EQ(dir.read("ventrel.tl"), "Lamps  | LAMPS.vx\r\nZebra | Z.vx\r\n");
@@ -94,21 +96,23 @@ TEST_F(MenuFileUpdate, StoppingAtAnyPointLeavesTheOldMenu) {
   for (int stop_at : {1, 2, 4}) {
     int asked = 0;
     const MenuUpdate update =
-        update_menu_file(disk, "LAMPS.TXT", [&] { return ++asked == stop_at; });
-    EXPECT_EQ(update.outcome, MenuOutcome::stopped) << stop_at;
+        update_menu_file(disk, lamps, "Lamps", [&] { return ++asked == stop_at; });
+    EXPECT_EQ(update.status.code(), files::Status::Code::stopped) << stop_at;
     EXPECT_EQ(dir.read("ventrel.tl"), menu) << stop_at;
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.TXT", "Z.vx", "ventrel.tl"}));
   }
 }
 
 TEST_F(MenuFileUpdate, ReservedTextsAndUnreadableMenusChangeNothing) {
-  EXPECT_EQ(update_menu_file(disk, "vxhlp.txt", [] { return false; }).outcome, MenuOutcome::done);
+  EXPECT_TRUE(
+      update_menu_file(disk, catalog_names("vxhlp.txt"), "Help", [] { return false; }).status.ok());
   std::filesystem::remove(dir.file("ventrel.tl"));
   std::filesystem::create_directory(dir.file("ventrel.tl"));
-  for (const MenuUpdate& update : {check_menu_file(disk, "LAMPS.TXT"),
-                                   update_menu_file(disk, "LAMPS.TXT", [] { return false; })}) {
-    EXPECT_EQ(update.outcome, MenuOutcome::menu_unreadable);
-    EXPECT_EQ(update.fault.reason(), "not a regular file");
+  for (const files::Status& status :
+       {check_menu_file(disk, lamps),
+        update_menu_file(disk, lamps, "Lamps", [] { return false; }).status}) {
+    EXPECT_EQ(status.code(), files::Status::Code::read_fault);
+    EXPECT_EQ(status.message(), "Can't read ventrel.tl: not a regular file");
   }
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.TXT", "Z.vx", "ventrel.tl"}));
 }

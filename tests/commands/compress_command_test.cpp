@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <random>
 
 #include "catalog/decoder.h"
@@ -390,6 +391,109 @@ TEST(CompressCommand, FilesThatAreNoCatalogTextAreRefused) {
     EXPECT_EQ(dir.read("VENTREL.INI"),
               std::string(c.name) == "VENTREL.INI" ? "T\t| pw\r\n~1 A\t2\r\n" : ini);
   }
+}
+
+// Within one --compress run, a later text whose compressed catalog an earlier one wrote (the
+// same name without regard to case, or the same file under another name) is refused and left
+// as it was; the run fails. Each line names the catalog as it is on disk.
+TEST(CompressCommand, ARunNeverReplacesACatalogItWrote) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const std::string done = "A.TXT: 7 bytes, compressed to 8 bytes in A.vx\n";
+  const Case cases[] = {
+      {{"--compress", "A.TXT", "A.FRM", "a.txt"},
+       done + "Can't compress A.FRM: A.vx was written from A.TXT earlier in this run\n"
+              "Can't compress a.txt: A.vx was written from A.TXT earlier in this run\n"},
+      {{"--compress", "A.TXT", "sub/../a.txt"},
+       done + "Can't compress sub/../a.txt: A.vx was written from A.TXT earlier in this run\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    dir.write("A.TXT", "Cat A\r\n");
+    dir.write("A.FRM", "Form\tF\r\n");
+    dir.write("a.txt", "Cat a\tx\r\n");
+    std::filesystem::create_directory(dir.file("sub"));
+    RunResult result = run_ventax(c.arguments, RunOptions{.directory = dir.path()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(dir.read("A.vx"),
+              "\x7F"
+              "Cat A\r\n");
+    EXPECT_EQ(dir.read("ventrel.tl"), "Cat A | A.vx\r\n");
+    EXPECT_EQ(dir.read("A.FRM"), "Form\tF\r\n");
+    EXPECT_EQ(dir.read("a.txt"), "Cat a\tx\r\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"A.FRM", "A.TXT", "A.vx", "VENTREL.INI",
+                                                     "a.txt", "sub", "ventrel.tl"}));
+  }
+
+  // A later run replaces it as before, and says which file it wrote.
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  dir.write("A.vx", "old");
+  dir.write("a.txt", "Cat a\r\n");
+  RunResult result = run_ventax({"--compress", "a.txt"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "a.txt: 7 bytes, compressed to 8 bytes in A.vx\n");
+  EXPECT_EQ(dir.read("A.vx"),
+            "\x7F"
+            "Cat a\r\n");
+}
+
+// --compress refuses a file that holds a control byte (what --check reports as one) before it
+// changes anything: the source keeps its tabs, the old catalog and the menu stay. -c compresses
+// it as the original did.
+TEST(CompressCommand, TheLongFormRefusesABinaryFile) {
+  auto bytes = [](const auto& literal) { return std::string(literal, sizeof literal - 1); };
+  struct Case {
+    std::string source;
+    std::string err;
+  };
+  const Case cases[] = {
+      {bytes("\x7F"
+             "ELF\x02\x01\x01\0\0\0\t\n"),
+       "Can't compress P.TXT: it is no text (control byte 0x7F on line 1)\n"},
+      {"Lamps\r\n~A-1 Lamp\t9.95\r\nBright \x1B[31mred\r\n",
+       "Can't compress P.TXT: it is no text (control byte 0x1B on line 3)\n"},
+      {bytes("Lampen | pw\r\n~A-1 Gr\xC3\xB6\xC3\x9F"
+             "e\t9.95\r\n\0"),
+       "Can't compress P.TXT: it is no text (control byte 0x00 on line 3)\n"},
+      {"Form\x0C\r\n", "Can't compress P.TXT: it is no text (control byte 0x0C on line 1)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    ScratchDir dir;
+    dir.write("VENTREL.INI", settings);
+    dir.write("P.TXT", c.source);
+    dir.write("P.vx", "old");
+    dir.write("OLD.vx", "old");
+    dir.write("ventrel.tl", "Old | OLD.vx\r\nPrograms | P.vx\r\n");
+    const auto before = dir.names();
+    RunResult result = run_ventax({"--compress", "P.TXT"}, RunOptions{.directory = dir.path()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(dir.read("P.TXT"), c.source);
+    EXPECT_EQ(dir.read("P.vx"), "old");
+    EXPECT_EQ(dir.read("ventrel.tl"), "Old | OLD.vx\r\nPrograms | P.vx\r\n");
+    EXPECT_EQ(dir.names(), before);
+
+    RunResult original = compress(dir, {"P.TXT"});
+    EXPECT_EQ(original.status, 0) << original.out;
+    EXPECT_NE(dir.read("P.vx"), "old");
+  }
+
+  // A CR inside a line and code page 437 bytes are text.
+  ScratchDir dir;
+  dir.write("P.TXT", "Lamps\r\n~A-1 Lamp 9.95\r\nx\ry \xB0\r\n");
+  RunResult text =
+      run_ventax({"--compress", "--quiet", "P.TXT"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.err, "");
 }
 
 // Random bytes without line ends, tabs or item marks: the compressed catalog comes out about

@@ -266,7 +266,7 @@ TEST(CompressSafety, ASecondRunWaitsForTheFirstAndKeepsItsUpdate) {
     dir.write("LAMPS.TXT", catalog);
     dir.write("OTHER.vx", "");
     auto lock = std::make_unique<files::DirectoryLock>();
-    ASSERT_TRUE(lock->acquire(dir.path() + "/"));
+    ASSERT_TRUE(lock->acquire(dir.path() + "/").ok());
     RunResult result = run_ventax(
         c.arguments,
         RunOptions{.directory = dir.path(), .on_output = [&](int, const std::string& out) {

@@ -25,24 +25,25 @@ TEST(DirectoryLock, TheUsersOtherRunIsWaitedForUntilTheBound) {
     ASSERT_TRUE(other_run.holding());
     DirectoryLock lock;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(lock.acquire(dir.path(), 150ms, [&] { ++told; }));
+    const Status locked = lock.acquire(dir.path(), 150ms, [&] { ++told; });
     EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
     EXPECT_EQ(told, 1);
-    EXPECT_EQ(lock.holder(), "");
+    EXPECT_EQ(locked.code(), Status::Code::refused);
+    EXPECT_EQ(locked.message(), "another run holds it");
   }
   DirectoryLock free_again;
-  EXPECT_TRUE(free_again.acquire(dir.path(), 0ms));
+  EXPECT_TRUE(free_again.acquire(dir.path(), 0ms).ok());
 }
 
-// Within one run the lock nests: an inner holder shares it, and it stays until the outer one
-// lets it go.
-TEST(DirectoryLock, NestedHoldersInOneRunShareTheLock) {
+// A lock this process already holds is had at once by a second DirectoryLock, and stays until
+// the one that took it lets it go.
+TEST(DirectoryLock, ALockThisProcessHoldsIsKeptByItsTaker) {
   ScratchDir dir;
   auto outer = std::make_unique<DirectoryLock>();
-  ASSERT_TRUE(outer->acquire(dir.path() + "/", 0ms));
+  ASSERT_TRUE(outer->acquire(dir.path() + "/", 0ms).ok());
   {
     DirectoryLock inner;
-    EXPECT_TRUE(inner.acquire(dir.path(), 0ms));
+    EXPECT_TRUE(inner.acquire(dir.path(), 0ms).ok());
   }
   {
     LockHolder other_run(dir.path());
@@ -60,7 +61,7 @@ TEST(DirectoryLock, ALockHandedOnByAnEndedProcessIsPassedBy) {
   ASSERT_TRUE(orphan.holding());
   DirectoryLock lock;
   int told = 0;
-  EXPECT_TRUE(lock.acquire(dir.path(), 5s, [&] { ++told; }));
+  EXPECT_TRUE(lock.acquire(dir.path(), 5s, [&] { ++told; }).ok());
   EXPECT_EQ(told, 0);
 }
 
@@ -82,11 +83,12 @@ TEST(DirectoryLock, AnotherUsersLockCountsOnlyWhenTheyMayWriteThere) {
     int told = 0;
     DirectoryLock lock;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(lock.acquire(dir.path(), 5s, [&] { ++told; }), !shared);
+    const Status locked = lock.acquire(dir.path(), 5s, [&] { ++told; });
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(told, 0);
-    EXPECT_EQ(lock.holder(),
-              shared ? "user nobody (process " + std::to_string(stranger.pid()) + ")" : "");
+    EXPECT_EQ(
+        locked.message(),
+        shared ? "user nobody (process " + std::to_string(stranger.pid()) + ") holds it" : "");
   }
 }
 

@@ -1,0 +1,36 @@
+#include "commands/compress_names.h"
+
+#include "catalog/menu_file.h"
+#include "files/find_file.h"
+
+namespace ventax::commands {
+
+NamedTarget name_target(files::FileSystem& file_system, const std::string& source_name) {
+  if (auto reason = catalog::reason_not_to_compress(source_name)) {
+    return {files::Status::refused("Can't compress " + source_name + ": " + *reason), {}};
+  }
+  CompressTarget target{.source_name = source_name,
+                        .names = catalog::catalog_names(source_name),
+                        .source_path = {},
+                        .output_path = {}};
+  if (!target.names.reserved &&
+      target.names.output_name.find_first_of("\r\n") != std::string::npos) {
+    return {files::Status::refused("Can't enter a file name with a line break in a menu file"), {}};
+  }
+  target.source_path =
+      files::existing_name_ignore_case(file_system, source_name).value_or(source_name);
+  target.output_path = files::existing_name_ignore_case(file_system, target.names.output_name)
+                           .value_or(target.names.output_name);
+  return {{}, std::move(target)};
+}
+
+files::Status lock_menu(files::FileSystem& file_system, files::DirectoryLock& lock,
+                        const CompressTarget& target, program::Console& console) {
+  if (target.names.reserved) return {};
+  if (!lock.acquire_for(catalog::menu_file_name(target.names), console)) {
+    return files::Status::refused("");
+  }
+  return catalog::check_menu_file(file_system, target.names);
+}
+
+}  // namespace ventax::commands

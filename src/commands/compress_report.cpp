@@ -1,0 +1,19 @@
+#include "commands/compress_report.h"
+
+namespace ventax::commands {
+
+void tell_failure(const CompressReport& report, const CompressEnd& end) {
+  std::string message = end.status.message();
+  if (!message.empty() && !end.error_exit) message += '\n';
+  if (report.style.script) {
+    message.erase(0, message.find_first_not_of('\n'));
+    if (!message.empty() && !message.ends_with('\n')) message += '\n';
+    if (!message.empty() && message.find(report.source_name) == std::string::npos) {
+      message = report.source_name + ": " + message;
+    }
+  }
+  report.bar.wipe();
+  report.console << message;
+}
+
+}  // namespace ventax::commands

@@ -1,0 +1,41 @@
+#include "files/status.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace ventax::files {
+namespace {
+
+// A fault of the file system keeps its account, and the code tells a missing file apart from
+// one that can't be read.
+TEST(Status, FaultsBecomeStatusesThatKeepThem) {
+  struct Case {
+    Status status;
+    Status::Code code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {Status::cant_read("a.txt", {.error = ENOENT}), Status::Code::not_found,
+       "Can't read a.txt: No such file or directory"},
+      {Status::cant_read("a.txt", {.error = EACCES}), Status::Code::read_fault,
+       "Can't read a.txt: Permission denied"},
+      {Status::cant_write("a.vx", {.foreign_link = true}), Status::Code::write_fault,
+       "Can't write a.vx: a link owned by another user in a shared directory"},
+      {Status::cant_write("a.vx", {.error = ENOSPC}), Status::Code::write_fault,
+       "Can't write a.vx: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.status.ok());
+    EXPECT_EQ(c.status.code(), c.code);
+    EXPECT_EQ(c.status.message(), c.message);
+    EXPECT_TRUE(c.status.fault().failed());
+  }
+  EXPECT_FALSE(cases[3].status.fault().foreign_link);
+  EXPECT_TRUE(cases[2].status.fault().foreign_link);
+  EXPECT_TRUE(Status().ok());
+  EXPECT_FALSE(Status::limit("Too many").fault().failed());
+}
+
+}  // namespace
+}  // namespace ventax::files
