@@ -123,12 +123,11 @@ class Import {
 
 void Import::run() {
   if (headless_) {
-    std::optional<std::vector<std::string>> marks = delimited::split_marks_option(headless_->marks);
-    if (!marks) {
-      context_.errors << marks_hint << "\n";
+    if (std::optional<std::string> problem = delimited::marks_option_problem(headless_->marks)) {
+      context_.errors << *problem << "\n";
       program::end_program(program::ExitStatus::failure);
     }
-    headless_marks_ = std::move(*marks);
+    headless_marks_ = *delimited::split_marks_option(headless_->marks);
     if (std::optional<std::string> refusal = headless_refusal(*headless_)) {
       context_.errors << *refusal << "\n";
       program::end_program(program::ExitStatus::failure);

@@ -75,8 +75,8 @@ struct ImportContext {
   bool progress_bar = false;
 };
 
-// The hint for marks that are no codes: on the main window's bottom border, or headless on
-// standard error.
+// The hint for marks the mapping screen refuses, on the main window's bottom border (headless,
+// the refusal names the mark and the rule).
 inline constexpr const char* marks_hint = "Choose N (umber), D (escription), P (rice), or 1-12";
 
 // Imports `file_name` (the name as given). Never returns.
