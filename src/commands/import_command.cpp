@@ -88,6 +88,7 @@ class Import {
   void start_output();
   std::string title_line();
   void read_sample();
+  void take_marks_from_header();
   void map_fields();
   bool write_items();
   void write_item(const delimited::FieldTable& record, const delimited::ReadResult& result,
@@ -104,7 +105,9 @@ class Import {
 
   const ImportContext& context_;
   const std::string& file_name_;
-  const std::optional<HeadlessImport>& headless_;
+  std::optional<HeadlessImport> headless_;
+  std::string header_problem_;  // why the header row gave no marks
+  int last_marked_field_ = 0;
   const ImportOptions& options_;
   std::string output_name_;
   std::string title_;
@@ -123,11 +126,14 @@ class Import {
 
 void Import::run() {
   if (headless_) {
-    if (std::optional<std::string> problem = delimited::marks_option_problem(headless_->marks)) {
-      context_.errors << *problem << "\n";
-      program::end_program(program::ExitStatus::failure);
+    if (headless_->marks) {
+      if (std::optional<std::string> problem = delimited::marks_option_problem(*headless_->marks)) {
+        context_.errors << *problem << "\n";
+        program::end_program(program::ExitStatus::failure);
+      }
+      headless_marks_ = *delimited::split_marks_option(*headless_->marks);
+      last_marked_field_ = static_cast<int>(std::ranges::count(*headless_->marks, ','));
     }
-    headless_marks_ = *delimited::split_marks_option(headless_->marks);
     if (std::optional<std::string> refusal = headless_refusal(*headless_)) {
       context_.errors << *refusal << "\n";
       program::end_program(program::ExitStatus::failure);
@@ -143,9 +149,13 @@ void Import::run() {
     reader_ = std::make_unique<RecordsOf<delimited::RecordReader>>(*input_, encoding);
   }
 
+  // Without marks, the header row may give them; the first records are read before the title
+  // window only then.
+  const bool marks_from_header = headless_ && !headless_->marks;
+  if (marks_from_header) take_marks_from_header();
   title_ = title_line();
   output_->write_text(title_);
-  read_sample();
+  if (!marks_from_header) read_sample();
   map_fields();
   // The input is read once; only one that turns out to mix UTF-8 with other bytes is read
   // again, as code page 437 from its start.
@@ -205,6 +215,11 @@ std::string Import::title_line() {
     answer = ask_title(context_.display, context_.attr,
                        [this] { main_window_ = &context_.main_window(); });
   } catch (const screen::TerminalUnavailable& failure) {
+    if (!header_problem_.empty()) {
+      throw screen::TerminalUnavailable(std::string(failure.what()) + "; " + file_name_ +
+                                        " gives no marks (" + header_problem_ +
+                                        "), so give them: ventax -i FILE --marks=LIST");
+    }
     throw screen::TerminalUnavailable(
         std::string(failure.what()) +
         "; to import without one, give the marks: ventax -i FILE --marks=LIST");
@@ -229,16 +244,27 @@ void Import::read_sample() {
   }
 }
 
+// With --header and no --marks: the names of the header row give the marks when they are those
+// the standard export writes; otherwise the import goes on with its screens.
+void Import::take_marks_from_header() {
+  read_sample();
+  delimited::HeaderMarks header = delimited::marks_from_header(*names_);
+  if (header.marks.empty()) {
+    header_problem_ = header.problem;
+    headless_.reset();
+    return;
+  }
+  headless_marks_ = std::move(header.marks);
+  last_marked_field_ = names_->last_field_index;
+}
+
 void Import::map_fields() {
   std::vector<std::string> marks;
   int last_field = sample_.last_field_index;
   if (headless_) {
     // The standard form has records of any length: a field the first record lacks still
     // takes the mark the list gives it.
-    if (options_.csv) {
-      const auto given = std::ranges::count(headless_->marks, ',');  // marks given, less one
-      last_field = std::max(last_field, static_cast<int>(given));
-    }
+    if (options_.csv) last_field = std::max(last_field, last_marked_field_);
     // The marks were checked before anything was opened; only codes are left.
     map_ = delimited::parse_marks(headless_marks_, last_field).value_or(delimited::FieldMap{});
     marks = headless_marks_;

@@ -41,7 +41,9 @@ namespace ventax::commands {
 
 // What a headless import is told instead of asking.
 struct HeadlessImport {
-  std::string marks;  // the marks of fields 1, 2, 3 ... separated by commas
+  // The marks of fields 1, 2, 3 ... separated by commas; nothing: with --csv --header, the
+  // names of the header row when they are those --export --csv writes (else the screens ask).
+  std::optional<std::string> marks;
   std::string title;  // as typed on the command line (UTF-8 or code page 437)
   std::string password;
   bool compress = false;

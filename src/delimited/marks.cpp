@@ -1,6 +1,7 @@
 #include "delimited/marks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "text/text.h"
 
@@ -34,6 +35,10 @@ std::string trimmed(std::string_view mark) {
 }
 
 constexpr std::size_t most_marks = field_map_size;
+
+// The names of the standard export's header row that are not numbered, and their marks.
+constexpr std::pair<std::string_view, std::string_view> header_names[] = {
+    {"order_number", "N"}, {"title", "D"}, {"price", "P"}, {"description", "1"}, {"catalog", "X"}};
 constexpr const char* mark_rule =
     "N (order number), D (description title), P (price), 1-12 (a description line), X (not "
     "used) or nothing (the next free description line)";
@@ -145,6 +150,53 @@ std::array<bool, field_map_size> placed_fields(std::span<const std::string> mark
     if (!mark.empty()) placed[static_cast<std::size_t>(field)] = true;
   }
   return placed;
+}
+
+HeaderMarks marks_from_header(const FieldTable& names) {
+  HeaderMarks result;
+  if (names.field_count > static_cast<std::uint64_t>(FieldTable::slot_count)) {
+    result.problem = "its header row has " + std::to_string(names.field_count) +
+                     " fields, more than the " + std::to_string(FieldTable::slot_count) +
+                     " a record can have marked";
+    return result;
+  }
+  std::array<int, field_map_size> named_by{};  // field number + 1, or 0
+  for (int field = 0; field <= names.last_field_index; ++field) {
+    const std::string& name = names.fields[static_cast<std::size_t>(field)];
+    std::string_view mark;
+    for (const auto& [known, its_mark] : header_names) {
+      if (text::equals_ignore_case(name, known)) mark = its_mark;
+    }
+    constexpr std::string_view line_prefix = "description_";
+    if (name.size() > line_prefix.size() &&
+        text::equals_ignore_case(std::string_view(name).substr(0, line_prefix.size()),
+                                 line_prefix) &&
+        kind_of(std::string_view(name).substr(line_prefix.size())) >= first_line_entry) {
+      mark = std::string_view(name).substr(line_prefix.size());
+    }
+    if (mark.empty()) {
+      result.problem = "its header row names '" + name + "' (field " + std::to_string(field + 1) +
+                       "), which --export --csv does not write";
+      result.marks.clear();
+      return result;
+    }
+    const int kind = kind_of(mark);
+    if (kind >= 0) {
+      int& first = named_by[static_cast<std::size_t>(kind)];
+      if (first != 0) {
+        result.problem = "its header row names '" +
+                         names.fields[static_cast<std::size_t>(first - 1)] + "' (field " +
+                         std::to_string(first) + ") and '" + name + "' (field " +
+                         std::to_string(field + 1) + ") for one place";
+        result.marks.clear();
+        return result;
+      }
+      first = field + 1;
+    }
+    result.marks.emplace_back(mark);
+  }
+  result.marks.resize(field_map_size);
+  return result;
 }
 
 }  // namespace ventax::delimited

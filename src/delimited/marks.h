@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "delimited/field_table.h"
+
 namespace ventax::delimited {
 
 // Entry k of the field map names the field that feeds it, or nothing: entry 0 the order number,
@@ -47,5 +49,15 @@ std::optional<std::vector<std::string>> split_marks_option(std::string_view list
 // an empty list, more than 15 marks, a text that is no mark, a mark other than X or empty on
 // two fields, or an empty mark that would fall past description line 12.
 std::optional<std::string> marks_option_problem(std::string_view list);
+
+// The marks a header row gives when its names are those of the standard CSV export, in any
+// order and case: order_number N, title D, price P, description_1 to description_12 those
+// lines, description (all lines in one field) line 1, catalog X. Otherwise `problem` says
+// why: a name the export does not write, two names for one field, more than 15 fields.
+struct HeaderMarks {
+  std::vector<std::string> marks;  // 15 marks, when the header is known
+  std::string problem;
+};
+HeaderMarks marks_from_header(const FieldTable& names);
 
 }  // namespace ventax::delimited

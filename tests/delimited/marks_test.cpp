@@ -107,3 +107,55 @@ TEST(MarksOptionProblem, NamesTheMarkAndTheRule) {
 
 }  // namespace
 }  // namespace ventax::delimited
+
+namespace ventax::delimited {
+namespace {
+
+FieldTable header_of(std::vector<std::string> names) {
+  FieldTable table;
+  for (std::size_t i = 0; i < names.size() && i < table.fields.size(); ++i) {
+    table.fields[i] = names[i];
+  }
+  table.field_count = names.size();
+  table.last_field_index = static_cast<int>(std::min<std::size_t>(names.size(), 15)) - 1;
+  return table;
+}
+
+TEST(MarksFromHeader, TakesTheNamesOfTheStandardExportInAnyOrderAndCase) {
+  struct Case {
+    std::vector<std::string> names;
+    std::string marks;  // the 15 marks joined by commas, or the problem
+  };
+  const Case cases[] = {
+      {{"order_number", "title", "price", "description_1", "description_2", "description_12"},
+       "N,D,P,1,2,12,,,,,,,,,"},
+      {{"Price", "TITLE", "catalog", "Order_Number", "description"}, "P,D,X,N,1,,,,,,,,,,"},
+      {{"order_number", "title", "Number"},
+       "its header row names 'Number' (field 3), which --export --csv does not write"},
+      {{"order_number", "description_13"},
+       "its header row names 'description_13' (field 2), which --export --csv does not write"},
+      {{"order_number", "description_01"},
+       "its header row names 'description_01' (field 2), which --export --csv does not write"},
+      {{"title", "price", "Title"},
+       "its header row names 'title' (field 1) and 'Title' (field 3) for one place"},
+      {{"description", "description_1"},
+       "its header row names 'description' (field 1) and 'description_1' (field 2) for one "
+       "place"},
+      {std::vector<std::string>(16, "catalog"),
+       "its header row has 16 fields, more than the 15 a record can have marked"},
+  };
+  for (const Case& c : cases) {
+    HeaderMarks header = marks_from_header(header_of(c.names));
+    std::string got = header.problem;
+    if (!header.marks.empty()) {
+      EXPECT_EQ(header.problem, "");
+      for (std::size_t i = 0; i < header.marks.size(); ++i) {
+        got += (i == 0 ? "" : ",") + header.marks[i];
+      }
+    }
+    EXPECT_EQ(got, c.marks) << ::testing::PrintToString(c.names);
+  }
+}
+
+}  // namespace
+}  // namespace ventax::delimited

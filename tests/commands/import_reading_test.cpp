@@ -1,0 +1,98 @@
+// How the import reads its input, through the built program: the marks a header row gives,
+// the encoding it decides on, bytes that are no UTF-8, byte-order marks inside a file, and
+// what the classic reader can tell it lost.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/scratch_dir.h"
+
+namespace ventax::commands {
+namespace {
+
+using testing::run_ventax;
+using testing::RunOptions;
+using testing::RunResult;
+using testing::ScratchDir;
+
+struct ImportDir : ScratchDir {
+  ImportDir() { write("ventrel.ini", std::string(724, '\0')); }
+};
+
+// A heading line as the import writes it: the price at column 68 when it fits.
+std::string heading(const std::string& order, const std::string& title, const std::string& price) {
+  std::string line = "~" + order + "   " + title + " ";
+  const std::size_t w = order.size() + 3 + title.size() + 3;
+  if (w < 68) line += std::string(68 - w, ' ');
+  return line + price + "\r\n";
+}
+
+RunResult run_in(const ScratchDir& dir, std::vector<std::string> arguments) {
+  return run_ventax(arguments, RunOptions{.directory = dir.path()});
+}
+
+TEST(ImportHeader, TheStandardExportsNamesGiveTheMarks) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string text;  // the catalog text after the title line
+  };
+  const Case cases[] = {
+      {"the export's own header",
+       "order_number,title,price,description_1,description_2\r\nA-1,Lamp,2.50,Tall,Green\r\n",
+       heading("A-1", "Lamp", "2.50") + "Tall\r\nGreen\r\n"},
+      {"any order and case, a catalog column and the joined description",
+       "Catalog,DESCRIPTION,Price,Title,ORDER_NUMBER\nlamps,Tall,2.50,Lamp,A-1\n",
+       heading("A-1", "Lamp", "2.50") + "Tall\r\n"},
+      {"description lines in any order",
+       "description_3,order_number,description_1\nthird,B,first\n",
+       "~B   Item # 1 " + std::string(51, ' ') + "    0.00\r\nfirst\r\nthird\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportDir dir;
+    dir.write("k.csv", c.input);
+    RunResult result = run_in(dir, {"--import", "k.csv", "--csv", "--header", "--title=K"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(dir.read("k.txt"), "K\r\n" + c.text);
+  }
+}
+
+TEST(ImportHeader, OtherNamesStillNeedTheMarks) {
+  ImportDir dir;
+  dir.write("k.csv", "Number,Name,Cost\nA-1,Lamp,2.50\n");
+  RunResult result = run_in(dir, {"--import", "k.csv", "--csv", "--header"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("; k.csv gives no marks (its header row names 'Number' (field 1), "
+                            "which --export --csv does not write), so give them: ventax -i FILE "
+                            "--marks=LIST\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  EXPECT_FALSE(dir.exists("k.txt"));
+
+  // The marks given win over the header's names.
+  RunResult marked = run_in(dir, {"--import", "k.csv", "--csv", "--header", "--marks=N,D,P"});
+  EXPECT_EQ(marked.status, 0) << marked.err;
+  EXPECT_EQ(dir.read("k.txt"), "\r\n" + heading("A-1", "Lamp", "2.50"));
+}
+
+TEST(ImportHeader, AnExportComesBackWithoutMarks) {
+  ImportDir dir;
+  const std::string text = "Lamps\r\n" + heading("A-100", "Brass lamp, \"tall\"", "49.95") +
+                           "Says \"hi\"\r\n\r\nGreen shade\r\n" + heading("B7", "Bulb", "1.00");
+  dir.write("lamps.src", text);
+  ASSERT_EQ(run_in(dir, {"-c", "lamps.src"}).status, 0);
+  ASSERT_EQ(run_in(dir, {"--export", "lamps", "--csv"}).status, 0);
+  RunResult imported = run_in(dir, {"--import", "lamps.csv", "--csv", "--header", "--title=Lamps"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.err, "");
+  EXPECT_EQ(dir.read("lamps.txt"), text);
+}
+
+}  // namespace
+}  // namespace ventax::commands
