@@ -140,7 +140,11 @@ void Import::run() {
     }
   }
   open_files();
-  const delimited::InputEncoding encoding = delimited::start_input(*input_, options_.encoding);
+  // Spreadsheets that do not write UTF-8 mostly write Windows-1252; the classic form is code
+  // page 437 as the catalog texts are.
+  const delimited::InputEncoding encoding = delimited::start_input(
+      *input_, options_.encoding,
+      options_.csv ? delimited::Charset::windows1252 : delimited::Charset::cp437);
   if (input_->error() != 0) reader_failed({delimited::ReadStatus::input_failed, 0});
   if (options_.csv) {
     reader_ = std::make_unique<RecordsOf<delimited::StandardReader>>(*input_, encoding,
@@ -433,7 +437,7 @@ void Import::tell(const std::string& line) {
   }
 }
 
-// Losses and encoding guesses are told even with --quiet: nothing is changed silently.
+// Losses are told even with --quiet: nothing is changed silently; the encoding guess is a note.
 void Import::finish() {
   bool compress = false;
   if (interactive()) {
@@ -442,10 +446,10 @@ void Import::finish() {
     compress = headless_->compress;
   }
   const delimited::DecodingSource& source = reader_->source();
-  if (options_.csv && source.fell_back()) {
+  if (options_.csv && source.fell_back() && !context_.quiet) {
     tell(file_name_ +
-         " is not UTF-8: its bytes 128-255 were read as code page 437; if that is wrong, "
-         "name its encoding with --encoding=windows-1252 (or latin1).");
+         " is not UTF-8: it was read as Windows-1252; if that is wrong, name its encoding with "
+         "--encoding=cp437 (or latin1).");
   }
   if (const std::uint64_t replaced = source.replaced(); replaced > 0) {
     tell(std::to_string(replaced) + (replaced == 1 ? " character" : " characters") + " of " +

@@ -98,11 +98,11 @@ int DecodingSource::next_utf8_character() {
   if (length != 0 && fill(length)) character = decode_utf8_sequence(&buffer_[next_], length);
   if (!character) {
     if (encoding_.guessed) {
-      // No UTF-8 after all: code page 437 from here, and from the start if that differs.
+      // No UTF-8 after all: the fallback from here, and from the start if that differs.
       fell_back_ = true;
       needs_restart_ = decoded_utf8_;
-      set_charset(Charset::cp437);
-      return buffer_[next_++];
+      set_charset(encoding_.fallback);
+      return next_byte_slow();
     }
     ++next_;
     ++replaced_;

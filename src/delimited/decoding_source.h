@@ -1,8 +1,8 @@
 // The bytes of a delimited file as the readers see them: read through one buffer, from just
 // past the byte-order mark, with characters outside ASCII translated into code page 437 as the
-// InputEncoding says (a guessed UTF-8 falls back to code page 437 at the first byte that is no
-// UTF-8). It can keep the bytes after a point while a reader looks ahead, and go
-// back to them (inside the buffer, or by seeking when they outgrew half of it).
+// InputEncoding says (a guessed UTF-8 falls back to the InputEncoding's fallback charset at the
+// first byte that is no UTF-8). It can keep the bytes after a point while a reader looks ahead, and
+// go back to them (inside the buffer, or by seeking when they outgrew half of it).
 #pragma once
 
 #include <array>
@@ -69,10 +69,11 @@ class DecodingSource {
 
   // Characters read since the start that had no code page 437 form and became '?'.
   std::uint64_t replaced() const { return replaced_; }
-  // A guessed UTF-8 met a byte that is no UTF-8: from then on the input is code page 437.
+  // A guessed UTF-8 met a byte that is no UTF-8: from then on the input is in the fallback
+  // charset.
   bool fell_back() const { return fell_back_; }
   // ... after characters were already translated as UTF-8: the caller should read again from
-  // the start (rewind) to have every byte as code page 437.
+  // the start (rewind) to have every byte in the fallback charset.
   bool needs_restart() const { return needs_restart_; }
   // The charset the bytes are now read in.
   Charset charset() const { return charset_; }

@@ -94,5 +94,60 @@ TEST(ImportHeader, AnExportComesBackWithoutMarks) {
   EXPECT_EQ(dir.read("lamps.txt"), text);
 }
 
+bool have(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A spreadsheet's CSV in Windows-1252, written by Python's csv module, needs no --encoding:
+// every accent (the ones where Windows-1252 and Latin-1 differ too) comes out right.
+TEST(ImportEncoding, AWindows1252CsvImportsWithEveryAccentRight) {
+  if (!have("python3")) GTEST_SKIP() << "needs python3";
+  ImportDir dir;
+  dir.write("gen.py",
+            "import csv\n"
+            "rows = [['A-1', 'Cr\\u00e8me br\\u00fbl\\u00e9e', '4.50', '\\u00bd kg at 30\\u00b0 "
+            "\\u00b12, \\u0192 \\u00a3 \\u00c7a \\u00f1 \\u00e5 \\u00df']]\n"
+            "with open('w.csv', 'w', newline='', encoding='cp1252') as f:\n"
+            "    csv.writer(f).writerows(rows)\n");
+  ASSERT_EQ(std::system(("cd '" + dir.path() + "' && python3 gen.py").c_str()), 0);
+  const std::string text = "\r\n" +
+                           heading("A-1",
+                                   "Cr\x8Ame br\x96l\x82"
+                                   "e",
+                                   "4.50") +
+                           "\xAB kg at 30\xF8 \xF1"
+                           "2, \x9F \x9C \x80"
+                           "a \xA4 \x86 \xE1\r\n";
+  const std::string note =
+      "w.csv is not UTF-8: it was read as Windows-1252; if that is wrong, name its encoding with "
+      "--encoding=cp437 (or latin1).\n";
+  RunResult result = run_in(dir, {"--import", "w.csv", "--csv", "--marks=N,D,P,1"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, note);
+  EXPECT_EQ(dir.read("w.txt"), text);
+
+  RunResult quiet = run_in(dir, {"--import", "w.csv", "--csv", "--marks=N,D,P,1", "--quiet"});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(dir.read("w.txt"), text);
+}
+
+// Code page 437 only when asked; the classic form keeps it as its fallback.
+TEST(ImportEncoding, CodePage437OnlyWhenAskedOrClassic) {
+  ImportDir dir;
+  dir.write("c.csv", "1,Caf\x82,2\r\n");
+  const std::string cp437_text = "\r\n" + heading("1", "Caf\x82", "2");
+  RunResult asked =
+      run_in(dir, {"--import", "c.csv", "--csv", "--marks=N,D,P", "--encoding=cp437"});
+  EXPECT_EQ(asked.status, 0);
+  EXPECT_EQ(asked.err, "");
+  EXPECT_EQ(dir.read("c.txt"), cp437_text);
+
+  RunResult classic = run_in(dir, {"--import", "c.csv", "--marks=N,D,P"});
+  EXPECT_EQ(classic.status, 0);
+  EXPECT_EQ(classic.err, "");
+  EXPECT_EQ(dir.read("c.txt"), cp437_text);
+}
+
 }  // namespace
 }  // namespace ventax::commands

@@ -76,6 +76,28 @@ TEST(DecodingSource, TakesValidUtf8AsUtf8AndAnyOtherInputAsCodePage437) {
   }
 }
 
+TEST(DecodingSource, FallsBackToTheCharsetItIsGivenFromTheStart) {
+  struct Case {
+    std::string input;
+    std::string decoded;
+    std::uint64_t replaced;
+  };
+  const Case cases[] = {
+      {"\x83 \xE9\xBD", "\x9F \x82\xAB", 0},
+      // UTF-8 read before the first byte that is none is read again as Windows-1252.
+      {"Caf\xC3\xA9 \xE9", "Caf?? \x82", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    testing::TrickleInput input(c.input, 3);
+    DecodingSource source(input, start_input(input, std::nullopt, Charset::windows1252), 16);
+    EXPECT_EQ(decode_all(source), c.decoded);
+    EXPECT_TRUE(source.fell_back());
+    EXPECT_EQ(source.charset(), Charset::windows1252);
+    EXPECT_EQ(source.replaced(), c.replaced);
+  }
+}
+
 TEST(DecodingSource, ReadsTheEncodingItIsGiven) {
   struct Case {
     Charset charset;
