@@ -95,6 +95,7 @@ class Import {
                   std::int64_t item_number, std::optional<float> typed_price, std::string& item);
   void refuse_on_report();
   void tell_losses();
+  std::vector<std::string> loss_lines() const;
   void commit();
   void read_or_fail(delimited::FieldTable& table, delimited::ReadResult& result);
   [[noreturn]] void reader_failed(const delimited::ReadResult& result);
@@ -122,6 +123,7 @@ class Import {
   delimited::FieldMap map_{};
   std::array<bool, delimited::field_map_size> placed_{};
   ImportReport report_;
+  std::vector<std::string> input_faults_;  // what the encoding could not take as it stands
 };
 
 void Import::run() {
@@ -169,6 +171,7 @@ void Import::run() {
     start_output();
     output_->write_text(title_);
   }
+  input_faults_ = reader_->source().fault_lines(file_name_);
   refuse_on_report();
   commit();
   // The last page of the echo stays until a key, as every page does; the report comes after.
@@ -358,8 +361,8 @@ void Import::refuse_on_report() {
   if (report_.has_problems()) {
     lines = report_.problem_lines();
     lines.push_back("Nothing was written.");
-  } else if (report_.has_losses() && options_.strict) {
-    lines = report_.loss_lines(sample_.last_field_index);
+  } else if ((report_.has_losses() || !input_faults_.empty()) && options_.strict) {
+    lines = loss_lines();
     lines.push_back("Nothing was written (--strict).");
   } else {
     return;
@@ -368,9 +371,19 @@ void Import::refuse_on_report() {
   refuse(lines);
 }
 
+// The places the encoding could not take, then what the classic reader lost.
+std::vector<std::string> Import::loss_lines() const {
+  std::vector<std::string> lines = input_faults_;
+  if (report_.has_losses()) {
+    std::vector<std::string> losses = report_.loss_lines(sample_.last_field_index);
+    lines.insert(lines.end(), losses.begin(), losses.end());
+  }
+  return lines;
+}
+
 void Import::tell_losses() {
-  if (!report_.has_losses()) return;
-  const std::vector<std::string> lines = report_.loss_lines(sample_.last_field_index);
+  const std::vector<std::string> lines = loss_lines();
+  if (lines.empty()) return;
   if (interactive()) {
     show_report(*main_window_, lines);
   } else {

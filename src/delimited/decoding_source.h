@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "delimited/input_encoding.h"
@@ -69,6 +71,26 @@ class DecodingSource {
 
   // Characters read since the start that had no code page 437 form and became '?'.
   std::uint64_t replaced() const { return replaced_; }
+
+  // A place read since the start that the charset could not take as it stands: in UTF-8, a
+  // sequence that is no UTF-8 (a byte that begins none, or whose sequence is cut short,
+  // overlong, a surrogate or past U+10FFFF, with the continuation bytes that follow it), read as
+  // one '?'; and a byte-order mark past the start of the input, left out. Each place counts once,
+  // however often a look-ahead reads it.
+  struct Fault {
+    enum class Kind { invalid_utf8, inner_byte_order_mark };
+    Kind kind;
+    std::uint64_t offset;  // of its first byte in the input
+    std::string bytes;
+  };
+  static constexpr std::size_t faults_kept = 10;
+  // The first faults_kept places, and the count of all.
+  const std::vector<Fault>& faults() const { return faults_; }
+  std::uint64_t fault_count() const { return fault_count_; }
+  // "FILE:LINE:COLUMN: message" for each place kept (lines end at LF, columns count characters),
+  // then the count of the rest; nothing when there is no fault. It reads the input again from
+  // its start to find the lines: rewind() before reading records again.
+  std::vector<std::string> fault_lines(std::string_view file_name);
   // A guessed UTF-8 met a byte that is no UTF-8: from then on the input is in the fallback
   // charset.
   bool fell_back() const { return fell_back_; }
@@ -86,6 +108,7 @@ class DecodingSource {
   int next_utf8_character();
   bool fill(std::size_t wanted);
   void set_charset(Charset charset);
+  void note_fault(Fault::Kind kind, std::size_t length);
 
   files::InputFile& source_;
   InputEncoding encoding_;
@@ -95,6 +118,9 @@ class DecodingSource {
   std::array<std::uint8_t, 256> single_byte_{};
   std::array<bool, 256> single_byte_replaced_{};
   std::uint64_t replaced_ = 0;
+  std::vector<Fault> faults_;
+  std::uint64_t fault_count_ = 0;
+  std::uint64_t last_fault_ = 0;  // offset of the last place counted
   bool decoded_utf8_ = false;
   bool fell_back_ = false;
   bool needs_restart_ = false;

@@ -149,5 +149,60 @@ TEST(ImportEncoding, CodePage437OnlyWhenAskedOrClassic) {
   EXPECT_EQ(dir.read("c.txt"), cp437_text);
 }
 
+// Bytes that are no UTF-8 and byte-order marks inside the file are told with their places, once
+// each (a classic look-ahead past a quotation mark reads the place twice), and --strict then
+// writes nothing.
+TEST(ImportEncoding, PlacesUtf8CannotTakeAreToldAndStrictRefusesThem) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string input;
+    std::vector<std::string> options;
+    std::string text;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"no UTF-8 where UTF-8 was named, classic",
+       "f.asc",
+       "1,\"ab\"\xC0\x80 c\",2\r\n2,\xED\xA0\x80,3\r\n",
+       {"--encoding=utf-8"},
+       heading("1", "ab? c", "2") + heading("2", "?", "3"),
+       "f.asc:1:7: no UTF-8 (bytes C0 80), read as '?'\n"
+       "f.asc:2:3: no UTF-8 (bytes ED A0 80), read as '?'\n"},
+      {"no UTF-8 where UTF-8 was named, standard",
+       "f.csv",
+       "1,Caf\xE9,2\n",
+       {"--csv", "--encoding=utf-8"},
+       heading("1", "Caf?", "2"),
+       "f.csv:1:6: no UTF-8 (bytes E9), read as '?'\n"},
+      {"files joined end to end",
+       "f.csv",
+       "\xEF\xBB\xBF"
+       "1,a,2\r\n\xEF\xBB\xBF"
+       "3,b,4\r\n",
+       {"--csv"},
+       heading("1", "a", "2") + heading("3", "b", "4"),
+       "f.csv:2:1: a byte-order mark past the start of the file, left out\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportDir dir;
+    dir.write(c.file, c.input);
+    std::vector<std::string> arguments = {"--import", c.file, "--marks=N,D,P"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    RunResult result = run_in(dir, arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, c.told);
+    EXPECT_EQ(dir.read("f.txt"), "\r\n" + c.text);
+
+    dir.write("f.txt", "Earlier\r\n");
+    arguments.push_back("--strict");
+    RunResult strict = run_in(dir, arguments);
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.err, c.told + "Nothing was written (--strict).\n");
+    EXPECT_EQ(dir.read("f.txt"), "Earlier\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace ventax::commands
