@@ -328,6 +328,7 @@ void Import::write_item(const delimited::FieldTable& record, const delimited::Re
   item.clear();
   if (!options_.csv) {
     report_.note_classic(record, result.line, sample_.last_field_index);
+    if (delimited::price_split_at_comma(record, map_)) report_.note_split_price(result.line);
     delimited::append_item(item, record, map_, item_number, typed_price);
     output_->write_text(item);
     return;

@@ -168,7 +168,9 @@ TEST(ImportEncoding, PlacesUtf8CannotTakeAreToldAndStrictRefusesThem) {
        {"--encoding=utf-8"},
        heading("1", "ab? c", "2") + heading("2", "?", "3"),
        "f.asc:1:7: no UTF-8 (bytes C0 80), read as '?'\n"
-       "f.asc:2:3: no UTF-8 (bytes ED A0 80), read as '?'\n"},
+       "f.asc:2:3: no UTF-8 (bytes ED A0 80), read as '?'\n"
+       "f.asc: quotation marks inside a text were dropped in 1 record (line 1)\n"
+       "Try --csv to read f.asc as standard CSV.\n"},
       {"no UTF-8 where UTF-8 was named, standard",
        "f.csv",
        "1,Caf\xE9,2\n",
@@ -202,6 +204,37 @@ TEST(ImportEncoding, PlacesUtf8CannotTakeAreToldAndStrictRefusesThem) {
     EXPECT_EQ(strict.err, c.told + "Nothing was written (--strict).\n");
     EXPECT_EQ(dir.read("f.txt"), "Earlier\r\n");
   }
+}
+
+// An export whose layout cannot carry a text back (a price with a thousands separator written
+// without quotation marks, quotation marks inside a quoted text) is told on import; --strict
+// then writes nothing.
+TEST(ImportClassicLosses, AnExportWithBarePricesIsToldWhatItSplitAndDropped) {
+  ImportDir dir;
+  dir.write("k.src",
+            "Lamps\r\n~A-1 Lamp 1,249.00\r\nMakes the \"perfect\" light.\r\n~B-2 Bulb 2.00\r\n");
+  ASSERT_EQ(run_in(dir, {"-c", "k.src"}).status, 0);
+  ASSERT_EQ(run_in(dir, {"-e", "k", "-p"}).status, 1);  // the export's end
+  ASSERT_TRUE(
+      dir.read("k.asc").starts_with("\"A-1\", \"Lamp\", 1,249.00, \"Makes the \"perfect\""));
+  const std::string report =
+      "k.asc: quotation marks inside a text were dropped in 1 record (line 1)\n"
+      "k.asc: prices with a comma outside quotation marks were split into the next field in 1 "
+      "record (line 1)\n"
+      "Try --csv to read k.asc as standard CSV.\n";
+  RunResult result = run_in(dir, {"-i", "k.asc", "--marks=N,D,P,1"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, report);
+  EXPECT_EQ(dir.read("k.txt"), "\r\n" + heading("A-1", "Lamp", "1") +
+                                   "249.00\r\nMakes the perfect light.\r\n" +
+                                   heading("B-2", "Bulb", "2.00"));
+
+  dir.write("k.txt", "Earlier\r\n");
+  RunResult strict = run_in(dir, {"-i", "k.asc", "--marks=N,D,P,1", "--strict"});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.err, report + "Nothing was written (--strict).\n");
+  EXPECT_EQ(dir.read("k.txt"), "Earlier\r\n");
 }
 
 }  // namespace
