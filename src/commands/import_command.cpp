@@ -255,7 +255,12 @@ void Import::read_sample() {
 // the standard export writes; otherwise the import goes on with its screens.
 void Import::take_marks_from_header() {
   read_sample();
-  delimited::HeaderMarks header = delimited::marks_from_header(*names_);
+  delimited::HeaderMarks header;
+  if (names_) {
+    header = delimited::marks_from_header(*names_);
+  } else {
+    header.problem = "it is read without a header row";
+  }
   if (header.marks.empty()) {
     header_problem_ = header.problem;
     headless_.reset();
