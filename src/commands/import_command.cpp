@@ -164,7 +164,7 @@ void Import::run() {
   if (!marks_from_header) read_sample();
   map_fields();
   // The input is read once; only one that turns out to mix UTF-8 with other bytes is read
-  // again, as code page 437 from its start.
+  // again, in the fallback charset from its start.
   while (!write_items()) {
     report_.clear();
     output_->discard();

@@ -57,8 +57,10 @@ struct ImportOptions {
   char delimiter = ',';
   // Nothing: UTF-8 while valid, else Windows-1252 with csv and code page 437 without.
   std::optional<delimited::Charset> encoding;
-  bool wrap = false;    // with csv: long description text goes on in the next lines
-  bool strict = false;  // classic: any loss ends in status 1 with nothing written
+  bool wrap = false;  // with csv: long description text goes on in the next lines
+  // Any loss of the classic reader, or place the encoding can't take, ends in status 1 with
+  // nothing written.
+  bool strict = false;
 };
 
 struct ImportContext {
