@@ -1,9 +1,11 @@
 // The standard CSV reader on arbitrary bytes: nothing may crash or read past a buffer, the
 // fields keep their limits, every call makes progress, and the records do not depend on the
-// buffer size. The first byte picks the delimiter.
+// buffer size, read as guessed or as named UTF-8 (with the places UTF-8 cannot take). The first
+// byte picks the delimiter.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,12 @@ using namespace ventax;
 
 namespace {
 
-std::vector<std::string> read_all(const std::string& bytes, char delimiter,
-                                  std::size_t buffer_size) {
+std::vector<std::string> read_all(const std::string& bytes, char delimiter, std::size_t buffer_size,
+                                  std::optional<delimited::Charset> asked) {
   ventax::testing::MemoryFile input(bytes);
-  delimited::StandardReader reader(input, delimited::start_input(input), delimiter, buffer_size);
+  delimited::StandardReader reader(
+      input, delimited::start_input(input, asked, delimited::Charset::windows1252), delimiter,
+      buffer_size);
   delimited::FieldTable table;
   std::vector<std::string> out;
   for (std::size_t guard = 0; guard <= bytes.size() + 1; ++guard) {
@@ -38,7 +42,10 @@ std::vector<std::string> read_all(const std::string& bytes, char delimiter,
       }
     }
     out.push_back(line);
-    if (result.status != delimited::ReadStatus::record) return out;
+    if (result.status != delimited::ReadStatus::record) {
+      for (const std::string& fault : reader.source().fault_lines("f")) out.push_back(fault);
+      return out;
+    }
   }
   std::abort();  // every record takes at least one byte
 }
@@ -50,8 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char delimiter =
       data[0] == '"' || data[0] == '\n' || data[0] == '\r' ? ',' : static_cast<char>(data[0]);
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (read_all(bytes, delimiter, 16) !=
-      read_all(bytes, delimiter, delimited::RecordReader::default_buffer_size))
-    std::abort();
+  for (std::optional<delimited::Charset> asked :
+       {std::optional<delimited::Charset>(), std::optional(delimited::Charset::utf8)}) {
+    if (read_all(bytes, delimiter, 16, asked) !=
+        read_all(bytes, delimiter, delimited::RecordReader::default_buffer_size, asked))
+      std::abort();
+  }
   return 0;
 }

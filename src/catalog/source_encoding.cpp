@@ -43,50 +43,68 @@ StoredByte stored_byte(char32_t character) {
   return {'?', true};
 }
 
-bool Utf8ToCp437Source::take(std::uint8_t byte, std::uint8_t& out) {
+void Utf8ToCp437Source::take(std::uint8_t byte) {
+  const bool continuation = (byte & 0xC0) == 0x80;
+  if (invalid_tail_ > 0 && continuation && !decoder_.inside_character()) {
+    --invalid_tail_;  // part of the sequence already read as '?'
+    return;
+  }
+  invalid_tail_ = 0;
+  const bool was_inside = decoder_.inside_character();
   const Utf8Decoder::Step step = decoder_.feed(byte);
-  if (step.kind == Utf8Decoder::Kind::incomplete) return false;
+  if (step.kind == Utf8Decoder::Kind::incomplete) return;
   const bool first = at_start_;
   at_start_ = false;
   if (step.kind == Utf8Decoder::Kind::invalid) {
-    ++replaced_;
-    out = '?';
-    return true;
+    ++invalid_;
+    put('?');
+    if (was_inside && !continuation) {
+      take(byte);  // it cut the character short: it stands for itself
+    } else {
+      invalid_tail_ = 3;
+    }
+    return;
   }
-  if (first && step.character == byte_order_mark) return false;
+  if (first && step.character == byte_order_mark) return;
   const StoredByte stored = stored_byte(step.character);
   if (stored.replaced) ++replaced_;
-  out = stored.byte;
-  return true;
+  put(stored.byte);
 }
 
 std::size_t Utf8ToCp437Source::read(std::span<std::uint8_t> buffer) {
-  if (buffer.empty()) return 0;
-  // Each byte read gives at most one byte of output, so the text is translated where it lies.
-  while (!ended_) {
-    const std::size_t count = utf8_.read(buffer);
-    if (count == 0) {
-      ended_ = true;
-      if (decoder_.inside_character()) {
-        decoder_ = Utf8Decoder();
-        ++replaced_;
-        buffer[0] = '?';
-        return 1;
-      }
-      return 0;
+  std::size_t made = 0;
+  while (made < buffer.size()) {
+    if (given_ < queued_) {
+      buffer[made++] = queue_[given_++];
+      continue;
     }
-    std::size_t made = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-      if (buffer[k] < 0x80 && !decoder_.inside_character()) {
-        at_start_ = false;
-        buffer[made++] = buffer[k];
-      } else if (std::uint8_t out; take(buffer[k], out)) {
-        buffer[made++] = out;
+    given_ = queued_ = 0;
+    if (next_ == end_) {
+      // Give what is made before waiting for more.
+      if (ended_ || made > 0) break;
+      next_ = 0;
+      end_ = utf8_.read(input_);
+      if (end_ == 0) {
+        ended_ = true;
+        if (decoder_.inside_character()) {
+          decoder_ = Utf8Decoder();
+          ++invalid_;
+          put('?');
+          continue;
+        }
+        break;
       }
     }
-    if (made > 0) return made;
+    const std::uint8_t byte = input_[next_++];
+    if (byte < 0x80 && !decoder_.inside_character()) {
+      at_start_ = false;
+      invalid_tail_ = 0;
+      buffer[made++] = byte;
+    } else {
+      take(byte);
+    }
   }
-  return 0;
+  return made;
 }
 
 std::string stored_text(std::string_view utf8) {

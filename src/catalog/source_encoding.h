@@ -55,23 +55,35 @@ struct StoredByte {
 StoredByte stored_byte(char32_t character);
 
 // Yields the code page 437 bytes of a UTF-8 source: a leading byte-order mark is dropped, each
-// character becomes its stored byte, and a byte that is no part of a well-formed character
-// becomes '?'. Both kinds of '?' are counted.
+// character becomes its stored byte ('?' when the code page has none: replaced), and a sequence
+// that is no UTF-8 (a byte that begins no character, or a character cut short, overlong, a
+// surrogate or past U+10FFFF, with the continuation bytes after it) becomes one '?' (invalid);
+// a byte that cuts a character short is read for itself.
 class Utf8ToCp437Source final : public files::ByteSource {
  public:
   explicit Utf8ToCp437Source(files::ByteSource& utf8) : utf8_(utf8) {}
   std::size_t read(std::span<std::uint8_t> buffer) override;
   std::uint64_t replaced() const { return replaced_; }
+  std::uint64_t invalid() const { return invalid_; }
 
  private:
-  // Takes one byte of the source; returns whether a byte of output was made.
-  bool take(std::uint8_t byte, std::uint8_t& out);
+  // Takes one byte of the source, queueing the bytes of output it makes.
+  void take(std::uint8_t byte);
+  void put(std::uint8_t byte) { queue_[queued_++] = byte; }
 
   files::ByteSource& utf8_;
   Utf8Decoder decoder_;
+  std::array<std::uint8_t, 256> input_{};
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  std::array<std::uint8_t, 2> queue_{};  // output made and not yet given
+  std::size_t queued_ = 0;
+  std::size_t given_ = 0;
+  std::size_t invalid_tail_ = 0;  // continuation bytes that still belong to a bad sequence
   bool at_start_ = true;
   bool ended_ = false;
   std::uint64_t replaced_ = 0;
+  std::uint64_t invalid_ = 0;
 };
 
 // The code page 437 bytes of a piece of UTF-8 source, as Utf8ToCp437Source yields them.

@@ -88,12 +88,14 @@ class Import {
   void start_output();
   std::string title_line();
   void read_sample();
+  void take_marks_from_header();
   void map_fields();
   bool write_items();
   void write_item(const delimited::FieldTable& record, const delimited::ReadResult& result,
                   std::int64_t item_number, std::optional<float> typed_price, std::string& item);
   void refuse_on_report();
   void tell_losses();
+  std::vector<std::string> loss_lines() const;
   void commit();
   void read_or_fail(delimited::FieldTable& table, delimited::ReadResult& result);
   [[noreturn]] void reader_failed(const delimited::ReadResult& result);
@@ -104,7 +106,9 @@ class Import {
 
   const ImportContext& context_;
   const std::string& file_name_;
-  const std::optional<HeadlessImport>& headless_;
+  std::optional<HeadlessImport> headless_;
+  std::string header_problem_;  // why the header row gave no marks
+  int last_marked_field_ = 0;
   const ImportOptions& options_;
   std::string output_name_;
   std::string title_;
@@ -119,23 +123,30 @@ class Import {
   delimited::FieldMap map_{};
   std::array<bool, delimited::field_map_size> placed_{};
   ImportReport report_;
+  std::vector<std::string> input_faults_;  // what the encoding could not take as it stands
 };
 
 void Import::run() {
   if (headless_) {
-    std::optional<std::vector<std::string>> marks = delimited::split_marks_option(headless_->marks);
-    if (!marks) {
-      context_.errors << marks_hint << "\n";
-      program::end_program(program::ExitStatus::failure);
+    if (headless_->marks) {
+      if (std::optional<std::string> problem = delimited::marks_option_problem(*headless_->marks)) {
+        context_.errors << *problem << "\n";
+        program::end_program(program::ExitStatus::failure);
+      }
+      headless_marks_ = *delimited::split_marks_option(*headless_->marks);
+      last_marked_field_ = static_cast<int>(std::ranges::count(*headless_->marks, ','));
     }
-    headless_marks_ = std::move(*marks);
     if (std::optional<std::string> refusal = headless_refusal(*headless_)) {
       context_.errors << *refusal << "\n";
       program::end_program(program::ExitStatus::failure);
     }
   }
   open_files();
-  const delimited::InputEncoding encoding = delimited::start_input(*input_, options_.encoding);
+  // Spreadsheets that do not write UTF-8 mostly write Windows-1252; the classic form is code
+  // page 437 as the catalog texts are.
+  const delimited::InputEncoding encoding = delimited::start_input(
+      *input_, options_.encoding,
+      options_.csv ? delimited::Charset::windows1252 : delimited::Charset::cp437);
   if (input_->error() != 0) reader_failed({delimited::ReadStatus::input_failed, 0});
   if (options_.csv) {
     reader_ = std::make_unique<RecordsOf<delimited::StandardReader>>(*input_, encoding,
@@ -144,18 +155,23 @@ void Import::run() {
     reader_ = std::make_unique<RecordsOf<delimited::RecordReader>>(*input_, encoding);
   }
 
+  // Without marks, the header row may give them; the first records are read before the title
+  // window only then.
+  const bool marks_from_header = headless_ && !headless_->marks;
+  if (marks_from_header) take_marks_from_header();
   title_ = title_line();
   output_->write_text(title_);
-  read_sample();
+  if (!marks_from_header) read_sample();
   map_fields();
   // The input is read once; only one that turns out to mix UTF-8 with other bytes is read
-  // again, as code page 437 from its start.
+  // again, in the fallback charset from its start.
   while (!write_items()) {
     report_.clear();
     output_->discard();
     start_output();
     output_->write_text(title_);
   }
+  input_faults_ = reader_->source().fault_lines(file_name_);
   refuse_on_report();
   commit();
   // The last page of the echo stays until a key, as every page does; the report comes after.
@@ -206,6 +222,11 @@ std::string Import::title_line() {
     answer = ask_title(context_.display, context_.attr,
                        [this] { main_window_ = &context_.main_window(); });
   } catch (const screen::TerminalUnavailable& failure) {
+    if (!header_problem_.empty()) {
+      throw screen::TerminalUnavailable(std::string(failure.what()) + "; " + file_name_ +
+                                        " gives no marks (" + header_problem_ +
+                                        "), so give them: ventax -i FILE --marks=LIST");
+    }
     throw screen::TerminalUnavailable(
         std::string(failure.what()) +
         "; to import without one, give the marks: ventax -i FILE --marks=LIST");
@@ -230,16 +251,32 @@ void Import::read_sample() {
   }
 }
 
+// With --header and no --marks: the names of the header row give the marks when they are those
+// the standard export writes; otherwise the import goes on with its screens.
+void Import::take_marks_from_header() {
+  read_sample();
+  delimited::HeaderMarks header;
+  if (names_) {
+    header = delimited::marks_from_header(*names_);
+  } else {
+    header.problem = "it is read without a header row";
+  }
+  if (header.marks.empty()) {
+    header_problem_ = header.problem;
+    headless_.reset();
+    return;
+  }
+  headless_marks_ = std::move(header.marks);
+  last_marked_field_ = names_->last_field_index;
+}
+
 void Import::map_fields() {
   std::vector<std::string> marks;
   int last_field = sample_.last_field_index;
   if (headless_) {
     // The standard form has records of any length: a field the first record lacks still
     // takes the mark the list gives it.
-    if (options_.csv) {
-      const auto given = std::ranges::count(headless_->marks, ',');  // marks given, less one
-      last_field = std::max(last_field, static_cast<int>(given));
-    }
+    if (options_.csv) last_field = std::max(last_field, last_marked_field_);
     // The marks were checked before anything was opened; only codes are left.
     map_ = delimited::parse_marks(headless_marks_, last_field).value_or(delimited::FieldMap{});
     marks = headless_marks_;
@@ -296,6 +333,7 @@ void Import::write_item(const delimited::FieldTable& record, const delimited::Re
   item.clear();
   if (!options_.csv) {
     report_.note_classic(record, result.line, sample_.last_field_index);
+    if (delimited::price_split_at_comma(record, map_)) report_.note_split_price(result.line);
     delimited::append_item(item, record, map_, item_number, typed_price);
     output_->write_text(item);
     return;
@@ -329,8 +367,8 @@ void Import::refuse_on_report() {
   if (report_.has_problems()) {
     lines = report_.problem_lines();
     lines.push_back("Nothing was written.");
-  } else if (report_.has_losses() && options_.strict) {
-    lines = report_.loss_lines(sample_.last_field_index);
+  } else if ((report_.has_losses() || !input_faults_.empty()) && options_.strict) {
+    lines = loss_lines();
     lines.push_back("Nothing was written (--strict).");
   } else {
     return;
@@ -339,9 +377,19 @@ void Import::refuse_on_report() {
   refuse(lines);
 }
 
+// The places the encoding could not take, then what the classic reader lost.
+std::vector<std::string> Import::loss_lines() const {
+  std::vector<std::string> lines = input_faults_;
+  if (report_.has_losses()) {
+    std::vector<std::string> losses = report_.loss_lines(sample_.last_field_index);
+    lines.insert(lines.end(), losses.begin(), losses.end());
+  }
+  return lines;
+}
+
 void Import::tell_losses() {
-  if (!report_.has_losses()) return;
-  const std::vector<std::string> lines = report_.loss_lines(sample_.last_field_index);
+  const std::vector<std::string> lines = loss_lines();
+  if (lines.empty()) return;
   if (interactive()) {
     show_report(*main_window_, lines);
   } else {
@@ -408,7 +456,7 @@ void Import::tell(const std::string& line) {
   }
 }
 
-// Losses and encoding guesses are told even with --quiet: nothing is changed silently.
+// Losses are told even with --quiet: nothing is changed silently; the encoding guess is a note.
 void Import::finish() {
   bool compress = false;
   if (interactive()) {
@@ -417,10 +465,10 @@ void Import::finish() {
     compress = headless_->compress;
   }
   const delimited::DecodingSource& source = reader_->source();
-  if (options_.csv && source.fell_back()) {
+  if (options_.csv && source.fell_back() && !context_.quiet) {
     tell(file_name_ +
-         " is not UTF-8: its bytes 128-255 were read as code page 437; if that is wrong, "
-         "name its encoding with --encoding=windows-1252 (or latin1).");
+         " is not UTF-8: it was read as Windows-1252; if that is wrong, name its encoding with "
+         "--encoding=cp437 (or latin1).");
   }
   if (const std::uint64_t replaced = source.replaced(); replaced > 0) {
     tell(std::to_string(replaced) + (replaced == 1 ? " character" : " characters") + " of " +

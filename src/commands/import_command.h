@@ -15,8 +15,8 @@
 // can't be written whole (a text too long for its line, a field no mark takes, a control
 // character) is told with its line, and then nothing is written (status 1). The classic reader
 // tells at the end what it dropped or split; with --strict that ends in status 1 with nothing
-// written. Without --encoding the input is UTF-8 while it is valid UTF-8, else code page 437;
-// an import with --csv says so in one line when it read bytes 128-255 as code page 437.
+// written. Without --encoding the input is UTF-8 while it is valid UTF-8, else code page 437
+// (Windows-1252 with --csv, which says so in one note line).
 //
 // Ends the program (program::ProgramExit): 0 after an import, or through the compress
 // callback; 1 when a file can't be opened ("Can't open %s.\n") or written, or headless marks,
@@ -41,7 +41,9 @@ namespace ventax::commands {
 
 // What a headless import is told instead of asking.
 struct HeadlessImport {
-  std::string marks;  // the marks of fields 1, 2, 3 ... separated by commas
+  // The marks of fields 1, 2, 3 ... separated by commas; nothing: with --csv --header, the
+  // names of the header row when they are those --export --csv writes (else the screens ask).
+  std::optional<std::string> marks;
   std::string title;  // as typed on the command line (UTF-8 or code page 437)
   std::string password;
   bool compress = false;
@@ -53,9 +55,12 @@ struct ImportOptions {
   bool csv = false;     // the standard reader instead of the classic one
   bool header = false;  // with csv: the first record names the fields
   char delimiter = ',';
-  std::optional<delimited::Charset> encoding;  // nothing: UTF-8 while valid, else code page 437
-  bool wrap = false;    // with csv: long description text goes on in the next lines
-  bool strict = false;  // classic: any loss ends in status 1 with nothing written
+  // Nothing: UTF-8 while valid, else Windows-1252 with csv and code page 437 without.
+  std::optional<delimited::Charset> encoding;
+  bool wrap = false;  // with csv: long description text goes on in the next lines
+  // Any loss of the classic reader, or place the encoding can't take, ends in status 1 with
+  // nothing written.
+  bool strict = false;
 };
 
 struct ImportContext {
@@ -75,8 +80,8 @@ struct ImportContext {
   bool progress_bar = false;
 };
 
-// The hint for marks that are no codes: on the main window's bottom border, or headless on
-// standard error.
+// The hint for marks the mapping screen refuses, on the main window's bottom border (headless,
+// the refusal names the mark and the rule).
 inline constexpr const char* marks_hint = "Choose N (umber), D (escription), P (rice), or 1-12";
 
 // Imports `file_name` (the name as given). Never returns.

@@ -30,7 +30,12 @@ void ImportReport::note_classic(const delimited::FieldTable& record, std::uint64
   if (dropped) kinds_[dropped_fields].note(line);
   if (record.classic.text_split) kinds_[split_texts].note(line);
   if (record.classic.doubled_marks) kinds_[doubled_marks].note(line);
+  if (record.classic.marks_dropped && !record.classic.doubled_marks) {
+    kinds_[dropped_marks].note(line);
+  }
 }
+
+void ImportReport::note_split_price(std::uint64_t line) { kinds_[split_prices].note(line); }
 
 void ImportReport::note_problem(std::uint64_t line, const std::string& message) {
   ++problem_count_;
@@ -63,6 +68,16 @@ std::vector<std::string> ImportReport::loss_lines(int sample_last_field) const {
   if (doubled.records > 0) {
     lines.push_back(file_name_ + ": doubled quotation marks (\"\") were dropped in " +
                     records_and_lines(doubled.records, doubled.lines));
+  }
+  const Kind& marks = kinds_[dropped_marks];
+  if (marks.records > 0) {
+    lines.push_back(file_name_ + ": quotation marks inside a text were dropped in " +
+                    records_and_lines(marks.records, marks.lines));
+  }
+  const Kind& prices = kinds_[split_prices];
+  if (prices.records > 0) {
+    lines.push_back(file_name_ + ": prices with a comma outside quotation marks were split into " +
+                    "the next field in " + records_and_lines(prices.records, prices.lines));
   }
   if (!lines.empty()) lines.push_back("Try --csv to read " + file_name_ + " as standard CSV.");
   return lines;

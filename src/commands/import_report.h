@@ -23,6 +23,8 @@ class ImportReport {
   // The classic reader's record at `line`; fields past `sample_last_field` that hold text were
   // dropped (the mapping knew only the first record's fields).
   void note_classic(const delimited::FieldTable& record, std::uint64_t line, int sample_last_field);
+  // The classic reader's record at `line` whose price a comma split into the next field.
+  void note_split_price(std::uint64_t line);
   // A record of the standard reader that can't be written whole.
   void note_problem(std::uint64_t line, const std::string& message);
 
@@ -43,7 +45,7 @@ class ImportReport {
     std::vector<std::uint64_t> lines;
     void note(std::uint64_t line);
   };
-  enum { dropped_fields, split_texts, doubled_marks, kind_count };
+  enum { dropped_fields, split_texts, doubled_marks, dropped_marks, split_prices, kind_count };
 
   std::string file_name_;
   std::array<Kind, kind_count> kinds_{};

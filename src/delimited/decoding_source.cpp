@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "text/encodings.h"
 
@@ -10,6 +11,7 @@ namespace ventax::delimited {
 namespace {
 
 constexpr std::size_t smallest_buffer = 16;
+constexpr char32_t byte_order_mark = 0xFEFF;
 
 }  // namespace
 
@@ -41,6 +43,8 @@ bool DecodingSource::rewind() {
   source_ended_ = false;
   seek_failed_ = false;
   replaced_ = 0;
+  faults_.clear();
+  fault_count_ = 0;
   decoded_utf8_ = false;
   needs_restart_ = false;
   if (!source_.seek(encoding_.bom_length)) {
@@ -98,21 +102,110 @@ int DecodingSource::next_utf8_character() {
   if (length != 0 && fill(length)) character = decode_utf8_sequence(&buffer_[next_], length);
   if (!character) {
     if (encoding_.guessed) {
-      // No UTF-8 after all: code page 437 from here, and from the start if that differs.
+      // No UTF-8 after all: the fallback from here, and from the start if that differs.
       fell_back_ = true;
       needs_restart_ = decoded_utf8_;
-      set_charset(Charset::cp437);
-      return buffer_[next_++];
+      set_charset(encoding_.fallback);
+      return next_byte_slow();
     }
-    ++next_;
-    ++replaced_;
+    // One '?' for the sequence: this byte and the continuation bytes that follow it.
+    fill(4);
+    std::size_t taken = 1;
+    while (taken < 4 && next_ + taken < end_ && (buffer_[next_ + taken] & 0xC0) == 0x80) ++taken;
+    note_fault(Fault::Kind::invalid_utf8, taken);
+    next_ += taken;
     return '?';
   }
-  next_ += length;
   decoded_utf8_ = true;
+  if (*character == byte_order_mark) {
+    // Files joined end to end bring their marks along: no character, and left out.
+    note_fault(Fault::Kind::inner_byte_order_mark, length);
+    next_ += length;
+    return next_byte();
+  }
+  next_ += length;
   std::optional<std::uint8_t> kept = cp437_kept_byte(*character);
   if (!kept) ++replaced_;
   return kept.value_or('?');
+}
+
+void DecodingSource::note_fault(Fault::Kind kind, std::size_t length) {
+  const std::uint64_t offset = position();
+  // A look-ahead that goes back reads a place again.
+  if (fault_count_ > 0 && offset <= last_fault_) return;
+  last_fault_ = offset;
+  ++fault_count_;
+  if (faults_.size() < faults_kept) {
+    faults_.push_back(
+        {kind, offset, std::string(buffer_.begin() + next_, buffer_.begin() + next_ + length)});
+  }
+}
+
+std::vector<std::string> DecodingSource::fault_lines(std::string_view file_name) {
+  std::vector<std::string> lines;
+  if (faults_.empty()) return lines;
+  // Each place's line and column, from one more reading of the input.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> places;
+  std::uint64_t line = 1;
+  std::uint64_t column = 1;
+  std::uint64_t offset = 0;
+  std::uint64_t skip_until = encoding_.bom_length;  // bytes that take no column
+  std::vector<std::uint8_t> chunk(buffer_.size());
+  if (source_.seek(0)) {
+    while (places.size() < faults_.size()) {
+      const std::size_t count = source_.read(chunk);
+      if (count == 0) break;
+      for (std::size_t k = 0; k < count && places.size() < faults_.size(); ++k, ++offset) {
+        // A place is one '?' (or nothing, a mark left out), whatever its bytes.
+        if (const Fault& fault = faults_[places.size()]; offset == fault.offset) {
+          places.emplace_back(line, column);
+          if (fault.kind == Fault::Kind::invalid_utf8) ++column;
+          skip_until = offset + fault.bytes.size();
+        }
+        if (offset < skip_until) continue;
+        if (chunk[k] == '\n') {
+          ++line;
+          column = 1;
+        } else if ((chunk[k] & 0xC0) != 0x80) {
+          ++column;
+        }
+      }
+    }
+  }
+  // The reading stands elsewhere now: until rewind() there is nothing more to read.
+  holding_ = false;
+  next_ = end_ = 0;
+  source_ended_ = true;
+  for (std::size_t k = 0; k < faults_.size(); ++k) {
+    const Fault& fault = faults_[k];
+    std::string text(file_name);
+    if (k < places.size()) {
+      text += ':';
+      text += std::to_string(places[k].first);
+      text += ':';
+      text += std::to_string(places[k].second);
+    }
+    if (fault.kind == Fault::Kind::invalid_utf8) {
+      static constexpr char hex[] = "0123456789ABCDEF";
+      text += ": no UTF-8 (bytes";
+      for (char c : fault.bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        text += ' ';
+        text += hex[byte >> 4];
+        text += hex[byte & 15];
+      }
+      text += "), read as '?'";
+    } else {
+      text += ": a byte-order mark past the start of the file, left out";
+    }
+    lines.push_back(std::move(text));
+  }
+  if (fault_count_ > faults_.size()) {
+    const std::uint64_t more = fault_count_ - faults_.size();
+    lines.push_back(std::string(file_name) + ": " + std::to_string(more) +
+                    (more == 1 ? " more such place" : " more such places"));
+  }
+  return lines;
 }
 
 bool DecodingSource::only_line_end_remains() {

@@ -1,13 +1,15 @@
 // The bytes of a delimited file as the readers see them: read through one buffer, from just
 // past the byte-order mark, with characters outside ASCII translated into code page 437 as the
-// InputEncoding says (a guessed UTF-8 falls back to code page 437 at the first byte that is no
-// UTF-8). It can keep the bytes after a point while a reader looks ahead, and go
-// back to them (inside the buffer, or by seeking when they outgrew half of it).
+// InputEncoding says (a guessed UTF-8 falls back to the InputEncoding's fallback charset at the
+// first byte that is no UTF-8). It can keep the bytes after a point while a reader looks ahead, and
+// go back to them (inside the buffer, or by seeking when they outgrew half of it).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "delimited/input_encoding.h"
@@ -69,10 +71,31 @@ class DecodingSource {
 
   // Characters read since the start that had no code page 437 form and became '?'.
   std::uint64_t replaced() const { return replaced_; }
-  // A guessed UTF-8 met a byte that is no UTF-8: from then on the input is code page 437.
+
+  // A place read since the start that the charset could not take as it stands: in UTF-8, a
+  // sequence that is no UTF-8 (a byte that begins none, or whose sequence is cut short,
+  // overlong, a surrogate or past U+10FFFF, with the continuation bytes that follow it), read as
+  // one '?'; and a byte-order mark past the start of the input, left out. Each place counts once,
+  // however often a look-ahead reads it.
+  struct Fault {
+    enum class Kind { invalid_utf8, inner_byte_order_mark };
+    Kind kind;
+    std::uint64_t offset;  // of its first byte in the input
+    std::string bytes;
+  };
+  static constexpr std::size_t faults_kept = 10;
+  // The first faults_kept places, and the count of all.
+  const std::vector<Fault>& faults() const { return faults_; }
+  std::uint64_t fault_count() const { return fault_count_; }
+  // "FILE:LINE:COLUMN: message" for each place kept (lines end at LF, columns count characters),
+  // then the count of the rest; nothing when there is no fault. It reads the input again from
+  // its start to find the lines: rewind() before reading records again.
+  std::vector<std::string> fault_lines(std::string_view file_name);
+  // A guessed UTF-8 met a byte that is no UTF-8: from then on the input is in the fallback
+  // charset.
   bool fell_back() const { return fell_back_; }
   // ... after characters were already translated as UTF-8: the caller should read again from
-  // the start (rewind) to have every byte as code page 437.
+  // the start (rewind) to have every byte in the fallback charset.
   bool needs_restart() const { return needs_restart_; }
   // The charset the bytes are now read in.
   Charset charset() const { return charset_; }
@@ -85,6 +108,7 @@ class DecodingSource {
   int next_utf8_character();
   bool fill(std::size_t wanted);
   void set_charset(Charset charset);
+  void note_fault(Fault::Kind kind, std::size_t length);
 
   files::InputFile& source_;
   InputEncoding encoding_;
@@ -94,6 +118,9 @@ class DecodingSource {
   std::array<std::uint8_t, 256> single_byte_{};
   std::array<bool, 256> single_byte_replaced_{};
   std::uint64_t replaced_ = 0;
+  std::vector<Fault> faults_;
+  std::uint64_t fault_count_ = 0;
+  std::uint64_t last_fault_ = 0;  // offset of the last place counted
   bool decoded_utf8_ = false;
   bool fell_back_ = false;
   bool needs_restart_ = false;

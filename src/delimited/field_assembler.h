@@ -49,6 +49,12 @@ class FieldAssembler {
   // An opening quotation mark: the pending word starts afresh.
   void forget_word() { pending_ = 0; }
   void note_doubled_marks() { table_->classic.doubled_marks = true; }
+  void note_mark_dropped() { table_->classic.marks_dropped = true; }
+  // The current field is bare.
+  void note_bare() {
+    if (field_ < FieldTable::slot_count)
+      table_->classic.bare[static_cast<std::size_t>(field_)] = true;
+  }
   // Applies the text clean-up to the current field.
   void clean_field();
   // Whether the pending word (the text since the field's last blank) cleans to nothing.

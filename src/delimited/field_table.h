@@ -22,9 +22,11 @@ struct FieldTable {
 
   // What the classic reader did to the record that a standard reader would not.
   struct ClassicLosses {
-    bool text_split = false;       // a text over 77 characters went on in the next field
-    bool sixteenth_field = false;  // the sixteenth field held text, which has no slot
-    bool doubled_marks = false;    // doubled quotation marks ("") were dropped
+    bool text_split = false;              // a text over 77 characters went on in the next field
+    bool sixteenth_field = false;         // the sixteenth field held text, which has no slot
+    bool doubled_marks = false;           // doubled quotation marks ("") were dropped
+    bool marks_dropped = false;           // a quotation mark with text after it was dropped
+    std::array<bool, slot_count> bare{};  // the field was bare (not quoted)
   } classic;
 
   // The standard reader: every field of the record, a slot that held more than kept_length

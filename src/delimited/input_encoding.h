@@ -4,9 +4,10 @@
 // become their code page 437 byte 128 to 255, or '?' when the code page has none.
 //
 // Unless the user names the encoding, the input is taken as UTF-8 for as long as it is valid
-// UTF-8; at the first byte that is not, it is code page 437 from its start (the reader then
-// asks its caller to read again when it had already translated characters). So the input is
-// read once, in one pass, unless it mixes the two.
+// UTF-8; at the first byte that is not, it is the fallback charset (code page 437 for the classic
+// reader, Windows-1252 for the standard one) from its start (the reader then asks its caller to
+// read again when it had already translated characters). So the input is read once, in one
+// pass, unless it mixes the two.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +28,10 @@ using Charset = text::Encoding;
 struct InputEncoding {
   std::size_t bom_length = 0;  // 3 when the input starts with a byte-order mark, else 0
   Charset charset = Charset::cp437;
-  // The charset is UTF-8 only as far as the input is valid UTF-8 (no --encoding was given).
+  // The charset is UTF-8 only as far as the input is valid UTF-8 (no --encoding was given);
+  // after that, the input is read in the fallback charset.
   bool guessed = false;
+  Charset fallback = Charset::cp437;
 };
 
 // The charset of an --encoding= value: utf-8, cp437, latin1 or windows-1252, in any case (also
@@ -36,8 +39,9 @@ struct InputEncoding {
 std::optional<Charset> charset_named(std::string_view name);
 
 // Reads the first bytes of the source for a byte-order mark. Without a charset asked for, the
-// input is guessed to be UTF-8. The caller moves back to the start.
-InputEncoding start_input(files::ByteSource& source, std::optional<Charset> asked = std::nullopt);
+// input is guessed to be UTF-8, and else `fallback`. The caller moves back to the start.
+InputEncoding start_input(files::ByteSource& source, std::optional<Charset> asked = std::nullopt,
+                          Charset fallback = Charset::cp437);
 
 // The record reader's names for the codec in text/: the code page 437 byte (128 to 255) of a
 // character outside ASCII, or nothing when the code page has none (the pictures of the control

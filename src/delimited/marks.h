@@ -3,7 +3,8 @@
 // A mark, compared without regard to case after its outer blanks are removed, is one of:
 // "N" (order number), "D" (description title), "P" (price), "1" to "12" (that description
 // line), "X" (field not used), or empty (the next free description line, after the highest line
-// that a mark 1 to 12 assigns). Anything else ("13", "01", "Q") is refused.
+// that a mark 1 to 12 assigns). Anything else ("13", "01", "Q") is refused, and so is a mark
+// other than X or empty on two fields: one of the two fields would be lost.
 #pragma once
 
 #include <array>
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "delimited/field_table.h"
 
 namespace ventax::delimited {
 
@@ -28,19 +31,33 @@ using FieldMap = std::array<std::optional<int>, field_map_size>;
 bool is_mark(std::string_view mark);
 
 // The field map of the marks of fields 0 to last_field_index (at most 14; marks missing from
-// the span count as empty), or nothing when one of those marks is refused. When several fields
-// feed one entry the highest-numbered wins; free fields past description line 12 feed nothing.
+// the span count as empty), or nothing when one of those marks is refused or two of them name
+// the same entry. Free fields past description line 12 feed nothing.
 std::optional<FieldMap> parse_marks(std::span<const std::string> marks, int last_field_index);
 
 // Which of fields 0 to 14 have a place: those that feed an entry of the map and those with a
-// mark of their own (X, or a code that a higher field won). Fields past last_field_index, and
+// mark of their own (X). Fields past last_field_index, and
 // free fields past description line 12, have none.
 std::array<bool, field_map_size> placed_fields(std::span<const std::string> marks,
                                                int last_field_index, const FieldMap& map);
 
 // Splits the value of --marks=LIST: the marks of fields 1, 2, 3 ... separated by commas, fields
-// past the list having empty marks. Nothing when the list holds more than 15 marks or a text
-// that is not a mark code.
+// past the list having empty marks. Nothing when marks_option_problem finds one.
 std::optional<std::vector<std::string>> split_marks_option(std::string_view list);
+
+// Why the value of --marks=LIST would lose fields, naming the mark and the rule, or nothing:
+// an empty list, more than 15 marks, a text that is no mark, a mark other than X or empty on
+// two fields, or an empty mark that would fall past description line 12.
+std::optional<std::string> marks_option_problem(std::string_view list);
+
+// The marks a header row gives when its names are those of the standard CSV export, in any
+// order and case: order_number N, title D, price P, description_1 to description_12 those
+// lines, description (all lines in one field) line 1, catalog X. Otherwise `problem` says
+// why: a name the export does not write, two names for one field, more than 15 fields.
+struct HeaderMarks {
+  std::vector<std::string> marks;  // 15 marks, when the header is known
+  std::string problem;
+};
+HeaderMarks marks_from_header(const FieldTable& names);
 
 }  // namespace ventax::delimited

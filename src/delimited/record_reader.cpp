@@ -82,6 +82,7 @@ RecordReader::Step RecordReader::take_byte(int byte, FieldState& state) {
     }
   } else if (!state.open && !state.bare && byte != '\r' && byte != '\t' && byte != ' ') {
     state.open = state.bare = true;  // the first byte of a bare field
+    fields_.note_bare();
   }
   if (!state.open) return Step::go_on;
   return fields_.store(byte) ? Step::go_on : Step::too_many_fields;
@@ -126,7 +127,13 @@ RecordReader::AfterMark RecordReader::look_past_mark() {
   }
   if (after == AfterMark::dropped) {
     source_.go_back_to(mark);
-    if (doubled) fields_.note_doubled_marks();
+    // Text goes on after the mark, which is lost; a mark at the end of the input closed its
+    // field as far as the text goes.
+    if (doubled) {
+      fields_.note_doubled_marks();
+    } else if (c >= 0) {
+      fields_.note_mark_dropped();
+    }
   }
   source_.release();
   return after;
@@ -159,6 +166,61 @@ ReadResult RecordReader::end_record(bool at_input_end, FieldState state,
   if (state.open && !state.bare) return {ReadStatus::unclosed_quotation, record_line};
   fields_.finish();
   return {ReadStatus::record, record_line};
+}
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t digits_at(std::string_view text, std::size_t from) {
+  std::size_t end = from;
+  while (end < text.size() && is_digit(text[end])) ++end;
+  return end - from;
+}
+
+// A price as people write it up to a thousands separator: a currency sign or two, then 1 to 3
+// digits, or groups of three after a '.' ("1.249").
+bool price_before_separator(std::string_view price) {
+  std::size_t at = 0;
+  while (at < price.size() && at < 3 && !is_digit(price[at]) && price[at] != '.' &&
+         price[at] != ',' && price[at] != ' ' &&
+         !((price[at] | 0x20) >= 'a' && (price[at] | 0x20) <= 'z')) {
+    ++at;
+  }
+  const std::size_t lead = digits_at(price, at);
+  if (lead < 1 || lead > 3) return false;
+  at += lead;
+  while (at < price.size()) {
+    if (price[at] != '.' || digits_at(price, at + 1) != 3) return false;
+    at += 4;
+  }
+  return true;
+}
+
+// What follows the separator: three digits with or without decimals, or two decimals.
+bool price_after_separator(std::string_view rest) {
+  const std::size_t lead = digits_at(rest, 0);
+  if (lead == rest.size()) return lead == 2 || lead == 3;
+  return lead == 3 && rest[3] == '.' && digits_at(rest, 4) == rest.size() - 4;
+}
+
+std::string_view without_blanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+bool price_split_at_comma(const FieldTable& record, const FieldMap& map) {
+  const std::optional<int> price = map[price_entry];
+  if (!price || *price + 1 > std::min(record.last_field_index, FieldTable::slot_count - 1)) {
+    return false;
+  }
+  const auto field = static_cast<std::size_t>(*price);
+  return record.classic.bare[field] && record.classic.bare[field + 1] &&
+         price_before_separator(without_blanks(record.fields[field])) &&
+         price_after_separator(without_blanks(record.fields[field + 1]));
 }
 
 program::ExitStatus exit_status(ReadStatus status) {

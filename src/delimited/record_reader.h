@@ -29,6 +29,7 @@
 #include "delimited/field_assembler.h"
 #include "delimited/field_table.h"
 #include "delimited/input_encoding.h"
+#include "delimited/marks.h"
 #include "files/file_system.h"
 #include "program/program_exit.h"
 
@@ -95,6 +96,12 @@ inline constexpr std::string_view too_many_fields_message =
     program::error_message(program::ExitStatus::too_many_fields);
 inline constexpr std::string_view database_error_message =
     program::error_message(program::ExitStatus::database_error);
+
+// Whether the mapped price of a classic record looks like a number that a comma outside
+// quotation marks split into it and the next field ("1,249.00" read as "1" and "249.00", or
+// "41,50" as "41" and "50"): both fields bare, the price a currency sign or two and 1 to 3
+// digits (or groups "1.249"), the next field three digits with or without decimals, or two.
+bool price_split_at_comma(const FieldTable& record, const FieldMap& map);
 
 // The exit status of an error (9 for too_many_fields, 10 for the others); 0 for record and end.
 program::ExitStatus exit_status(ReadStatus status);

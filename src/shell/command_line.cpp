@@ -329,9 +329,11 @@ std::string output_option(std::string_view value) {
 }
 
 std::optional<commands::HeadlessImport> headless_import(const CommandLine& line) {
-  if (!line.import_marks) return std::nullopt;
+  // With --csv --header the header row may give the marks.
+  const bool header = line.import_options.csv && line.import_options.header;
+  if (!line.import_marks && !header) return std::nullopt;
   commands::HeadlessImport answers = line.import_answers;
-  answers.marks = *line.import_marks;
+  answers.marks = line.import_marks;
   return answers;
 }
 

@@ -76,20 +76,27 @@ TEST(StoredByte, CodePageLettersStayAndTheRestBecomesAQuestionMark) {
 TEST(Utf8ToCp437Source, TranslatesWhateverTheReadSizes) {
   struct Case {
     std::string utf8, cp437;
-    std::uint64_t replaced;
+    std::uint64_t replaced;  // characters without a code page 437 byte
+    std::uint64_t invalid;   // sequences that are no UTF-8, each one '?'
   };
   const Case cases[] = {
-      {"", "", 0},
-      {"\xEF\xBB\xBF", "", 0},
+      {"", "", 0, 0},
+      {"\xEF\xBB\xBF", "", 0, 0},
       {"\xEF\xBB\xBF"
        "Cr\xC3\xA8me | pw\r\n",
-       "Cr\x8Ame | pw\r\n", 0},
-      {"a\xEF\xBB\xBF", "a?", 1},  // a byte-order mark inside the text is a character
-      {"\xE2\x82\xAC 5 \xE2\x94\x82\xF0\x9F\x98\x80\r\n", "? 5 \xB3?\r\n", 2},
-      {"ab\xC3", "ab?", 1},  // cut short at the end
+       "Cr\x8Ame | pw\r\n", 0, 0},
+      {"a\xEF\xBB\xBF", "a?", 1, 0},  // a byte-order mark inside the text is a character
+      {"\xE2\x82\xAC 5 \xE2\x94\x82\xF0\x9F\x98\x80\r\n", "? 5 \xB3?\r\n", 2, 0},
+      {"ab\xC3", "ab?", 0, 1},  // cut short at the end
+      // No UTF-8 (never given to it by the compress command): one '?' per sequence, and a byte
+      // that cuts a character short is kept.
       {"\xFF"
        "b",
-       "?b", 1},  // no UTF-8 (never given to it by the compress command)
+       "?b", 0, 1},
+      {"\xC0\x80|\xED\xA0\x80|\xF4\x90\x80\x80|\xA9\xA9", "?|?|?|?", 0, 4},
+      {"\xC3"
+       "b\xE2\x82\xC3\xA9",
+       "?b?\x82", 0, 2},
   };
   for (const Case& c : cases) {
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(c.utf8.data()), c.utf8.size());
@@ -102,6 +109,7 @@ TEST(Utf8ToCp437Source, TranslatesWhateverTheReadSizes) {
         out.append(buffer.begin(), buffer.begin() + count);
       EXPECT_EQ(out, c.cp437) << c.utf8 << " read by " << read_size;
       EXPECT_EQ(source.replaced(), c.replaced) << c.utf8;
+      EXPECT_EQ(source.invalid(), c.invalid) << c.utf8;
     }
   }
 }

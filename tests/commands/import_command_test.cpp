@@ -68,9 +68,9 @@ TEST(ImportCommand, WritesTheCatalogTextOfEachMapping) {
        "1,T,2,two,three,four\r\n",
        {"--marks=N,D,P,2,,"},
        "\r\n~1   T " + blanks(60) + "2\r\ntwo\r\nthree\r\nfour\r\n"},
-      {"the same mark twice: the later field wins; X drops a field",
+      {"X drops a field",
        "a,b,c,d\r\n",
-       {"--marks=n,n,x,d"},
+       {"--marks=x,n,x,d"},
        "\r\n~b   d " + blanks(60) + "    0.00\r\n"},
       {"a mapped bare price keeps its trailing blank",
        "1,Lamp,12.95 ,x\r\n",
@@ -161,7 +161,9 @@ TEST(ImportCommand, FailuresKeepAnEarlierCatalogTextAndLeaveNoFile) {
        {"--marks=N,Q"},
        1,
        "",
-       "Choose N (umber), D (escription), P (rice), or 1-12\n"},
+       "--marks: 'Q' (field 2) is no mark; each mark is one of N (order number), D (description "
+       "title), P (price), 1-12 (a description line), X (not used) or nothing (the next free "
+       "description line)\n"},
       {"a title of 31 characters",
        "1,a\r\n",
        {"--marks=N", "--title=" + std::string(31, 'T')},
@@ -185,7 +187,22 @@ TEST(ImportCommand, FailuresKeepAnEarlierCatalogTextAndLeaveNoFile) {
        {"--marks=N,D,P,1,2,3,4,5,6,7,8,9,10,11,12,X"},
        1,
        "",
-       "Choose N (umber), D (escription), P (rice), or 1-12\n"},
+       "--marks holds 16 marks, more than the 15 fields a record can have marked\n"},
+      {"a mark on two fields",
+       "1,a\r\n",
+       {"--marks=N,D,P,1,1"},
+       1,
+       "",
+       "--marks: '1' marks fields 4 and 5, so one of them would be lost; N, D, P and each of "
+       "1-12 mark one field\n"},
+      {"an empty list",
+       "1,a\r\n",
+       {"--marks="},
+       1,
+       "",
+       "--marks is empty: give the marks of fields 1, 2, 3 ... separated by commas, each one of "
+       "N (order number), D (description title), P (price), 1-12 (a description line), X (not "
+       "used) or nothing (the next free description line)\n"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -119,7 +119,7 @@ TEST(ImportCsv, ReadsWhatPythonsCsvWriterAndSqliteWrite) {
   }
 }
 
-TEST(ImportCsv, DecidesTheEncodingAndSaysWhenItTookCodePage437) {
+TEST(ImportCsv, DecidesTheEncodingAndSaysWhenItTookWindows1252) {
   struct Case {
     const char* name;
     std::string input;
@@ -128,14 +128,15 @@ TEST(ImportCsv, DecidesTheEncodingAndSaysWhenItTookCodePage437) {
   };
   const Case cases[] = {
       {"UTF-8 with CR LF", "1,Caf\xC3\xA9,2\r\n", heading("1", "Caf\x82", "2"), ""},
-      {"Latin-1 without --encoding: code page 437 and one line about it", "1,Caf\xE9,2\n",
-       heading("1", "Caf\xE9", "2"),
-       "c.csv is not UTF-8: its bytes 128-255 were read as code page 437; if that is wrong, "
-       "name its encoding with --encoding=windows-1252 (or latin1).\n"},
-      {"UTF-8 before a byte that is none: all of it as code page 437",
-       "1,Caf\xC3\xA9,2\n2,\xE9,3\n", heading("1", "Caf\xC3\xA9", "2") + heading("2", "\xE9", "3"),
-       "c.csv is not UTF-8: its bytes 128-255 were read as code page 437; if that is wrong, "
-       "name its encoding with --encoding=windows-1252 (or latin1).\n"},
+      {"Latin-1 without --encoding: Windows-1252 and one line about it", "1,Caf\xE9,2\n",
+       heading("1", "Caf\x82", "2"),
+       "c.csv is not UTF-8: it was read as Windows-1252; if that is wrong, name its encoding "
+       "with --encoding=cp437 (or latin1).\n"},
+      {"UTF-8 before a byte that is none: all of it as Windows-1252", "1,Caf\xC3\xA9,2\n2,\xE9,3\n",
+       heading("1", "Caf??", "2") + heading("2", "\x82", "3"),
+       "c.csv is not UTF-8: it was read as Windows-1252; if that is wrong, name its encoding "
+       "with --encoding=cp437 (or latin1).\n"
+       "2 characters of c.csv had no code page 437 form and became '?'.\n"},
       {"a Ctrl-Z before the last line end", "1,a,2\r\n\x1A\r\n", heading("1", "a", "2"), ""},
       {"a Ctrl-Z after it", "1,a,2\r\n\x1A", heading("1", "a", "2"), ""},
   };

@@ -76,6 +76,98 @@ TEST(DecodingSource, TakesValidUtf8AsUtf8AndAnyOtherInputAsCodePage437) {
   }
 }
 
+TEST(DecodingSource, FallsBackToTheCharsetItIsGivenFromTheStart) {
+  struct Case {
+    std::string input;
+    std::string decoded;
+    std::uint64_t replaced;
+  };
+  const Case cases[] = {
+      {"\x83 \xE9\xBD", "\x9F \x82\xAB", 0},
+      // UTF-8 read before the first byte that is none is read again as Windows-1252.
+      {"Caf\xC3\xA9 \xE9", "Caf?? \x82", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    testing::TrickleInput input(c.input, 3);
+    DecodingSource source(input, start_input(input, std::nullopt, Charset::windows1252), 16);
+    EXPECT_EQ(decode_all(source), c.decoded);
+    EXPECT_TRUE(source.fell_back());
+    EXPECT_EQ(source.charset(), Charset::windows1252);
+    EXPECT_EQ(source.replaced(), c.replaced);
+  }
+}
+
+// What UTF-8 cannot take as it stands: each sequence that is no UTF-8 is one '?' and one
+// place, a byte-order mark past the start is left out; both are told with line and column.
+TEST(DecodingSource, TellsEachPlaceThatIsNoUtf8Once) {
+  struct Case {
+    const char* name;
+    std::optional<Charset> asked;
+    std::string input;
+    std::string decoded;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"an overlong form, a surrogate, beyond U+10FFFF",
+       Charset::utf8,
+       "a\xC0\x80\n\xE0\x80\xAF\xED\xA0\x80|\xF4\x90\x80\x80",
+       "a?\n??|?",
+       {"f:1:2: no UTF-8 (bytes C0 80), read as '?'",
+        "f:2:1: no UTF-8 (bytes E0 80 AF), read as '?'",
+        "f:2:2: no UTF-8 (bytes ED A0 80), read as '?'",
+        "f:2:4: no UTF-8 (bytes F4 90 80 80), read as '?'"}},
+      {"stray bytes, and a sequence cut short keeps the byte after it",
+       Charset::utf8,
+       "Caf\xC3\xA9 \xA9\xA9 \xC3"
+       "A \xE2\x82",
+       "Caf\x82 ? ?A ?",
+       {"f:1:6: no UTF-8 (bytes A9 A9), read as '?'", "f:1:8: no UTF-8 (bytes C3), read as '?'",
+        "f:1:11: no UTF-8 (bytes E2 82), read as '?'"}},
+      {"columns after a byte-order mark at the start",
+       Charset::utf8,
+       "\xEF\xBB\xBF"
+       "a\xFF",
+       "a?",
+       {"f:1:2: no UTF-8 (bytes FF), read as '?'"}},
+      {"byte-order marks of files joined end to end, guessed or asked",
+       std::nullopt,
+       "\xEF\xBB\xBF"
+       "1,a\r\n\xEF\xBB\xBF"
+       "2,b\r\n\xEF\xBB\xBF",
+       "1,a\r\n2,b\r\n",
+       {"f:2:1: a byte-order mark past the start of the file, left out",
+        "f:3:1: a byte-order mark past the start of the file, left out"}},
+      {"many places: the first ten and a count",
+       Charset::utf8,
+       std::string(12, '\xFF'),
+       "????????????",
+       {"f:1:1: no UTF-8 (bytes FF), read as '?'", "f:1:2: no UTF-8 (bytes FF), read as '?'",
+        "f:1:3: no UTF-8 (bytes FF), read as '?'", "f:1:4: no UTF-8 (bytes FF), read as '?'",
+        "f:1:5: no UTF-8 (bytes FF), read as '?'", "f:1:6: no UTF-8 (bytes FF), read as '?'",
+        "f:1:7: no UTF-8 (bytes FF), read as '?'", "f:1:8: no UTF-8 (bytes FF), read as '?'",
+        "f:1:9: no UTF-8 (bytes FF), read as '?'", "f:1:10: no UTF-8 (bytes FF), read as '?'",
+        "f: 2 more such places"}},
+      {"Windows-1252 has no such places",
+       Charset::windows1252,
+       "\xEF\xBB\xBF"
+       "a\xEF\xBB\xBF",
+       "a\x8B\xAF\xA8",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TrickleInput input(c.input, 3);
+    DecodingSource source(input, start_input(input, c.asked), 16);
+    EXPECT_EQ(decode_all(source), c.decoded);
+    EXPECT_EQ(source.replaced(), 0u);
+    EXPECT_EQ(source.fault_lines("f"), c.lines);
+    EXPECT_EQ(source.next_byte(), -1);
+    ASSERT_TRUE(source.rewind());
+    EXPECT_EQ(decode_all(source), c.decoded);
+  }
+}
+
 TEST(DecodingSource, ReadsTheEncodingItIsGiven) {
   struct Case {
     Charset charset;
@@ -92,7 +184,7 @@ TEST(DecodingSource, ReadsTheEncodingItIsGiven) {
        1},
       {Charset::windows1252, "Cr\xE8me \x80 \x9C \x81", "Cr\x8Ame ? ? ?", 3},
       {Charset::cp437, "Cr\x8Ame \xC3\xA9", "Cr\x8Ame \xC3\xA9", 0},
-      {Charset::utf8, "Cr\xC3\xA8me \xE8", "Cr\x8Ame ?", 1},
+      {Charset::utf8, "Cr\xC3\xA8me \xE2\x82\xAC", "Cr\x8Ame ?", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);

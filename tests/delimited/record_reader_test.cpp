@@ -332,15 +332,22 @@ TEST(RecordReader, MarksWhatItDropsOrSplits) {
   struct LossCase {
     const char* name;
     std::string input;
-    bool split, sixteenth, doubled;
+    bool split, sixteenth, doubled, dropped;
   };
   const LossCase cases[] = {
-      {"nothing lost", "1,\"Lamp, brass\",\"\",2\r\n", false, false, false},
-      {"a text over 77 characters", "\"" + repeat("abcdefghi ", 10) + "\"\n", true, false, false},
-      {"a sixteenth field with text", std::string(15, ',') + "p\n", false, true, false},
-      {"an empty sixteenth field", std::string(15, ',') + "\n", false, false, false},
-      {"doubled quotation marks", "\"He said \"\"hi\"\"\",1\n", false, false, true},
-      {"a single mark inside a field is not doubled", "\"5\" Widget\",x\n", false, false, false},
+      {"nothing lost", "1,\"Lamp, brass\",\"\",2\r\n", false, false, false, false},
+      {"nothing lost in a layout with blanks", "\"1\", \"Lamp\", 2, \"Text\", \"\" \r\n", false,
+       false, false, false},
+      {"a closing mark before the end of the input", "\"1\", \"Lamp\" ", false, false, false,
+       false},
+      {"a text over 77 characters", "\"" + repeat("abcdefghi ", 10) + "\"\n", true, false, false,
+       false},
+      {"a sixteenth field with text", std::string(15, ',') + "p\n", false, true, false, false},
+      {"an empty sixteenth field", std::string(15, ',') + "\n", false, false, false, false},
+      {"doubled quotation marks", "\"He said \"\"hi\"\"\",1\n", false, false, true, true},
+      {"single marks inside a quoted field", "\"Makes the \"perfect\" jam.\",x\n", false, false,
+       false, true},
+      {"a mark inside a bare field", "12\" ruler,x\n", false, false, false, true},
   };
   for (const LossCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -351,6 +358,42 @@ TEST(RecordReader, MarksWhatItDropsOrSplits) {
     EXPECT_EQ(table.classic.text_split, c.split);
     EXPECT_EQ(table.classic.sixteenth_field, c.sixteenth);
     EXPECT_EQ(table.classic.doubled_marks, c.doubled);
+    EXPECT_EQ(table.classic.marks_dropped, c.dropped);
+  }
+}
+
+// A price with a thousands separator (or a decimal comma) written without quotation marks
+// comes back as two fields.
+TEST(PriceSplitAtComma, TellsAPriceThatACommaSplit) {
+  struct PriceCase {
+    std::string line;
+    const char* marks;
+    bool split;
+  };
+  const PriceCase cases[] = {
+      {"\"A-1\", \"Lamp\", 1,249.00, \"Tall\"\r\n", "N,D,P,1", true},
+      {"\"A-1\", \"Lamp\", $12,500\r\n", "N,D,P,1", true},
+      {"\"A-1\", \"Lamp\", 1.249,95\r\n", "N,D,P,1", true},
+      {"\"A-1\", \"Lamp\", 41,50, \"Tall\"\r\n", "N,D,P,1", true},
+      {"P,1\r\n", "P,1", false},  // not numbers
+      {"\"A-1\", \"Lamp\", 1249.00, \"Tall\"\r\n", "N,D,P,1", false},
+      {"\"A-1\", \"Lamp\", \"1,249.00\", \"Tall\"\r\n", "N,D,P,1", false},  // quoted
+      {"\"A-1\", \"Lamp\", 1, \"249\"\r\n", "N,D,P,1", false},              // next field quoted
+      {"\"A-1\", \"Lamp\", 1249,5\r\n", "N,D,P,1", false},
+      {"\"A-1\", \"Lamp\", 1,249.00\r\n", "N,D,X,P", false},  // the price is elsewhere
+      {"\"A-1\", \"Lamp\", 1\r\n", "N,D,P", false},           // no field after it
+  };
+  for (const PriceCase& c : cases) {
+    SCOPED_TRACE(c.line + " " + c.marks);
+    ventax::testing::MemoryFile input(c.line);
+    RecordReader reader(input, start_input(input));
+    FieldTable table;
+    ASSERT_EQ(reader.read(table).status, ReadStatus::record);
+    std::optional<std::vector<std::string>> marks = split_marks_option(c.marks);
+    ASSERT_TRUE(marks);
+    std::optional<FieldMap> map = parse_marks(*marks, table.last_field_index);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(price_split_at_comma(table, *map), c.split);
   }
 }
 
