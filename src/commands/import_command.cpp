@@ -4,12 +4,13 @@
 #include <ostream>
 #include <vector>
 
+#include "catalog/catalog_writer.h"
 #include "catalog/source_text.h"
 #include "commands/import_report.h"
 #include "commands/import_screens.h"
 #include "commands/progress_bar.h"
-#include "delimited/catalog_writer.h"
 #include "delimited/input_encoding.h"
+#include "delimited/item_mapping.h"
 #include "delimited/marks.h"
 #include "delimited/record_reader.h"
 #include "delimited/standard_reader.h"
@@ -197,8 +198,7 @@ void Import::start_output() {
 std::string Import::title_line() {
   std::string line;
   if (headless_) {
-    delimited::append_title_line(line, typed_text(headless_->title),
-                                 typed_text(headless_->password));
+    catalog::append_title_line(line, typed_text(headless_->title), typed_text(headless_->password));
     return line;
   }
   TitleAnswer answer;
@@ -210,7 +210,7 @@ std::string Import::title_line() {
         std::string(failure.what()) +
         "; to import without one, give the marks: ventax -i FILE --marks=LIST");
   }
-  delimited::append_title_line(line, answer.title, answer.password);
+  catalog::append_title_line(line, answer.title, answer.password);
   return line;
 }
 

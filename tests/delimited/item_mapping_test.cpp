@@ -1,4 +1,4 @@
-#include "delimited/catalog_writer.h"
+#include "delimited/item_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -146,26 +146,6 @@ TEST(AppendWholeItem, KeepsEmptyLinesBetweenTextsOnly) {
                               map_of({"N", "D", "P", "1", "2"}, 4), 1, std::nullopt, false),
             "");
   EXPECT_EQ(out, "~1   Lamp " + blanks(57) + "2.00\r\n");
-}
-
-TEST(AppendTitleLine, JoinsTitleAndPasswordAndCleansTheLine) {
-  struct Case {
-    const char* title;
-    const char* password;
-    const char* line;
-  };
-  const Case cases[] = {
-      {"Lamps", "", "Lamps\r\n"},
-      {"  Brass Lamps  ", " lumen ", "Brass Lamps | lumen\r\n"},
-      {"", "lumen", "| lumen\r\n"},
-      {"Lamps", "   ", "Lamps\r\n"},
-      {"", "", "\r\n"},
-  };
-  for (const Case& c : cases) {
-    std::string out;
-    append_title_line(out, c.title, c.password);
-    EXPECT_EQ(out, c.line) << "'" << c.title << "' '" << c.password << "'";
-  }
 }
 
 }  // namespace
