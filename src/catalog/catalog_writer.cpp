@@ -48,6 +48,24 @@ void append_description_line(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
+bool holds_blank(std::string_view word) { return word.find(text::blank) != std::string_view::npos; }
+
+std::string as_one_word(std::string_view word) {
+  std::string kept(word);
+  for (char& c : kept) {
+    if (c == text::blank) c = no_break_space;
+  }
+  return kept;
+}
+
+bool begins_item(std::string_view line) { return !line.empty() && line.front() == '~'; }
+
+std::string as_description_line(std::string_view line) {
+  std::string kept(line);
+  if (begins_item(line)) kept.insert(0, 1, text::blank);
+  return kept;
+}
+
 std::string format_price(float price) {
   char text[64];
   int length = std::snprintf(text, sizeof text, "%8.2f", static_cast<double>(price));

@@ -44,6 +44,19 @@ void append_heading_line(std::string& out, const HeadingTexts& heading);
 // Appends one description line and its CR LF.
 void append_description_line(std::string& out, std::string_view line);
 
+// What a reader would not get back as written, and how it is kept instead:
+// - A heading line's order number ends at its first blank and its price starts after its last
+//   one, so a blank inside either would move text into the description title. Such a text is
+//   kept as one word: each blank becomes the no-break space (code page 437 byte 255), which
+//   looks the same on a screen. Outer blanks are the heading's own spacing and are not counted.
+// - A description line starting with the item mark '~' would begin a new item. It is kept with
+//   one blank before it.
+inline constexpr char no_break_space = '\xFF';
+bool holds_blank(std::string_view word);
+std::string as_one_word(std::string_view word);
+bool begins_item(std::string_view line);
+std::string as_description_line(std::string_view line);
+
 // A typed price as the heading line and the screen show it: "%8.2f" ("   12.50").
 std::string format_price(float price);
 

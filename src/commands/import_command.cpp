@@ -296,7 +296,10 @@ void Import::write_item(const delimited::FieldTable& record, const delimited::Re
   item.clear();
   if (!options_.csv) {
     report_.note_classic(record, result.line, sample_.last_field_index);
-    delimited::append_item(item, record, map_, item_number, typed_price);
+    for (const std::string& change :
+         delimited::append_item(item, record, map_, item_number, typed_price)) {
+      report_.note_change(result.line, change);
+    }
     output_->write_text(item);
     return;
   }
@@ -313,12 +316,13 @@ void Import::write_item(const delimited::FieldTable& record, const delimited::Re
     report_.note_problem(result.line, "a field past the 15th holds text");
     return;
   }
-  std::string problem =
+  const delimited::WholeItem whole =
       delimited::append_whole_item(item, record, map_, item_number, typed_price, options_.wrap);
-  if (!problem.empty()) {
-    report_.note_problem(result.line, problem);
+  if (!whole.problem.empty()) {
+    report_.note_problem(result.line, whole.problem);
     return;
   }
+  for (const std::string& change : whole.changes) report_.note_change(result.line, change);
   if (!report_.has_problems()) output_->write_text(item);
 }
 

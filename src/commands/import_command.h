@@ -14,9 +14,12 @@
 // With --csv the file is read as standard CSV (delimited/standard_reader.h): a record that
 // can't be written whole (a text too long for its line, a field no mark takes, a control
 // character) is told with its line, and then nothing is written (status 1). The classic reader
-// tells at the end what it dropped or split; with --strict that ends in status 1 with nothing
-// written. Without --encoding the input is UTF-8 while it is valid UTF-8, else code page 437;
-// an import with --csv says so in one line when it read bytes 128-255 as code page 437.
+// tells at the end what it dropped or split. Both tell each text written in another form so
+// that a catalog reader takes it back whole (delimited/item_mapping.h: an item mark starting a
+// description line, a blank inside an order number or price). With --strict any such report
+// ends in status 1 with nothing written. Without --encoding the input is UTF-8 while it is valid
+// UTF-8, else code page 437; an import with --csv says so in one line when it read bytes 128-255 as
+// code page 437.
 //
 // Ends the program (program::ProgramExit): 0 after an import, or through the compress
 // callback; 1 when a file can't be opened ("Can't open %s.\n") or written, or headless marks,

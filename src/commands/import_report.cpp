@@ -39,7 +39,15 @@ void ImportReport::note_problem(std::uint64_t line, const std::string& message) 
   }
 }
 
+void ImportReport::note_change(std::uint64_t line, const std::string& message) {
+  ++change_count_;
+  if (changes_.size() < problems_named) {
+    changes_.push_back(file_name_ + ":" + std::to_string(line) + ": " + message);
+  }
+}
+
 bool ImportReport::has_losses() const {
+  if (change_count_ > 0) return true;
   for (const Kind& kind : kinds_) {
     if (kind.records > 0) return true;
   }
@@ -47,7 +55,14 @@ bool ImportReport::has_losses() const {
 }
 
 std::vector<std::string> ImportReport::loss_lines(int sample_last_field) const {
-  std::vector<std::string> lines;
+  std::vector<std::string> lines = changes_;
+  if (change_count_ > changes_.size()) {
+    const std::uint64_t more = change_count_ - changes_.size();
+    lines.push_back(file_name_ + ": " + std::to_string(more) +
+                    (more == 1 ? " more text was" : " more texts were") +
+                    " written otherwise than it stands");
+  }
+  const std::size_t classic_start = lines.size();
   const Kind& dropped = kinds_[dropped_fields];
   if (dropped.records > 0) {
     lines.push_back(file_name_ + ": fields past the first record's " +
@@ -64,7 +79,8 @@ std::vector<std::string> ImportReport::loss_lines(int sample_last_field) const {
     lines.push_back(file_name_ + ": doubled quotation marks (\"\") were dropped in " +
                     records_and_lines(doubled.records, doubled.lines));
   }
-  if (!lines.empty()) lines.push_back("Try --csv to read " + file_name_ + " as standard CSV.");
+  if (lines.size() > classic_start)
+    lines.push_back("Try --csv to read " + file_name_ + " as standard CSV.");
   return lines;
 }
 
@@ -82,6 +98,8 @@ void ImportReport::clear() {
   kinds_ = {};
   problems_.clear();
   problem_count_ = 0;
+  changes_.clear();
+  change_count_ = 0;
 }
 
 }  // namespace ventax::commands
