@@ -15,6 +15,7 @@
 #include "delimited/record_reader.h"
 #include "delimited/standard_reader.h"
 #include "files/file_system.h"
+#include "files/find_file.h"
 #include "program/program_exit.h"
 #include "screen/terminal.h"
 #include "text/cp437.h"
@@ -182,6 +183,16 @@ void Import::open_files() {
     program::end_program(program::ExitStatus::failure);
   }
   input_ = std::move(input.file);
+  if (context_.replace_only_with_force) {
+    if (std::optional<std::string> existing =
+            files::existing_name_ignore_case(context_.file_system, output_name_)) {
+      if (!options_.force) {
+        context_.errors << output_name_ << " exists; add --force to replace it\n";
+        program::end_program(program::ExitStatus::failure);
+      }
+      output_name_ = *existing;
+    }
+  }
   start_output();
 }
 

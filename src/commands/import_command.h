@@ -58,7 +58,8 @@ struct ImportOptions {
   char delimiter = ',';
   std::optional<delimited::Charset> encoding;  // nothing: UTF-8 while valid, else code page 437
   bool wrap = false;    // with csv: long description text goes on in the next lines
-  bool strict = false;  // classic: any loss ends in status 1 with nothing written
+  bool strict = false;  // any loss ends in status 1 with nothing written
+  bool force = false;   // --import: replace an existing catalog text
 };
 
 struct ImportContext {
@@ -76,6 +77,11 @@ struct ImportContext {
   // --import: a headless run shows a progress bar on standard error while it reads the records,
   // when that is a terminal and not quiet.
   bool progress_bar = false;
+  // --import: an existing catalog text of the output's name, compared without regard to case,
+  // is replaced only with ImportOptions::force ("NAME.txt exists; add --force to replace it" on
+  // standard error, status 1, nothing written); with force that file is the one replaced. -i and
+  // the menu replace NAME.txt as they always did.
+  bool replace_only_with_force = false;
 };
 
 // The hint for marks that are no codes: on the main window's bottom border, or headless on
