@@ -13,6 +13,7 @@
 #include "delimited/item_mapping.h"
 #include "delimited/marks.h"
 #include "delimited/record_reader.h"
+#include "delimited/standard_form_signs.h"
 #include "delimited/standard_reader.h"
 #include "files/file_system.h"
 #include "files/find_file.h"
@@ -87,6 +88,7 @@ class Import {
 
  private:
   void open_files();
+  delimited::StandardFormSigns standard_form_signs();
   void start_output();
   std::string title_line();
   void read_sample();
@@ -107,7 +109,7 @@ class Import {
   const ImportContext& context_;
   const std::string& file_name_;
   const std::optional<HeadlessImport>& headless_;
-  const ImportOptions& options_;
+  ImportOptions options_;  // the menu's import may turn to the standard reader
   std::string output_name_;
   std::string title_;
   std::unique_ptr<files::InputFile> input_;
@@ -137,16 +139,21 @@ void Import::run() {
     }
   }
   open_files();
+  const delimited::StandardFormSigns signs = standard_form_signs();
   const delimited::InputEncoding encoding = delimited::start_input(*input_, options_.encoding);
   if (input_->error() != 0) reader_failed({delimited::ReadStatus::input_failed, 0});
+
+  title_ = title_line();
+  if (signs.any() && ask_standard_form(context_.display, context_.attr, signs.described())) {
+    options_.csv = true;
+    options_.header = signs.header_row;
+  }
   if (options_.csv) {
     reader_ = std::make_unique<RecordsOf<delimited::StandardReader>>(*input_, encoding,
                                                                      options_.delimiter);
   } else {
     reader_ = std::make_unique<RecordsOf<delimited::RecordReader>>(*input_, encoding);
   }
-
-  title_ = title_line();
   output_->write_text(title_);
   read_sample();
   map_fields();
@@ -194,6 +201,22 @@ void Import::open_files() {
     }
   }
   start_output();
+}
+
+// The signs of standard CSV in the input's first bytes, when the menu's import may offer it;
+// the input is back at its start afterwards.
+delimited::StandardFormSigns Import::standard_form_signs() {
+  if (!context_.offer_standard_form || options_.csv || !interactive()) return {};
+  std::array<std::uint8_t, 4096> head{};
+  std::size_t length = 0;
+  while (length < head.size()) {
+    const std::size_t got = input_->read(std::span(head).subspan(length));
+    if (got == 0) break;
+    length += got;
+  }
+  if (!input_->seek(0)) reader_failed({delimited::ReadStatus::input_failed, 0});
+  return delimited::standard_form_signs(
+      std::string_view(reinterpret_cast<const char*>(head.data()), length));
 }
 
 void Import::start_output() {

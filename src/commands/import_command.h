@@ -82,6 +82,10 @@ struct ImportContext {
   // standard error, status 1, nothing written); with force that file is the one replaced. -i and
   // the menu replace NAME.txt as they always did.
   bool replace_only_with_force = false;
+  // The menu's import: a file with signs of standard CSV (a header row, doubled quotation
+  // marks, quoted line breaks) brings, after the title window, the offer to read it as
+  // standard CSV, with the header row's names on the mapping screen.
+  bool offer_standard_form = false;
 };
 
 // The hint for marks that are no codes: on the main window's bottom border, or headless on

@@ -26,6 +26,13 @@ constexpr std::string_view leave_all_question = "Leave ALL prices at 0.00? [Yes]
 
 int length(std::string_view text) { return static_cast<int>(text.size()); }
 
+// A field's text on one row: a line break of a standard CSV field shows as a blank.
+std::string one_row(std::string_view text) {
+  std::string row(text);
+  std::replace(row.begin(), row.end(), '\n', ' ');
+  return row;
+}
+
 // Writes the texts of the mapping screen for the sample record.
 void draw_mapping_screen(screen::Window& window, const delimited::FieldTable& sample,
                          const delimited::FieldTable* names) {
@@ -38,10 +45,10 @@ void draw_mapping_screen(screen::Window& window, const delimited::FieldTable& sa
     window.write(field + 3, 4, label);
     const std::size_t slot = static_cast<std::size_t>(field);
     if (names) {
-      window.write(field + 3, 9, names->fields[slot].substr(0, name_width));
-      window.write(field + 3, 9 + name_width + 2, sample.fields[slot]);
+      window.write(field + 3, 9, one_row(names->fields[slot]).substr(0, name_width));
+      window.write(field + 3, 9 + name_width + 2, one_row(sample.fields[slot]));
     } else {
-      window.write(field + 3, 9, sample.fields[slot]);
+      window.write(field + 3, 9, one_row(sample.fields[slot]));
     }
     window.write(field + 3, 1, std::string(2, static_cast<char>(screen::field_fill)));
   }
@@ -236,6 +243,19 @@ std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr a
   }
   shadowed->close();
   return price;
+}
+
+bool ask_standard_form(screen::Display& display, screen::Attr attr, std::string_view signs) {
+  std::optional<screen::ShadowedWindow> shadowed = screen::open_with_shadow(
+      display,
+      {.row = 10, .col = 6, .width = 66, .height = 3, .text_attr = attr, .border_attr = attr});
+  if (!shadowed) program::error_exit(program::ExitStatus::out_of_memory);
+  shadowed->window.write(0, 1, "This file looks like standard CSV:");
+  shadowed->window.write(1, 1, signs);
+  shadowed->window.write(2, 1, "Read it as standard CSV?  [Yes]");
+  const bool yes = ask_yes_no(display) == 1;
+  shadowed->close();
+  return yes;
 }
 
 bool ask_compress(screen::Display& display, screen::Attr attr) {

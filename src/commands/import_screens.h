@@ -94,6 +94,12 @@ struct PriceQuestion {
   std::optional<float> ask(screen::Display& display, screen::Attr attr, int item_row);
 };
 
+// The offer to read a file with signs of standard CSV as such: "This file looks like standard
+// CSV:", the signs (StandardFormSigns::described) and "Read it as standard CSV?  [Yes]" in a
+// shadowed window at row 10, column 6 (inside 66 x 3); true only for yes (Enter, y). Error
+// exit 11 when the window can't open.
+bool ask_standard_form(screen::Display& display, screen::Attr attr, std::string_view signs);
+
 // "Compress this file?  [Yes]" in a shadowed window; true only for yes (Enter, y).
 bool ask_compress(screen::Display& display, screen::Attr attr);
 
