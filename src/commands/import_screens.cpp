@@ -204,6 +204,31 @@ void show_report(screen::Window& main_window, const std::vector<std::string>& li
   main_window.display()->read_key();
 }
 
+std::optional<double> read_plain_price(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0.0;
+  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  const std::size_t point = text.find_first_of(".,");
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  auto digits = [](std::string_view part) {
+    return std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(whole) || !digits(fraction) || fraction.size() > 2 ||
+      (whole.empty() && fraction.empty()) || whole.size() > 9) {
+    return std::nullopt;
+  }
+  double amount = 0;
+  for (const char c : whole) amount = amount * 10 + (c - '0');
+  double scale = 0.1;
+  for (const char c : fraction) {
+    amount += (c - '0') * scale;
+    scale /= 10;
+  }
+  return amount;
+}
+
 std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr attr, int item_row) {
   std::optional<screen::ShadowedWindow> shadowed =
       screen::open_with_shadow(display, {.row = item_row < 11 ? 15 : 3,
@@ -218,17 +243,16 @@ std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr a
   std::optional<float> price;
   if (ask_yes_no(display) != 0) {
     window.write(0, length(price_question), "Yes");
-    screen::NumberField entry{.row = 1,
-                              .col = 0,
-                              .prompt = "Price for this item: ",
-                              .width = 8,
-                              .decimals = 2,
-                              .low = 0,
-                              .high = 99999,
-                              .attr = attr,
-                              .value = last_typed};
-    if (screen::edit_field(window, entry) != screen::keys::esc) {
-      last_typed = static_cast<float>(entry.value);
+    screen::TextField entry{
+        .row = 1, .col = 0, .prompt = "Price for this item: ", .width = 12, .attr = attr};
+    for (;;) {
+      if (screen::edit_field(window, entry) == screen::keys::esc) break;
+      const std::optional<double> read = read_price(entry.text);
+      if (read && *read >= 0 && *read <= highest_typed_price) {
+        last_typed = static_cast<float>(*read);
+        break;
+      }
+      window.set_bottom_text(price_hint);
     }
     price = last_typed;
   } else {
