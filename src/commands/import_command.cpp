@@ -177,8 +177,14 @@ void Import::open_files() {
   output_name_ = file_name_;
   text::strip_extension(output_name_);
   output_name_ += ".txt";
+  // --import replaces an existing text of the name in any case, under its own spelling.
+  std::optional<std::string> existing;
+  if (context_.replace_only_with_force) {
+    existing = files::existing_name_ignore_case(context_.file_system, output_name_);
+  }
   // The catalog text would take the input's place: the delimited data would be lost.
-  if (context_.file_system.same_name(file_name_, output_name_)) {
+  if (context_.file_system.same_name(file_name_, output_name_) ||
+      (existing && context_.file_system.same_name(file_name_, *existing))) {
     context_.console << "Can't import " << file_name_ << " into itself: its catalog text is "
                      << output_name_ << ". Rename it (to a name ending in .csv, say) and import "
                      << "that.\n";
@@ -190,15 +196,12 @@ void Import::open_files() {
     program::end_program(program::ExitStatus::failure);
   }
   input_ = std::move(input.file);
-  if (context_.replace_only_with_force) {
-    if (std::optional<std::string> existing =
-            files::existing_name_ignore_case(context_.file_system, output_name_)) {
-      if (!options_.force) {
-        context_.errors << output_name_ << " exists; add --force to replace it\n";
-        program::end_program(program::ExitStatus::failure);
-      }
-      output_name_ = *existing;
+  if (existing) {
+    if (!options_.force) {
+      context_.errors << output_name_ << " exists; add --force to replace it\n";
+      program::end_program(program::ExitStatus::failure);
     }
+    output_name_ = *existing;
   }
   start_output();
 }

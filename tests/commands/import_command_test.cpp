@@ -299,6 +299,18 @@ TEST(ImportCommand, TheLongFormReplacesAnExistingTextOnlyWithForce) {
     EXPECT_EQ(dir.names(), c.names);
     EXPECT_EQ(dir.read(c.existing), c.text);
   }
+
+  // The text's name in another case may be the input itself: --force never replaces it.
+  ImportDir dir;
+  dir.write("GOURMET.Txt", "1,Lamp,2.00\r\n");
+  RunResult itself = run_ventax({"--import", "GOURMET.Txt", "--marks=N,D,P", "--force"},
+                                RunOptions{.directory = dir.path()});
+  EXPECT_EQ(itself.status, 1);
+  EXPECT_EQ(itself.err,
+            "Can't import GOURMET.Txt into itself: its catalog text is GOURMET.txt. Rename it (to "
+            "a name ending in .csv, say) and import that.\n");
+  EXPECT_EQ(dir.read("GOURMET.Txt"), "1,Lamp,2.00\r\n");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOURMET.Txt", "ventrel.ini"}));
 }
 
 TEST(ImportCommand, FilesThatCannotBeOpened) {
