@@ -140,19 +140,22 @@ int ItemEcho::next_row() {
 
 void ItemEcho::show_heading(const delimited::FieldTable& record, const delimited::FieldMap& map) {
   if (map[delimited::order_number_entry]) {
-    window_.write(row_, 0,
-                  record.fields[static_cast<std::size_t>(*map[delimited::order_number_entry])]);
+    window_.write(
+        row_, 0,
+        one_row(record.fields[static_cast<std::size_t>(*map[delimited::order_number_entry])]));
   }
   if (map[delimited::description_entry]) {
-    window_.write(row_, 10,
-                  record.fields[static_cast<std::size_t>(*map[delimited::description_entry])]);
+    window_.write(
+        row_, 10,
+        one_row(record.fields[static_cast<std::size_t>(*map[delimited::description_entry])]));
   }
 }
 
 void ItemEcho::show_price(const delimited::FieldTable& record, const delimited::FieldMap& map,
                           std::optional<float> typed_price) {
   if (map[delimited::price_entry]) {
-    window_.write(row_, 68, record.fields[static_cast<std::size_t>(*map[delimited::price_entry])]);
+    window_.write(row_, 68,
+                  one_row(record.fields[static_cast<std::size_t>(*map[delimited::price_entry])]));
   } else if (typed_price) {
     // The line end moves the cursor down, scrolling the window on its last row.
     window_.move_cursor(row_, 68);

@@ -369,7 +369,7 @@ TEST(ImportTerminal, RunsFromTheMenuAfterThePicker) {
 TEST(ImportTerminal, TheMenuOffersToReadAStandardCsvFileAsSuch) {
   Scratch dir;
   dir.write("shop.csv",
-            "Number,Name,Price,Notes\r\nA-1,\"Lamp, brass\",2.00,\"Tall\r\n\"\"green\"\"\"\r\n");
+            "Number,Name,Price,Notes\r\nA-1,\"Lamp,\r\nbrass\",2.00,\"Tall\r\n\"\"green\"\"\"\r\n");
   auto session = PtySession::run_program({VENTAX_BINARY}, {.cwd = dir.path()});
   ASSERT_TRUE(wait_for_picture(*session, "Leave"));
   session->send("i\r");
@@ -387,6 +387,8 @@ TEST(ImportTerminal, TheMenuOffersToReadAStandardCsvFileAsSuch) {
   EXPECT_EQ(cells(*session, 7, 5, 40), "F 4: Notes                 Tall \"green\" ");
   session->send("N\rD\rP\r1\r\r");
   ASSERT_TRUE(wait_for_picture(*session, "[ --Press Any Key -- ]")) << session->screen_text();
+  // In the title a line break is a blank, on the screen as in the text.
+  EXPECT_EQ(cells(*session, 1, 1, 22), "A-1       Lamp, brass ");
   session->send(" n");
   EXPECT_EQ(session->wait_exit(), 0);
   EXPECT_EQ(dir.read("shop.txt"), "Lamps\r\n~A-1   Lamp, brass " + std::string(48, ' ') +
