@@ -216,6 +216,22 @@ TEST(ImportCsv, RefusesRecordsThatCannotBeWrittenWholeAndWritesNothing) {
   }
 }
 
+// A description field's line breaks give description lines again (whatever line end the file
+// uses), each keeping its leading blanks; --wrap wraps only the line that is too long.
+TEST(ImportCsv, LineBreaksInADescriptionFieldAreDescriptionLines) {
+  const std::string words = "brass lamp with a green glass shade and a long cord of braided linen";
+  ImportDir dir;
+  dir.write("d.csv",
+            "1,Lamp,2.00,\"first\r\n  Tin-lined.  \n\n" + words + " " + words + "\",next\n");
+  RunResult result = import_file(dir, "d.csv", {"--csv", "--marks=N,D,P,1,2", "--wrap"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(dir.read("d.txt"), "\r\n" + heading("1", "Lamp", "2.00") +
+                                   "first\r\n  Tin-lined.\r\n\r\n" + words +
+                                   " brass lamp\r\nwith a green glass shade and a long cord of "
+                                   "braided linen\r\nnext\r\n");
+}
+
 // What a catalog reader would take otherwise (an item mark at the start of a line, a blank
 // inside an order number or price) is written in a form it reads back, named with its line,
 // and refused with --strict; both readers.
