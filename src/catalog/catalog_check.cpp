@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_writer.h"
 #include "catalog/source_encoding.h"
 #include "catalog/source_text.h"
 #include "files/byte_reader.h"
@@ -167,11 +168,29 @@ class Checker {
     } else if (parts.price.empty()) {
       problem(line.size(), "heading line has no price");
     }
+    check_placed_price(line, parts.price);
     check_field(parts.order_number, start);
     if (first_blank != std::string_view::npos) {
       check_field(parts.description_title, line.find(parts.description_title, start + first_blank));
       check_field(parts.price, line.rfind(text::blank) + 1);
     }
+  }
+
+  // The import pads a heading line with blanks up to the price column and writes the price
+  // there. Text placed so that holds a blank was a price the heading rules cut to its last word
+  // ("call us" is read as "us"). A blank inside an order number leaves no such trace: the line
+  // is a valid heading with a shorter order number and a longer title.
+  void check_placed_price(std::string_view line, std::string_view price) {
+    if (price.empty() || line.size() <= price_column || line[price_column] == text::blank ||
+        line[price_column - 1] != text::blank || line[price_column - 2] != text::blank) {
+      return;
+    }
+    std::string_view placed = line.substr(price_column);
+    placed = placed.substr(0, placed.find_last_not_of(text::blank) + 1);
+    if (placed.find(text::blank) == std::string_view::npos) return;
+    problem(price_column + 1, "text at the price column holds a blank: only \"" +
+                                  std::string(price) + "\" of \"" + std::string(placed) +
+                                  "\" is read as the price");
   }
 
   // A field as the export writes it and the import reads it back; `at` is where it starts in

@@ -5,10 +5,11 @@
 // catalog over 796 lines, with the same exemptions for order forms, the main program's own
 // texts and the manual), and what would go wrong later: a line over 79 characters after tab
 // expansion, a second line that is no heading line (the catalog would export no items), a
-// heading line without a blank or without a price, control bytes other than tab, CR and LF, a
-// password longer than the 20 characters export lets the user type, and text that an export
-// and import round trip would not give back (a quotation mark followed by a comma, a field over
-// 77 characters).
+// heading line without a blank or without a price, a price with a blank in it where the import
+// places prices (after blanks, at the price column: only its last word is read), control bytes
+// other than tab, CR and LF, a password longer than the 20 characters export lets the user type,
+// and text that an export and import round trip would not give back (a quotation mark followed by a
+// comma, a field over 77 characters).
 #pragma once
 
 #include <cstdint>

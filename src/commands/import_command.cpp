@@ -4,16 +4,19 @@
 #include <ostream>
 #include <vector>
 
+#include "catalog/catalog_writer.h"
 #include "catalog/source_text.h"
 #include "commands/import_report.h"
 #include "commands/import_screens.h"
 #include "commands/progress_bar.h"
-#include "delimited/catalog_writer.h"
 #include "delimited/input_encoding.h"
+#include "delimited/item_mapping.h"
 #include "delimited/marks.h"
 #include "delimited/record_reader.h"
+#include "delimited/standard_form_signs.h"
 #include "delimited/standard_reader.h"
 #include "files/file_system.h"
+#include "files/find_file.h"
 #include "program/program_exit.h"
 #include "screen/terminal.h"
 #include "text/cp437.h"
@@ -85,6 +88,7 @@ class Import {
 
  private:
   void open_files();
+  delimited::StandardFormSigns standard_form_signs();
   void start_output();
   std::string title_line();
   void read_sample();
@@ -109,7 +113,7 @@ class Import {
   std::optional<HeadlessImport> headless_;
   std::string header_problem_;  // why the header row gave no marks
   int last_marked_field_ = 0;
-  const ImportOptions& options_;
+  ImportOptions options_;  // the menu's import may turn to the standard reader
   std::string output_name_;
   std::string title_;
   std::unique_ptr<files::InputFile> input_;
@@ -142,6 +146,17 @@ void Import::run() {
     }
   }
   open_files();
+  const delimited::StandardFormSigns signs = standard_form_signs();
+  // Without marks, the header row may give them; the first records are read before the title
+  // window only then.
+  const bool marks_from_header = headless_ && !headless_->marks;
+  if (!marks_from_header) {
+    title_ = title_line();
+    if (signs.any() && ask_standard_form(context_.display, context_.attr, signs.described())) {
+      options_.csv = true;
+      options_.header = signs.header_row;
+    }
+  }
   // Spreadsheets that do not write UTF-8 mostly write Windows-1252; the classic form is code
   // page 437 as the catalog texts are.
   const delimited::InputEncoding encoding = delimited::start_input(
@@ -155,11 +170,10 @@ void Import::run() {
     reader_ = std::make_unique<RecordsOf<delimited::RecordReader>>(*input_, encoding);
   }
 
-  // Without marks, the header row may give them; the first records are read before the title
-  // window only then.
-  const bool marks_from_header = headless_ && !headless_->marks;
-  if (marks_from_header) take_marks_from_header();
-  title_ = title_line();
+  if (marks_from_header) {
+    take_marks_from_header();
+    title_ = title_line();
+  }
   output_->write_text(title_);
   if (!marks_from_header) read_sample();
   map_fields();
@@ -184,8 +198,14 @@ void Import::open_files() {
   output_name_ = file_name_;
   text::strip_extension(output_name_);
   output_name_ += ".txt";
+  // --import replaces an existing text of the name in any case, under its own spelling.
+  std::optional<std::string> existing;
+  if (context_.replace_only_with_force) {
+    existing = files::existing_name_ignore_case(context_.file_system, output_name_);
+  }
   // The catalog text would take the input's place: the delimited data would be lost.
-  if (context_.file_system.same_name(file_name_, output_name_)) {
+  if (context_.file_system.same_name(file_name_, output_name_) ||
+      (existing && context_.file_system.same_name(file_name_, *existing))) {
     context_.console << "Can't import " << file_name_ << " into itself: its catalog text is "
                      << output_name_ << ". Rename it (to a name ending in .csv, say) and import "
                      << "that.\n";
@@ -197,7 +217,30 @@ void Import::open_files() {
     program::end_program(program::ExitStatus::failure);
   }
   input_ = std::move(input.file);
+  if (existing) {
+    if (!options_.force) {
+      context_.errors << output_name_ << " exists; add --force to replace it\n";
+      program::end_program(program::ExitStatus::failure);
+    }
+    output_name_ = *existing;
+  }
   start_output();
+}
+
+// The signs of standard CSV in the input's first bytes, when the menu's import may offer it;
+// the input is back at its start afterwards.
+delimited::StandardFormSigns Import::standard_form_signs() {
+  if (!context_.offer_standard_form || options_.csv || !interactive()) return {};
+  std::array<std::uint8_t, 4096> head{};
+  std::size_t length = 0;
+  while (length < head.size()) {
+    const std::size_t got = input_->read(std::span(head).subspan(length));
+    if (got == 0) break;
+    length += got;
+  }
+  if (!input_->seek(0)) reader_failed({delimited::ReadStatus::input_failed, 0});
+  return delimited::standard_form_signs(
+      std::string_view(reinterpret_cast<const char*>(head.data()), length));
 }
 
 void Import::start_output() {
@@ -213,8 +256,7 @@ void Import::start_output() {
 std::string Import::title_line() {
   std::string line;
   if (headless_) {
-    delimited::append_title_line(line, typed_text(headless_->title),
-                                 typed_text(headless_->password));
+    catalog::append_title_line(line, typed_text(headless_->title), typed_text(headless_->password));
     return line;
   }
   TitleAnswer answer;
@@ -231,7 +273,7 @@ std::string Import::title_line() {
         std::string(failure.what()) +
         "; to import without one, give the marks: ventax -i FILE --marks=LIST");
   }
-  delimited::append_title_line(line, answer.title, answer.password);
+  catalog::append_title_line(line, answer.title, answer.password);
   return line;
 }
 
@@ -334,7 +376,10 @@ void Import::write_item(const delimited::FieldTable& record, const delimited::Re
   if (!options_.csv) {
     report_.note_classic(record, result.line, sample_.last_field_index);
     if (delimited::price_split_at_comma(record, map_)) report_.note_split_price(result.line);
-    delimited::append_item(item, record, map_, item_number, typed_price);
+    for (const std::string& change :
+         delimited::append_item(item, record, map_, item_number, typed_price)) {
+      report_.note_change(result.line, change);
+    }
     output_->write_text(item);
     return;
   }
@@ -351,12 +396,13 @@ void Import::write_item(const delimited::FieldTable& record, const delimited::Re
     report_.note_problem(result.line, "a field past the 15th holds text");
     return;
   }
-  std::string problem =
+  const delimited::WholeItem whole =
       delimited::append_whole_item(item, record, map_, item_number, typed_price, options_.wrap);
-  if (!problem.empty()) {
-    report_.note_problem(result.line, problem);
+  if (!whole.problem.empty()) {
+    report_.note_problem(result.line, whole.problem);
     return;
   }
+  for (const std::string& change : whole.changes) report_.note_change(result.line, change);
   if (!report_.has_problems()) output_->write_text(item);
 }
 

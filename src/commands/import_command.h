@@ -14,9 +14,11 @@
 // With --csv the file is read as standard CSV (delimited/standard_reader.h): a record that
 // can't be written whole (a text too long for its line, a field no mark takes, a control
 // character) is told with its line, and then nothing is written (status 1). The classic reader
-// tells at the end what it dropped or split; with --strict that ends in status 1 with nothing
-// written. Without --encoding the input is UTF-8 while it is valid UTF-8, else code page 437
-// (Windows-1252 with --csv, which says so in one note line).
+// tells at the end what it dropped or split. Both tell each text written in another form so
+// that a catalog reader takes it back whole (delimited/item_mapping.h: an item mark starting a
+// description line, a blank inside an order number or price). With --strict any such report
+// ends in status 1 with nothing written. Without --encoding the input is UTF-8 while it is valid
+// UTF-8, else code page 437 (Windows-1252 with --csv, which says so in one note line).
 //
 // Ends the program (program::ProgramExit): 0 after an import, or through the compress
 // callback; 1 when a file can't be opened ("Can't open %s.\n") or written, or headless marks,
@@ -58,9 +60,10 @@ struct ImportOptions {
   // Nothing: UTF-8 while valid, else Windows-1252 with csv and code page 437 without.
   std::optional<delimited::Charset> encoding;
   bool wrap = false;  // with csv: long description text goes on in the next lines
-  // Any loss of the classic reader, or place the encoding can't take, ends in status 1 with
-  // nothing written.
+  // Any loss of the readers, text written in another form, or place the encoding can't take,
+  // ends in status 1 with nothing written.
   bool strict = false;
+  bool force = false;  // --import: replace an existing catalog text
 };
 
 struct ImportContext {
@@ -78,6 +81,15 @@ struct ImportContext {
   // --import: a headless run shows a progress bar on standard error while it reads the records,
   // when that is a terminal and not quiet.
   bool progress_bar = false;
+  // --import: an existing catalog text of the output's name, compared without regard to case,
+  // is replaced only with ImportOptions::force ("NAME.txt exists; add --force to replace it" on
+  // standard error, status 1, nothing written); with force that file is the one replaced. -i and
+  // the menu replace NAME.txt as they always did.
+  bool replace_only_with_force = false;
+  // The menu's import: a file with signs of standard CSV (a header row, doubled quotation
+  // marks, quoted line breaks) brings, after the title window, the offer to read it as
+  // standard CSV, with the header row's names on the mapping screen.
+  bool offer_standard_form = false;
 };
 
 // The hint for marks the mapping screen refuses, on the main window's bottom border (headless,

@@ -44,7 +44,15 @@ void ImportReport::note_problem(std::uint64_t line, const std::string& message) 
   }
 }
 
+void ImportReport::note_change(std::uint64_t line, const std::string& message) {
+  ++change_count_;
+  if (changes_.size() < problems_named) {
+    changes_.push_back(file_name_ + ":" + std::to_string(line) + ": " + message);
+  }
+}
+
 bool ImportReport::has_losses() const {
+  if (change_count_ > 0) return true;
   for (const Kind& kind : kinds_) {
     if (kind.records > 0) return true;
   }
@@ -52,7 +60,14 @@ bool ImportReport::has_losses() const {
 }
 
 std::vector<std::string> ImportReport::loss_lines(int sample_last_field) const {
-  std::vector<std::string> lines;
+  std::vector<std::string> lines = changes_;
+  if (change_count_ > changes_.size()) {
+    const std::uint64_t more = change_count_ - changes_.size();
+    lines.push_back(file_name_ + ": " + std::to_string(more) +
+                    (more == 1 ? " more text was" : " more texts were") +
+                    " written otherwise than it stands");
+  }
+  const std::size_t classic_start = lines.size();
   const Kind& dropped = kinds_[dropped_fields];
   if (dropped.records > 0) {
     lines.push_back(file_name_ + ": fields past the first record's " +
@@ -74,12 +89,17 @@ std::vector<std::string> ImportReport::loss_lines(int sample_last_field) const {
     lines.push_back(file_name_ + ": quotation marks inside a text were dropped in " +
                     records_and_lines(marks.records, marks.lines));
   }
+  // The standard reader takes all of the above whole; a price split at an unquoted comma it
+  // splits too, so the hint comes only for the others.
+  const bool standard_reader_helps = lines.size() > classic_start;
   const Kind& prices = kinds_[split_prices];
   if (prices.records > 0) {
     lines.push_back(file_name_ + ": prices with a comma outside quotation marks were split into " +
                     "the next field in " + records_and_lines(prices.records, prices.lines));
   }
-  if (!lines.empty()) lines.push_back("Try --csv to read " + file_name_ + " as standard CSV.");
+  if (standard_reader_helps) {
+    lines.push_back("Try --csv to read " + file_name_ + " as standard CSV.");
+  }
   return lines;
 }
 
@@ -97,6 +117,8 @@ void ImportReport::clear() {
   kinds_ = {};
   problems_.clear();
   problem_count_ = 0;
+  changes_.clear();
+  change_count_ = 0;
 }
 
 }  // namespace ventax::commands

@@ -1,7 +1,9 @@
 // What an import could not carry over whole, gathered while it reads and told at its end.
 //
 // The classic reader's losses are counted by kind with the lines of their first records; the
-// standard reader's refused records keep their messages, the first few in full.
+// standard reader's refused records keep their messages, the first few in full, and so do the
+// texts either reader's items were written with otherwise than the input holds them (a loss:
+// told after the import, refused with --strict).
 #pragma once
 
 #include <array>
@@ -28,10 +30,14 @@ class ImportReport {
   // A record of the standard reader that can't be written whole.
   void note_problem(std::uint64_t line, const std::string& message);
 
+  // A text of the record at `line` that was written otherwise than it stands (both readers).
+  void note_change(std::uint64_t line, const std::string& message);
+
   bool has_losses() const;
   bool has_problems() const { return problem_count_ > 0; }
 
-  // The lines that tell the classic losses, ending with the hint to try --csv.
+  // "FILE:LINE: message" for the first changes, and a count of the rest; then the lines that
+  // tell the classic losses, ending with the hint to try --csv.
   std::vector<std::string> loss_lines(int sample_last_field) const;
   // "FILE:LINE: message" for the first problems, and a count of the rest.
   std::vector<std::string> problem_lines() const;
@@ -51,6 +57,8 @@ class ImportReport {
   std::array<Kind, kind_count> kinds_{};
   std::vector<std::string> problems_;
   std::uint64_t problem_count_ = 0;
+  std::vector<std::string> changes_;
+  std::uint64_t change_count_ = 0;
 };
 
 }  // namespace ventax::commands

@@ -26,6 +26,13 @@ constexpr std::string_view leave_all_question = "Leave ALL prices at 0.00? [Yes]
 
 int length(std::string_view text) { return static_cast<int>(text.size()); }
 
+// A field's text on one row: a line break of a standard CSV field shows as a blank.
+std::string one_row(std::string_view text) {
+  std::string row(text);
+  std::replace(row.begin(), row.end(), '\n', ' ');
+  return row;
+}
+
 // Writes the texts of the mapping screen for the sample record.
 void draw_mapping_screen(screen::Window& window, const delimited::FieldTable& sample,
                          const delimited::FieldTable* names) {
@@ -38,10 +45,10 @@ void draw_mapping_screen(screen::Window& window, const delimited::FieldTable& sa
     window.write(field + 3, 4, label);
     const std::size_t slot = static_cast<std::size_t>(field);
     if (names) {
-      window.write(field + 3, 9, names->fields[slot].substr(0, name_width));
-      window.write(field + 3, 9 + name_width + 2, sample.fields[slot]);
+      window.write(field + 3, 9, one_row(names->fields[slot]).substr(0, name_width));
+      window.write(field + 3, 9 + name_width + 2, one_row(sample.fields[slot]));
     } else {
-      window.write(field + 3, 9, sample.fields[slot]);
+      window.write(field + 3, 9, one_row(sample.fields[slot]));
     }
     window.write(field + 3, 1, std::string(2, static_cast<char>(screen::field_fill)));
   }
@@ -133,19 +140,22 @@ int ItemEcho::next_row() {
 
 void ItemEcho::show_heading(const delimited::FieldTable& record, const delimited::FieldMap& map) {
   if (map[delimited::order_number_entry]) {
-    window_.write(row_, 0,
-                  record.fields[static_cast<std::size_t>(*map[delimited::order_number_entry])]);
+    window_.write(
+        row_, 0,
+        one_row(record.fields[static_cast<std::size_t>(*map[delimited::order_number_entry])]));
   }
   if (map[delimited::description_entry]) {
-    window_.write(row_, 10,
-                  record.fields[static_cast<std::size_t>(*map[delimited::description_entry])]);
+    window_.write(
+        row_, 10,
+        one_row(record.fields[static_cast<std::size_t>(*map[delimited::description_entry])]));
   }
 }
 
 void ItemEcho::show_price(const delimited::FieldTable& record, const delimited::FieldMap& map,
                           std::optional<float> typed_price) {
   if (map[delimited::price_entry]) {
-    window_.write(row_, 68, record.fields[static_cast<std::size_t>(*map[delimited::price_entry])]);
+    window_.write(row_, 68,
+                  one_row(record.fields[static_cast<std::size_t>(*map[delimited::price_entry])]));
   } else if (typed_price) {
     // The line end moves the cursor down, scrolling the window on its last row.
     window_.move_cursor(row_, 68);
@@ -197,6 +207,31 @@ void show_report(screen::Window& main_window, const std::vector<std::string>& li
   main_window.display()->read_key();
 }
 
+std::optional<double> read_plain_price(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0.0;
+  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  const std::size_t point = text.find_first_of(".,");
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  auto digits = [](std::string_view part) {
+    return std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(whole) || !digits(fraction) || fraction.size() > 2 ||
+      (whole.empty() && fraction.empty()) || whole.size() > 9) {
+    return std::nullopt;
+  }
+  double amount = 0;
+  for (const char c : whole) amount = amount * 10 + (c - '0');
+  double scale = 0.1;
+  for (const char c : fraction) {
+    amount += (c - '0') * scale;
+    scale /= 10;
+  }
+  return amount;
+}
+
 std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr attr, int item_row) {
   std::optional<screen::ShadowedWindow> shadowed =
       screen::open_with_shadow(display, {.row = item_row < 11 ? 15 : 3,
@@ -211,17 +246,16 @@ std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr a
   std::optional<float> price;
   if (ask_yes_no(display) != 0) {
     window.write(0, length(price_question), "Yes");
-    screen::NumberField entry{.row = 1,
-                              .col = 0,
-                              .prompt = "Price for this item: ",
-                              .width = 8,
-                              .decimals = 2,
-                              .low = 0,
-                              .high = 99999,
-                              .attr = attr,
-                              .value = last_typed};
-    if (screen::edit_field(window, entry) != screen::keys::esc) {
-      last_typed = static_cast<float>(entry.value);
+    screen::TextField entry{
+        .row = 1, .col = 0, .prompt = "Price for this item: ", .width = 12, .attr = attr};
+    for (;;) {
+      if (screen::edit_field(window, entry) == screen::keys::esc) break;
+      const std::optional<double> read = read_price(entry.text);
+      if (read && *read >= 0 && *read <= highest_typed_price) {
+        last_typed = static_cast<float>(*read);
+        break;
+      }
+      window.set_bottom_text(price_hint);
     }
     price = last_typed;
   } else {
@@ -236,6 +270,19 @@ std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr a
   }
   shadowed->close();
   return price;
+}
+
+bool ask_standard_form(screen::Display& display, screen::Attr attr, std::string_view signs) {
+  std::optional<screen::ShadowedWindow> shadowed = screen::open_with_shadow(
+      display,
+      {.row = 10, .col = 6, .width = 66, .height = 3, .text_attr = attr, .border_attr = attr});
+  if (!shadowed) program::error_exit(program::ExitStatus::out_of_memory);
+  shadowed->window.write(0, 1, "This file looks like standard CSV:");
+  shadowed->window.write(1, 1, signs);
+  shadowed->window.write(2, 1, "Read it as standard CSV?  [Yes]");
+  const bool yes = ask_yes_no(display) == 1;
+  shadowed->close();
+  return yes;
 }
 
 bool ask_compress(screen::Display& display, screen::Attr attr) {

@@ -83,16 +83,40 @@ class ItemEcho {
   int row_ = -1;
 };
 
+// Reads the text typed in the price window: the amount, or nothing when the text is no price
+// it can read.
+using PriceReader = std::function<std::optional<double>(std::string_view text)>;
+
+// The plain reading: digits with at most one decimal point, '.' or ',', and at most two
+// decimals after it ("19,95" is 19.95), outer blanks aside; a text of blanks only is 0.
+// Anything else ("1,249.95", "1,249", "call us") is nothing.
+std::optional<double> read_plain_price(std::string_view text);
+
+// The highest price the window takes: the heading line writes it as "%8.2f".
+inline constexpr double highest_typed_price = 99999.99;
+
+// The hint on the price window's bottom border for a text it can't read as a price.
+inline constexpr const char* price_hint = "[ Not a price I can read: type it as 1249.95 ]";
+
 // The price question for an item without a price field while asking is on. Returns the price
 // typed for the item (Esc in the entry keeps the price typed last, 0 before any), or nothing
-// for 0.00; "Leave ALL prices at 0.00?" answered yes turns ask_again off. Error exit 11 when
-// the window can't open.
+// for 0.00; "Leave ALL prices at 0.00?" answered yes turns ask_again off. The entry
+// "Price for this item: " takes 12 cells of text, read by `read_price` when it ends: a text
+// that is no price, or one over highest_typed_price, is refused with price_hint and edited
+// again as typed; nothing is ever cut to fit. Error exit 11 when the window can't open.
 struct PriceQuestion {
   bool ask_again = true;
   float last_typed = 0.0f;
+  PriceReader read_price = read_plain_price;
 
   std::optional<float> ask(screen::Display& display, screen::Attr attr, int item_row);
 };
+
+// The offer to read a file with signs of standard CSV as such: "This file looks like standard
+// CSV:", the signs (StandardFormSigns::described) and "Read it as standard CSV?  [Yes]" in a
+// shadowed window at row 10, column 6 (inside 66 x 3); true only for yes (Enter, y). Error
+// exit 11 when the window can't open.
+bool ask_standard_form(screen::Display& display, screen::Attr attr, std::string_view signs);
 
 // "Compress this file?  [Yes]" in a shadowed window; true only for yes (Enter, y).
 bool ask_compress(screen::Display& display, screen::Attr attr);

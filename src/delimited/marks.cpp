@@ -162,7 +162,9 @@ HeaderMarks marks_from_header(const FieldTable& names) {
   }
   std::array<int, field_map_size> named_by{};  // field number + 1, or 0
   for (int field = 0; field <= names.last_field_index; ++field) {
-    const std::string& name = names.fields[static_cast<std::size_t>(field)];
+    // Blanks around a name are no part of it (the standard reader keeps leading blanks).
+    std::string name = names.fields[static_cast<std::size_t>(field)];
+    text::trim_blanks(name, text::trim_both);
     std::string_view mark;
     for (const auto& [known, its_mark] : header_names) {
       if (text::equals_ignore_case(name, known)) mark = its_mark;

@@ -61,7 +61,7 @@ ReadResult StandardReader::read(FieldTable& table) {
         return {source_.failed() ? ReadStatus::input_failed : ReadStatus::unclosed_quotation,
                 record_line};
       } else if (ends_line(byte)) {
-        store(' ');
+        store_line_break();
       } else {
         store(byte);
       }
@@ -153,8 +153,20 @@ void StandardReader::store(int byte) {
   }
 }
 
+// A line break inside a quoted field, whatever line end the file uses, is kept as one LF.
+void StandardReader::store_line_break() {
+  if (field_ >= FieldTable::slot_count) return;
+  std::string& slot = table_->fields[field_];
+  if (slot.size() < FieldTable::kept_length) {
+    slot.push_back('\n');
+  } else {
+    table_->overlong[field_] = true;
+  }
+}
+
 void StandardReader::end_field() {
-  if (field_ < FieldTable::slot_count) text::trim_blanks(table_->fields[field_], text::trim_both);
+  if (field_ < FieldTable::slot_count)
+    text::trim_blanks(table_->fields[field_], text::trim_trailing);
   ++field_;
 }
 

@@ -2,8 +2,9 @@
 // write them. A field is bare, or quoted when it starts with a quotation mark; a quoted field
 // may hold the delimiter, line breaks and doubled quotation marks (one mark each). Text after a
 // closing mark up to the next delimiter is kept. Records end at CR LF, LF or CR; a line break
-// inside a field becomes one blank; an empty line is no record; a Ctrl-Z with at most a line
-// end after it ends the input. Every field loses its outer blanks; a TAB becomes a blank.
+// inside a quoted field is kept as one LF; an empty line is no record; a Ctrl-Z with at most a
+// line end after it ends the input. Every field loses its trailing blanks and keeps its
+// leading ones; a TAB becomes a blank.
 //
 // A record may have any number of fields: the first 15 go into the field table, each with up to
 // FieldTable::kept_length characters; the table says which were longer, which held a control
@@ -40,6 +41,7 @@ class StandardReader {
   void store(int byte);
   void end_field();
   bool ends_line(int byte);
+  void store_line_break();
 
   DecodingSource source_;
   std::uint8_t delimiter_;

@@ -221,6 +221,8 @@ bool read_import_option(commands::ImportOptions& options, std::string_view argum
     options.wrap = true;
   } else if (argument == "--strict") {
     options.strict = true;
+  } else if (argument == "--force") {
+    options.force = true;
   } else if (argument.starts_with("--delimiter=")) {
     options.delimiter = delimiter_named(argument.substr(12));
   } else if (argument.starts_with("--encoding=")) {

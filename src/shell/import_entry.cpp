@@ -30,6 +30,8 @@ void run_import(App& app, const std::string& name,
           },
       .quiet = style.quiet,
       .progress_bar = style.script,
+      .replace_only_with_force = style.script,
+      .offer_standard_form = style.offer_standard_form,
   };
   commands::run_import(context, name, headless, options);
 }

@@ -13,7 +13,8 @@ namespace ventax::shell {
 // (the console on standard error; a compression afterwards in --compress's form).
 struct ImportStyle {
   bool script = false;
-  bool quiet = false;  // no notes
+  bool quiet = false;                // no notes
+  bool offer_standard_form = false;  // the menu's import (ImportContext)
 };
 
 // Imports `name`: on the screens, or headless when `headless` holds the --marks answers.

@@ -109,7 +109,7 @@ void main_menu(App& app, int tab_width) {
       case import_file:
         if (auto name = pick_for(app, "Import", commands::PickCommand::import)) {
           app.main_window.clear();
-          run_import(app, *name);
+          run_import(app, *name, std::nullopt, {}, {.offer_standard_form = true});
         }
         break;
       case convert:

@@ -77,6 +77,12 @@ TEST(CatalogCheck, ReportsEveryProblemWithItsPlace) {
        "4:12: quotation mark followed by a comma: an import would end the field here\n"},
       {"a description over 77 characters", title + item(0) + " " + std::string(78, 'd') + "\r\n",
        "CAT.TXT", "3:79: field is longer than 77 characters: an import would split it\n"},
+      {"a price with a blank, placed at the price column as the import places it",
+       title + "~1   Lamp" + std::string(59, ' ') + "call us\r\n~2   Lamp" + std::string(59, ' ') +
+           "1,249.00\r\n~3 Lamp, written by hand with single blanks " + "call 2\r\n",
+       "CAT.TXT",
+       "2:69: text at the price column holds a blank: only \"us\" of \"call us\" is read as the "
+       "price\n"},
       {"lines after the twelfth are not exported", title + item(12) + std::string(78, 'd'),
        "CAT.TXT", ""},
   };

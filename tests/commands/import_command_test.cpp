@@ -260,6 +260,76 @@ TEST(ImportCommand, AnInputThatWouldBeItsOwnCatalogTextIsRefused) {
   EXPECT_EQ(dir.read("shop.txt"), "\r\n~1   Lamp " + blanks(57) + "2.00\r\n");
 }
 
+// --import replaces no catalog text the user did not name, whatever the case of its name;
+// --force replaces that very file; -i replaces NAME.txt as it always did.
+TEST(ImportCommand, TheLongFormReplacesAnExistingTextOnlyWithForce) {
+  const std::string earlier = "Earlier\r\n";
+  const std::string imported = "\r\n~1   Lamp " + blanks(57) + "2.00\r\n";
+  struct Case {
+    const char* name;
+    const char* existing;
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+    std::vector<std::string> names;
+    std::string text;  // of `existing` afterwards
+  };
+  const std::string refusal = "GOURMET.txt exists; add --force to replace it\n";
+  const Case cases[] = {
+      {"another case",
+       "GOURMET.TXT",
+       {"--import", "GOURMET.csv", "--marks=N,D,P"},
+       1,
+       refusal,
+       {"GOURMET.TXT", "GOURMET.csv", "ventrel.ini"},
+       earlier},
+      {"the same case",
+       "GOURMET.txt",
+       {"--import", "GOURMET.csv", "--marks=N,D,P"},
+       1,
+       refusal,
+       {"GOURMET.csv", "GOURMET.txt", "ventrel.ini"},
+       earlier},
+      {"--force replaces the file of the other case",
+       "GOURMET.TXT",
+       {"--import", "GOURMET.csv", "--marks=N,D,P", "--force"},
+       0,
+       "",
+       {"GOURMET.TXT", "GOURMET.csv", "ventrel.ini"},
+       imported},
+      {"-i replaces as before",
+       "GOURMET.txt",
+       {"-i", "GOURMET.csv", "--marks=N,D,P"},
+       0,
+       "",
+       {"GOURMET.csv", "GOURMET.txt", "ventrel.ini"},
+       imported},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportDir dir;
+    dir.write("GOURMET.csv", "1,Lamp,2.00\r\n");
+    dir.write(c.existing, earlier);
+    RunResult result = run_ventax(c.arguments, RunOptions{.directory = dir.path()});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(dir.names(), c.names);
+    EXPECT_EQ(dir.read(c.existing), c.text);
+  }
+
+  // The text's name in another case may be the input itself: --force never replaces it.
+  ImportDir dir;
+  dir.write("GOURMET.Txt", "1,Lamp,2.00\r\n");
+  RunResult itself = run_ventax({"--import", "GOURMET.Txt", "--marks=N,D,P", "--force"},
+                                RunOptions{.directory = dir.path()});
+  EXPECT_EQ(itself.status, 1);
+  EXPECT_EQ(itself.err,
+            "Can't import GOURMET.Txt into itself: its catalog text is GOURMET.txt. Rename it (to "
+            "a name ending in .csv, say) and import that.\n");
+  EXPECT_EQ(dir.read("GOURMET.Txt"), "1,Lamp,2.00\r\n");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOURMET.Txt", "ventrel.ini"}));
+}
+
 TEST(ImportCommand, FilesThatCannotBeOpened) {
   ImportDir dir;
   RunResult missing = import_file(dir, "none.asc", {"--marks=N"});

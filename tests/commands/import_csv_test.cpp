@@ -197,9 +197,6 @@ TEST(ImportCsv, RefusesRecordsThatCannotBeWrittenWholeAndWritesNothing) {
        1,
        "f.csv:1: the heading line (order number, title and price) would be 87 characters, more "
        "than 79\nNothing was written.\n"},
-      {"a description line that would begin an item", "1,a,2,~x\n", "--marks=N,D,P,1", 1,
-       "f.csv:1: description line 1 starts with '~', which would begin a new item\n"
-       "Nothing was written.\n"},
       {"a control character",
        "1,a\x01"
        "b,2\n",
@@ -217,6 +214,96 @@ TEST(ImportCsv, RefusesRecordsThatCannotBeWrittenWholeAndWritesNothing) {
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(dir.read("f.txt"), earlier);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"f.csv", "f.txt", "ventrel.ini"}));
+  }
+}
+
+// A description field's line breaks give description lines again (whatever line end the file
+// uses), each keeping its leading blanks; --wrap wraps only the line that is too long.
+TEST(ImportCsv, LineBreaksInADescriptionFieldAreDescriptionLines) {
+  const std::string words = "brass lamp with a green glass shade and a long cord of braided linen";
+  ImportDir dir;
+  dir.write("d.csv",
+            "1,Lamp,2.00,\"first\r\n  Tin-lined.  \n\n" + words + " " + words + "\",next\n");
+  RunResult result = import_file(dir, "d.csv", {"--csv", "--marks=N,D,P,1,2", "--wrap"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(dir.read("d.txt"), "\r\n" + heading("1", "Lamp", "2.00") +
+                                   "first\r\n  Tin-lined.\r\n\r\n" + words +
+                                   " brass lamp\r\nwith a green glass shade and a long cord of "
+                                   "braided linen\r\nnext\r\n");
+}
+
+// What a catalog reader would take otherwise (an item mark at the start of a line, a blank
+// inside an order number or price) is written in a form it reads back, named with its line,
+// and refused with --strict; both readers.
+TEST(ImportCsv, KeepsWhatAReaderWouldSplitNamesItAndStrictRefuses) {
+  const std::string mark_note =
+      ": description line 1 puts '~' at the start of a line, which would begin a new item: "
+      "written after a blank\n";
+  const std::string words(76, 'w');
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> options;
+    std::string text;  // after the empty title line
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a field starting with '~'",
+       "1,a,2,~bb\n",
+       {"--csv", "--marks=N,D,P,1"},
+       heading("1", "a", "2") + " ~bb\r\n",
+       "f.csv:1" + mark_note},
+      {"a quoted field with '~' after a line break",
+       "1,a,2\n3,b,4,\"x\r\n~bb\"\n",
+       {"--csv", "--marks=N,D,P,1"},
+       heading("1", "a", "2") + heading("3", "b", "4") + "x\r\n ~bb\r\n",
+       "f.csv:2" + mark_note},
+      {"--wrap puts '~' first",
+       "1,a,2,\"" + words + " ~bb cc\"\n",
+       {"--csv", "--marks=N,D,P,1", "--wrap"},
+       heading("1", "a", "2") + words + "\r\n ~bb cc\r\n",
+       "f.csv:1" + mark_note},
+      {"the classic reader",
+       "1,a,2,~bb\r\n",
+       {"--marks=N,D,P,1"},
+       heading("1", "a", "2") + " ~bb\r\n",
+       "f.csv:1" + mark_note},
+      {"blanks inside an order number and a price",
+       "AB 100,Lamp,call us\n",
+       {"--csv", "--marks=N,D,P"},
+       "~AB\xFF"
+       "100   Lamp " +
+           blanks(52) + "call\xFFus\r\n",
+       "f.csv:1: order number \"AB 100\" holds a blank, which would split it: written with a "
+       "no-break space (byte 255) for each blank\n"
+       "f.csv:1: price \"call us\" holds a blank, which would split it: written with a no-break "
+       "space (byte 255) for each blank\n"},
+      {"the same through the classic reader",
+       "AB 100,Lamp,2\r\n",
+       {"--marks=N,D,P"},
+       "~AB\xFF"
+       "100   Lamp " +
+           blanks(52) + "2\r\n",
+       "f.csv:1: order number \"AB 100\" holds a blank, which would split it: written with a "
+       "no-break space (byte 255) for each blank\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportDir dir;
+    dir.write("f.csv", c.input);
+    RunResult written = import_file(dir, "f.csv", c.options);
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.err, c.err);
+    EXPECT_EQ(dir.read("f.txt"), "\r\n" + c.text);
+
+    dir.write("f.txt", "Earlier\r\n");
+    std::vector<std::string> strict = c.options;
+    strict.push_back("--strict");
+    RunResult refused = import_file(dir, "f.csv", strict);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, c.err + "Nothing was written (--strict).\n");
+    EXPECT_EQ(dir.read("f.txt"), "Earlier\r\n");
   }
 }
 

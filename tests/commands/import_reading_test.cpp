@@ -126,7 +126,8 @@ TEST(ImportEncoding, AWindows1252CsvImportsWithEveryAccentRight) {
   EXPECT_EQ(result.err, note);
   EXPECT_EQ(dir.read("w.txt"), text);
 
-  RunResult quiet = run_in(dir, {"--import", "w.csv", "--csv", "--marks=N,D,P,1", "--quiet"});
+  RunResult quiet =
+      run_in(dir, {"--import", "w.csv", "--csv", "--marks=N,D,P,1", "--quiet", "--force"});
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.err, "");
   EXPECT_EQ(dir.read("w.txt"), text);
@@ -143,7 +144,7 @@ TEST(ImportEncoding, CodePage437OnlyWhenAskedOrClassic) {
   EXPECT_EQ(asked.err, "");
   EXPECT_EQ(dir.read("c.txt"), cp437_text);
 
-  RunResult classic = run_in(dir, {"--import", "c.csv", "--marks=N,D,P"});
+  RunResult classic = run_in(dir, {"--import", "c.csv", "--marks=N,D,P", "--force"});
   EXPECT_EQ(classic.status, 0);
   EXPECT_EQ(classic.err, "");
   EXPECT_EQ(dir.read("c.txt"), cp437_text);
@@ -199,6 +200,7 @@ TEST(ImportEncoding, PlacesUtf8CannotTakeAreToldAndStrictRefusesThem) {
 
     dir.write("f.txt", "Earlier\r\n");
     arguments.push_back("--strict");
+    arguments.push_back("--force");
     RunResult strict = run_in(dir, arguments);
     EXPECT_EQ(strict.status, 1);
     EXPECT_EQ(strict.err, c.told + "Nothing was written (--strict).\n");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/keys.h"
+#include "screen/screen_test_support.h"
+
 #include <string>
 #include <vector>
 
@@ -20,6 +23,73 @@ TEST(WrapReportLine, BreaksAtBlanksOrInsideAWordLongerThanARow) {
       {"ab cdefghijklmnopq", {"ab", "  cdefghij", "  klmnopq"}},
   };
   for (const Case& c : cases) EXPECT_EQ(wrap_report_line(c.line, 10), c.rows) << c.line;
+}
+
+// The offer to read a file as standard CSV: its three rows in the command's attribute, and
+// yes only for Enter or y.
+TEST(AskStandardForm, ShowsTheSignsAndTakesYesOrNo) {
+  const screen::Attr attr = 0x1E;
+  struct Case {
+    screen::Key key;
+    bool yes;
+  } cases[] = {{screen::keys::enter, true}, {'y', true}, {'n', false}, {screen::keys::esc, false}};
+  for (const Case& c : cases) {
+    screen::testing::ScriptedDisplay d({c.key});
+    EXPECT_EQ(ask_standard_form(d.display, attr, "a header row"), c.yes) << c.key;
+    const screen::Screen& shown = d.keys.waits().back();
+    EXPECT_TRUE(
+        screen::testing::cells_are(shown, 11, 7, " This file looks like standard CSV: ", attr));
+    EXPECT_TRUE(screen::testing::cells_are(shown, 12, 7, " a header row ", attr));
+    EXPECT_TRUE(
+        screen::testing::cells_are(shown, 13, 7, " Read it as standard CSV?  [Yes] ", attr));
+    EXPECT_TRUE(screen::testing::text_is(shown, 10, 6, "╔═"));
+  }
+}
+
+TEST(ReadPlainPrice, ReadsDigitsWithTwoDecimalsAndNothingElse) {
+  struct Case {
+    const char* text;
+    std::optional<double> price;
+  } cases[] = {
+      {"12.5", 12.5},   {" 1249.95   ", 1249.95},
+      {"7", 7.0},       {".5", 0.5},
+      {"", 0.0},        {"    ", 0.0},
+      {"1,249.95", {}}, {"1.249,95", {}},
+      {"41,50", 41.5},  {"12.345", {}},
+      {"call us", {}},  {".", {}},
+      {"1 249", {}},    {"1,249", {}},
+      {"1.5,0", {}},    {"-3", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read_plain_price(c.text), c.price) << c.text;
+}
+
+// A text the window can't read is refused with the hint and stays as typed: Esc then keeps the
+// price typed last. The reader is the window's: one that reads "1,249.95" gives 1249.95 whole.
+TEST(PriceQuestion, RefusesWhatItCannotReadAndNeverCutsIt) {
+  const screen::Attr attr = 0x07;
+  screen::testing::ScriptedDisplay refused({'y'});
+  refused.keys.type("1,249.95");
+  refused.keys.push({screen::keys::enter, screen::keys::esc});
+  PriceQuestion question;
+  question.last_typed = 3.5f;
+  EXPECT_EQ(question.ask(refused.display, attr, 2), 3.5f);
+  const screen::Screen& after = refused.keys.waits().back();
+  EXPECT_TRUE(screen::testing::text_is(after, 17, 11, "Price for this item: 1,249.95"));
+  bool hint_shown = false;
+  for (int col = 0; col < 80 && !hint_shown; ++col) {
+    hint_shown = screen::testing::text_is(after, 18, col, price_hint);
+  }
+  EXPECT_TRUE(hint_shown);
+
+  screen::testing::ScriptedDisplay read({'y'});
+  read.keys.type("1,249.95");
+  read.keys.push(screen::keys::enter);
+  PriceQuestion grouped;
+  grouped.read_price = [](std::string_view text) -> std::optional<double> {
+    if (text.starts_with("1,249.95")) return 1249.95;
+    return std::nullopt;
+  };
+  EXPECT_EQ(grouped.ask(read.display, attr, 2), 1249.95f);
 }
 
 }  // namespace

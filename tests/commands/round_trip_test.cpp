@@ -97,14 +97,6 @@ TEST(ImportRoundTrip, StandardFormGivesBackTheItems) {
       {"C-3", "Floor lamp", "129.00", twelve},
       {"D9", "Caf\x82 table lamp", "18.50", {"\"Quoted\" first", "Accents: \x82\x8A\x87"}},
   };
-  // With all description lines in one field, each line break of that field comes back as a
-  // blank: the lines of an item are joined on one line.
-  std::vector<Item> joined = items;
-  for (Item& item : joined) {
-    std::string line;
-    for (std::size_t k = 0; k < item.lines.size(); ++k) line += (k == 0 ? "" : " ") + item.lines[k];
-    item.lines = line.empty() ? std::vector<std::string>{} : std::vector<std::string>{line};
-  }
   const std::string all_lines = "--marks=N,D,P,1,2,3,4,5,6,7,8,9,10,11,12";
   struct Case {
     const char* name;
@@ -114,7 +106,8 @@ TEST(ImportRoundTrip, StandardFormGivesBackTheItems) {
   } cases[] = {
       {"comma", {}, {all_lines}, items},
       {"semicolon", {"--delimiter=;"}, {"--delimiter=;", all_lines}, items},
-      {"one description field", {"-a"}, {"--marks=N,D,P,1"}, joined},
+      // All description lines in one field: each line break starts a description line again.
+      {"one description field", {"-a"}, {"--marks=N,D,P,1"}, items},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -130,6 +130,7 @@ TEST(MarksFromHeader, TakesTheNamesOfTheStandardExportInAnyOrderAndCase) {
       {{"order_number", "title", "price", "description_1", "description_2", "description_12"},
        "N,D,P,1,2,12,,,,,,,,,"},
       {{"Price", "TITLE", "catalog", "Order_Number", "description"}, "P,D,X,N,1,,,,,,,,,,"},
+      {{" order_number", "title  ", " price "}, "N,D,P,,,,,,,,,,,,"},
       {{"order_number", "title", "Number"},
        "its header row names 'Number' (field 3), which --export --csv does not write"},
       {{"order_number", "description_13"},

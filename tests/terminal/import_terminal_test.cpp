@@ -364,5 +364,36 @@ TEST(ImportTerminal, RunsFromTheMenuAfterThePicker) {
   EXPECT_EQ(dir.read("lamps.txt"), "Lamps\r\n~1   Lamp " + std::string(57, ' ') + "2.00\r\n");
 }
 
+// The menu's import sees the signs of standard CSV, offers to read the file as such, and with
+// yes shows the header row's names on the mapping screen and keeps quoted line breaks.
+TEST(ImportTerminal, TheMenuOffersToReadAStandardCsvFileAsSuch) {
+  Scratch dir;
+  dir.write("shop.csv",
+            "Number,Name,Price,Notes\r\nA-1,\"Lamp,\r\nbrass\",2.00,\"Tall\r\n\"\"green\"\"\"\r\n");
+  auto session = PtySession::run_program({VENTAX_BINARY}, {.cwd = dir.path()});
+  ASSERT_TRUE(wait_for_picture(*session, "Leave"));
+  session->send("i\r");
+  ASSERT_TRUE(wait_for_picture(*session, "File To Process:")) << session->screen_text();
+  session->send("shop.csv\r");
+  enter_title(*session, "Lamps", "");
+  ASSERT_TRUE(wait_for_picture(*session, "Read it as standard CSV?")) << session->screen_text();
+  EXPECT_EQ(cells(*session, 11, 7, 36), " This file looks like standard CSV: ");
+  EXPECT_EQ(cells(*session, 12, 7, 66),
+            " a header row, doubled quotation marks, line breaks inside quotes ");
+  EXPECT_EQ(cells(*session, 13, 7, 33), " Read it as standard CSV?  [Yes] ");
+  session->send("y");
+  ASSERT_TRUE(wait_for_picture(*session, "M  F   Name")) << session->screen_text();
+  EXPECT_EQ(cells(*session, 4, 5, 30), "F 1: Number                A-1");
+  EXPECT_EQ(cells(*session, 7, 5, 40), "F 4: Notes                 Tall \"green\" ");
+  session->send("N\rD\rP\r1\r\r");
+  ASSERT_TRUE(wait_for_picture(*session, "[ --Press Any Key -- ]")) << session->screen_text();
+  // In the title a line break is a blank, on the screen as in the text.
+  EXPECT_EQ(cells(*session, 1, 1, 22), "A-1       Lamp, brass ");
+  session->send(" n");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_EQ(dir.read("shop.txt"), "Lamps\r\n~A-1   Lamp, brass " + std::string(48, ' ') +
+                                      "2.00\r\nTall\r\n\"green\"\r\n");
+}
+
 }  // namespace
 }  // namespace ventax::terminal

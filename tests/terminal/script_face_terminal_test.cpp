@@ -132,8 +132,9 @@ TEST(ScriptFaceTerminal, ImportShowsTheBarOnlyOnATerminalAndNotWhenQuiet) {
   EXPECT_TRUE(shown.ends_with("\rImporting big.csv [##############################] 100%\r" +
                               std::string(55, ' ') + "\r"))
       << shown.substr(shown.size() - 200);
-  EXPECT_EQ(on_terminal(dir, command + " --quiet"), "");
-  EXPECT_EQ(on_terminal(dir, command + " 2>&1 | cat"), "");
+  // big.txt exists from here on.
+  EXPECT_EQ(on_terminal(dir, command + " --force --quiet"), "");
+  EXPECT_EQ(on_terminal(dir, command + " --force 2>&1 | cat"), "");
   EXPECT_TRUE(dir.read("big.txt").starts_with("Big\r\n~N1   Lamp, brass "));
   // An error after the bar began starts on a clean line.
   dir.write("bad.csv", records + "\"open\r\n");

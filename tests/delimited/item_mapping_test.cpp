@@ -1,4 +1,4 @@
-#include "delimited/catalog_writer.h"
+#include "delimited/item_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -137,35 +137,126 @@ TEST(AppendWholeItem, KeepsEmptyLinesBetweenTextsOnly) {
   std::string out;
   EXPECT_EQ(
       append_whole_item(out, record, map_of({"N", "D", "P", "1", "2", "3", "4", "5", "6", "7"}, 9),
-                        1, std::nullopt, false),
+                        1, std::nullopt, false)
+          .problem,
       "");
   EXPECT_EQ(out, "~1   Lamp " + blanks(57) + "2.00\r\n\r\ntop\r\n\r\n\r\nbottom\r\n");
 
   out.clear();
   EXPECT_EQ(append_whole_item(out, table_of({"1", "Lamp", "2.00", "", ""}),
-                              map_of({"N", "D", "P", "1", "2"}, 4), 1, std::nullopt, false),
+                              map_of({"N", "D", "P", "1", "2"}, 4), 1, std::nullopt, false)
+                .problem,
             "");
   EXPECT_EQ(out, "~1   Lamp " + blanks(57) + "2.00\r\n");
 }
 
-TEST(AppendTitleLine, JoinsTitleAndPasswordAndCleansTheLine) {
+// Line breaks inside a description field are description lines of their own, leading blanks
+// stay, and what a reader would take otherwise is kept in the writer's form and named.
+TEST(AppendWholeItem, WritesEachLineOfAFieldAndNamesWhatItKeepsOtherwise) {
   struct Case {
-    const char* title;
-    const char* password;
-    const char* line;
+    const char* name;
+    std::vector<std::string> fields;  // N, D, P, 1, 2
+    bool wrap;
+    std::string lines;  // after the heading line
+    std::vector<std::string> changes;
   };
+  const std::string words(77, 'w');
   const Case cases[] = {
-      {"Lamps", "", "Lamps\r\n"},
-      {"  Brass Lamps  ", " lumen ", "Brass Lamps | lumen\r\n"},
-      {"", "lumen", "| lumen\r\n"},
-      {"Lamps", "   ", "Lamps\r\n"},
-      {"", "", "\r\n"},
+      {"line breaks",
+       {"1", "Lamp", "2.00", "first\n\n  third  ", "fourth"},
+       false,
+       "first\r\n\r\n  third\r\nfourth\r\n",
+       {}},
+      {"a line break at the end is an empty last line",
+       {"1", "Lamp", "2.00", "first\n", ""},
+       false,
+       "first\r\n\r\n",
+       {}},
+      {"a field starting with the item mark",
+       {"1", "Lamp", "2.00", "~bb", ""},
+       false,
+       " ~bb\r\n",
+       {"description line 1 puts '~' at the start of a line, which would begin a new item: "
+        "written after a blank"}},
+      {"an item mark after a line break",
+       {"1", "Lamp", "2.00", "a\n~bb", "  ~cc"},
+       false,
+       "a\r\n ~bb\r\n  ~cc\r\n",
+       {"description line 1 puts '~' at the start of a line, which would begin a new item: "
+        "written after a blank"}},
+      {"wrapping puts the item mark first",
+       {"1", "Lamp", "2.00", words + " ~bb", ""},
+       true,
+       words + "\r\n ~bb\r\n",
+       {"description line 1 puts '~' at the start of a line, which would begin a new item: "
+        "written after a blank"}},
   };
   for (const Case& c : cases) {
     std::string out;
-    append_title_line(out, c.title, c.password);
-    EXPECT_EQ(out, c.line) << "'" << c.title << "' '" << c.password << "'";
+    const WholeItem item = append_whole_item(
+        out, table_of(c.fields), map_of({"N", "D", "P", "1", "2"}, 4), 1, std::nullopt, c.wrap);
+    EXPECT_EQ(item.problem, "") << c.name;
+    EXPECT_EQ(out, "~1   Lamp " + blanks(57) + "2.00\r\n" + c.lines) << c.name;
+    EXPECT_EQ(item.changes, c.changes) << c.name;
   }
+}
+
+TEST(AppendWholeItem, KeepsABlankInsideAnOrderNumberOrPriceAsOneWord) {
+  std::string out;
+  const WholeItem item = append_whole_item(out, table_of({" AB 100 ", "Brass\nlamp", "call us"}),
+                                           map_of({"N", "D", "P"}, 2), 1, std::nullopt, false);
+  EXPECT_EQ(item.problem, "");
+  EXPECT_EQ(out,
+            "~AB\xFF"
+            "100   Brass lamp " +
+                blanks(46) + "call\xFFus\r\n");
+  const std::vector<std::string> changes = {
+      "order number \"AB 100\" holds a blank, which would split it: written with a no-break "
+      "space (byte 255) for each blank",
+      "price \"call us\" holds a blank, which would split it: written with a no-break space "
+      "(byte 255) for each blank"};
+  EXPECT_EQ(item.changes, changes);
+}
+
+TEST(AppendWholeItem, RefusesWhatItCannotWriteWhole) {
+  struct Case {
+    std::string line1;
+    bool wrap;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {std::string(80, 'x'), false,
+       "description line 1 is 80 characters, more than 79 (--wrap wraps it)"},
+      {"a\n" + std::string(80, 'x'), true,
+       "description line 1 holds a word longer than 79 characters"},
+      {"~" + std::string(78, 'x'), false,
+       "description line 1 puts '~' at the start of a full line, which would begin a new item, "
+       "and a blank before it does not fit the line"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "before";
+    const WholeItem item =
+        append_whole_item(out, table_of({"1", "Lamp", "2.00", c.line1}),
+                          map_of({"N", "D", "P", "1"}, 3), 1, std::nullopt, c.wrap);
+    EXPECT_EQ(item.problem, c.problem);
+    EXPECT_EQ(out, "before");
+  }
+}
+
+// The classic import writes its texts as before, but for what a reader would take otherwise.
+TEST(AppendItem, KeepsItemMarksAndInnerBlanksInTheWritersForm) {
+  std::string out;
+  const std::vector<std::string> changes =
+      append_item(out, table_of({"AB 100", "Lamp", "2.00", "~bb"}), map_of({"N", "D", "P", "1"}, 3),
+                  1, std::nullopt);
+  EXPECT_EQ(out,
+            "~AB\xFF"
+            "100   Lamp " +
+                blanks(52) + "2.00\r\n ~bb\r\n");
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[1],
+            "description line 1 puts '~' at the start of a line, which would begin a new item: "
+            "written after a blank");
 }
 
 }  // namespace

@@ -1,0 +1,200 @@
+#include "delimited/item_mapping.h"
+
+#include <algorithm>
+
+#include "text/text.h"
+
+namespace ventax::delimited {
+
+namespace {
+
+std::string_view text_of(const FieldTable& record, const std::optional<int>& field) {
+  return std::string_view(record.fields.at(static_cast<std::size_t>(*field)));
+}
+
+// An order number or price as one word: its inner blanks become no-break spaces, its outer
+// ones stay as the heading's spacing.
+std::string one_word(std::string_view text, const char* what, std::vector<std::string>& changes) {
+  const std::size_t first = text.find_first_not_of(text::blank);
+  if (first == std::string_view::npos) return std::string(text);
+  const std::size_t end = text.find_last_not_of(text::blank) + 1;
+  const std::string_view inner = text.substr(first, end - first);
+  if (!catalog::holds_blank(inner)) return std::string(text);
+  changes.push_back(std::string(what) + " \"" + std::string(inner) +
+                    "\" holds a blank, which would split it: written with a no-break space "
+                    "(byte 255) for each blank");
+  return std::string(text.substr(0, first)) + catalog::as_one_word(inner) +
+         std::string(text.substr(end));
+}
+
+// The heading line of a record, its texts taken by `take` from the mapped fields.
+template <typename Take>
+void append_heading(std::string& out, const FieldTable& record, const FieldMap& map,
+                    std::int64_t item_number, std::optional<float> typed_price, Take take,
+                    std::vector<std::string>& changes) {
+  catalog::HeadingTexts heading;
+  heading.item_number = item_number;
+  std::string order_number, title, price;
+  if (const std::optional<int>& field = map[order_number_entry]) {
+    order_number = one_word(take(text_of(record, field)), "order number", changes);
+    heading.order_number = order_number;
+  }
+  if (const std::optional<int>& field = map[description_entry]) {
+    title = take(text_of(record, field));
+    heading.title = title;
+  }
+  if (const std::optional<int>& field = map[price_entry]) {
+    price = one_word(take(text_of(record, field)), "price", changes);
+  } else {
+    price = typed_price ? catalog::format_price(*typed_price) : "    0.00";
+  }
+  heading.price = price;
+  catalog::append_heading_line(out, heading);
+}
+
+std::string description_line(std::string_view line, const std::string& where,
+                             std::vector<std::string>& changes) {
+  if (catalog::begins_item(line)) {
+    changes.push_back(where +
+                      " puts '~' at the start of a line, which would begin a new item: written "
+                      "after a blank");
+  }
+  return catalog::as_description_line(line);
+}
+
+std::string where_of(int entry) {
+  return "description line " + std::to_string(entry - first_line_entry + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> append_item(std::string& out, const FieldTable& record,
+                                     const FieldMap& map, std::int64_t item_number,
+                                     std::optional<float> typed_price) {
+  std::vector<std::string> changes;
+  append_heading(
+      out, record, map, item_number, typed_price,
+      [](std::string_view text) { return std::string(text); }, changes);
+  for (int entry = first_line_entry; entry < field_map_size; ++entry) {
+    if (!map[entry]) continue;
+    std::string_view line = text_of(record, map[entry]);
+    if (!line.empty()) {
+      catalog::append_description_line(out, description_line(line, where_of(entry), changes));
+    }
+  }
+  return changes;
+}
+
+namespace {
+
+// Breaks a text at blanks into lines of at most the catalog line length; false when a word is
+// longer than a line.
+bool wrap_text(std::string_view text, std::vector<std::string_view>& lines) {
+  while (text.size() > catalog::catalog_line_length) {
+    std::size_t cut = text.rfind(' ', catalog::catalog_line_length);
+    if (cut == std::string_view::npos || cut == 0) return false;
+    std::string_view line = text.substr(0, cut);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    lines.push_back(line);
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  if (!text.empty()) lines.push_back(text);
+  return true;
+}
+
+std::string field_name(int field) { return "field " + std::to_string(field + 1); }
+
+// A heading field's text: line breaks are blanks, outer blanks go.
+std::string heading_text(std::string_view field) {
+  std::string text(field);
+  std::replace(text.begin(), text.end(), '\n', text::blank);
+  text::trim_blanks(text, text::trim_both);
+  return text;
+}
+
+// The description lines of one field, each line break starting a new one; empty when they
+// can be written, else what is wrong.
+std::string field_lines(std::string_view text, const std::string& where, bool wrap,
+                        std::vector<std::string_view>& lines) {
+  for (;;) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    while (!line.empty() && line.back() == text::blank) line.remove_suffix(1);
+    if (line.empty()) {
+      lines.emplace_back();
+    } else {
+      if (line.size() > catalog::catalog_line_length && !wrap) {
+        return where + " is " + std::to_string(line.size()) + " characters, more than " +
+               std::to_string(catalog::catalog_line_length) + " (--wrap wraps it)";
+      }
+      if (!wrap_text(line, lines)) {
+        return where + " holds a word longer than " + std::to_string(catalog::catalog_line_length) +
+               " characters";
+      }
+    }
+    if (end == std::string_view::npos) return {};
+    text.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
+WholeItem append_whole_item(std::string& out, const FieldTable& record, const FieldMap& map,
+                            std::int64_t item_number, std::optional<float> typed_price, bool wrap) {
+  WholeItem item;
+  for (const std::optional<int>& field : map) {
+    if (!field) continue;
+    if (record.control_character[*field]) {
+      item.problem = field_name(*field) + " holds a control character";
+      return item;
+    }
+    if (record.overlong[*field]) {
+      item.problem = field_name(*field) + " is longer than " +
+                     std::to_string(FieldTable::kept_length) + " characters";
+      return item;
+    }
+  }
+  std::string heading;
+  append_heading(heading, record, map, item_number, typed_price, heading_text, item.changes);
+  const std::size_t heading_length = heading.size() - 2;
+  if (heading_length > catalog::catalog_line_length) {
+    item.problem = "the heading line (order number, title and price) would be " +
+                   std::to_string(heading_length) + " characters, more than " +
+                   std::to_string(catalog::catalog_line_length);
+    return item;
+  }
+  // An empty line between texts is the item's own spacing and stays; empty fields after the
+  // last text are only the record's width.
+  int last_text_entry = first_line_entry - 1;
+  for (int entry = first_line_entry; entry < field_map_size; ++entry) {
+    if (map[entry] && !text_of(record, map[entry]).empty()) last_text_entry = entry;
+  }
+  std::vector<std::string> lines;
+  for (int entry = first_line_entry; entry <= last_text_entry; ++entry) {
+    if (!map[entry]) continue;
+    const std::string where = where_of(entry);
+    std::vector<std::string_view> field;
+    item.problem = field_lines(text_of(record, map[entry]), where, wrap, field);
+    if (!item.problem.empty()) return item;
+    for (std::string_view line : field) {
+      lines.push_back(description_line(line, where, item.changes));
+      if (lines.back().size() > catalog::catalog_line_length) {
+        item.problem = where +
+                       " puts '~' at the start of a full line, which would begin a new "
+                       "item, and a blank before it does not fit the line";
+        return item;
+      }
+    }
+  }
+  if (lines.size() > static_cast<std::size_t>(catalog::description_line_limit)) {
+    item.problem = "the description takes " + std::to_string(lines.size()) + " lines, more than " +
+                   std::to_string(catalog::description_line_limit);
+    return item;
+  }
+  out += heading;
+  for (const std::string& line : lines) catalog::append_description_line(out, line);
+  return item;
+}
+
+}  // namespace ventax::delimited
