@@ -56,6 +56,8 @@ struct ImportOptions {
   std::optional<delimited::Charset> encoding;  // nothing: UTF-8 while valid, else code page 437
   bool wrap = false;    // with csv: long description text goes on in the next lines
   bool strict = false;  // classic: any loss ends in status 1 with nothing written
+  bool force = false;
+  bool json = false;
 };
 
 struct ImportContext {

@@ -208,6 +208,17 @@ class Reader {
         o.export_options.standard_options.delimiter = delimiter;
         break;
       }
+      case OptionId::json:
+        o.import_options.json = true;
+        o.export_options.json = true;
+        break;
+      case OptionId::price:
+        o.export_options.standard_options.price_number = price_option(value);
+        break;
+      case OptionId::force:
+        o.import_options.force = true;
+        o.export_options.force = true;
+        break;
       case OptionId::wrap: o.import_options.wrap = true; break;
       case OptionId::strict: o.import_options.strict = true; break;
       case OptionId::output:
@@ -370,14 +381,19 @@ void apply_ordered_flag(App& app, const OrderedFlag& flag) {
 
 // ---- Checks before a command runs ---------------------------------------------------------------
 
-// Options that shape only the standard form are refused without --csv: ignored, they would
-// leave a file in a form other than the one asked for (a classic import reading ';' as part of a
-// field, an export in code page 437 when UTF-8 was named).
-void refuse_without_csv(const RunOptions& options, Command command, bool csv) {
-  if (csv) return;
+// Options that shape only the standard form are refused without --csv (or --json, where they
+// shape it too): ignored, they would leave a file in a form other than the one asked for (a
+// classic import reading ';' as part of a field, an export in code page 437 when UTF-8 was
+// named). --csv and --json exclude each other.
+void refuse_without_csv(const RunOptions& options, Command command, bool csv, bool json) {
+  if (csv && json) throw UsageError("--csv and --json exclude each other");
   for (const OptionEntry* given : options.long_options) {
-    if (given->needs == Needs::csv && (given->needs_with & bit(command)) != 0) {
+    if ((given->needs_with & bit(command)) == 0) continue;
+    if (given->needs == Needs::csv && !csv) {
       throw UsageError(std::string(given->form) + " needs --csv");
+    }
+    if (given->needs == Needs::csv_or_json && !csv && !json) {
+      throw UsageError(std::string(given->form) + " needs --csv or --json");
     }
   }
 }
@@ -401,6 +417,12 @@ text::Encoding encoding_option(std::string_view value) {
   if (auto encoding = text::encoding_named(value)) return *encoding;
   throw UsageError("unknown encoding '" + std::string(value) +
                    "' (utf-8, cp437, latin1 or windows-1252)");
+}
+
+bool price_option(std::string_view value) {
+  if (value == "text") return false;
+  if (value == "number") return true;
+  throw UsageError("--price takes 'text' or 'number', not '" + std::string(value) + "'");
 }
 
 std::string output_option(std::string_view value) {
@@ -461,7 +483,8 @@ void dispatch(App& app) {
     if (!options.file_name || options.file_name->empty()) {
       throw UsageError("--import needs the name of a delimited file");
     }
-    refuse_without_csv(options, Command::import, options.import_options.csv);
+    refuse_without_csv(options, Command::import, options.import_options.csv,
+                       options.import_options.json);
     run_import(app, *options.file_name, headless_import(options), options.import_options,
                {.script = true, .quiet = options.quiet});
   }
@@ -474,12 +497,18 @@ void dispatch(App& app) {
   }
   if (options.long_command == Command::export_) {
     if (!options.file_name) throw UsageError("--export needs the name of a compressed catalog");
-    refuse_without_csv(options, Command::export_, options.export_options.standard);
+    if (options.names.size() > 1) {
+      throw UsageError("--export takes one catalog at a time, not " +
+                       std::to_string(options.names.size()));
+    }
+    refuse_without_csv(options, Command::export_, options.export_options.standard,
+                       options.export_options.json);
     export_catalog(app, *options.file_name, long_form_windows(), options.export_options);
   }
   if (options.do_export) {
     if (options.file_name) {
-      refuse_without_csv(options, Command::export_flag, options.export_options.standard);
+      refuse_without_csv(options, Command::export_flag, options.export_options.standard,
+                         options.export_options.json);
       export_catalog(app, *options.file_name, !screen::screens_unavailable(),
                      options.export_options);
     }
@@ -487,7 +516,8 @@ void dispatch(App& app) {
   }
   if (options.do_import) {
     if (options.file_name) {
-      refuse_without_csv(options, Command::import_flag, options.import_options.csv);
+      refuse_without_csv(options, Command::import_flag, options.import_options.csv,
+                         options.import_options.json);
       run_import(app, *options.file_name, headless_import(options), options.import_options);
     }
     print_usage(app.console);

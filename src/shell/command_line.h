@@ -34,11 +34,13 @@ bool messages_on_standard_error(const RunOptions& options);
 // The headless import's answers, when --marks was given.
 std::optional<commands::HeadlessImport> headless_import(const RunOptions& options);
 
-// The values of --delimiter= (one character, or "tab"), --encoding= and --output= (not empty);
-// anything else throws UsageError.
+// The values of --delimiter= (one character, or "tab"), --encoding=, --output= (not empty) and
+// --price=; anything else throws UsageError.
 char delimiter_named(std::string_view value);
 text::Encoding encoding_option(std::string_view value);
 std::string output_option(std::string_view value);
+// --price=text (false) or --price=number (true).
+bool price_option(std::string_view value);
 
 // The tab width a -t flag gives: 1 to 255, or 0 (the default of 8) for anything else.
 int tab_width_of(std::string_view argument);

@@ -80,6 +80,9 @@ enum class OptionId {
   delimiter,
   wrap,
   strict,
+  json,
+  price,
+  force,
   output,
   quiet,
   no_mouse,
@@ -101,7 +104,7 @@ enum class Argument {
 };
 
 // What the standard form an entry needs, with the commands that make it need it.
-enum class Needs { nothing, csv };
+enum class Needs { nothing, csv, csv_or_json };
 
 struct OptionEntry {
   OptionId id;

@@ -103,6 +103,14 @@ TEST(ScriptFace, UsageErrors) {
       {{"--export", "cat", "--encoding=utf-8"}, "VENTAX: --encoding needs --csv\n"},
       {{"-e", "cat", "--delimiter=tab"}, "VENTAX: --delimiter needs --csv\n"},
       {{"--export", "cat", "-a", "--no-header"}, "VENTAX: --no-header needs --csv\n"},
+      {{"--export", "cat", "--price=number"}, "VENTAX: --price needs --csv or --json\n"},
+      {{"--export", "cat", "--csv", "--price=euro"},
+       "VENTAX: --price takes 'text' or 'number', not 'euro'\n"},
+      {{"--export", "cat", "--csv", "--json"}, "VENTAX: --csv and --json exclude each other\n"},
+      {{"--import", "a.csv", "--json", "--csv"}, "VENTAX: --csv and --json exclude each other\n"},
+      // Several catalogs in one file are not built yet: none of them is left out unsaid.
+      {{"--export", "a", "b", "c", "--csv"},
+       "VENTAX: --export takes one catalog at a time, not 3\n"},
   };
   for (const Case& c : cases) {
     Dir dir;
