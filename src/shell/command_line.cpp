@@ -28,11 +28,6 @@ namespace {
 
 constexpr int largest_tab_width = 255;
 
-// The argument's character at `index`, or NUL past its end.
-char at(std::string_view argument, std::size_t index) {
-  return index < argument.size() ? argument[index] : '\0';
-}
-
 // ---- Reading ----------------------------------------------------------------------------------
 
 // One argument as the scan found it.
@@ -45,7 +40,9 @@ struct Token {
   Kind kind;
   std::string text;  // the argument as typed (for a name: the name)
   const OptionEntry* entry = nullptr;
-  std::optional<std::string> value;
+  std::optional<std::string> value = {};
+  bool takes_next = false;             // a command whose name the next argument is
+  std::optional<OptionId> after = {};  // a name: the command it was taken for
 };
 
 UsageError unrecognized(std::string_view argument) {
@@ -90,7 +87,8 @@ class Reader {
       if (token.kind == Token::Kind::long_option) take_long_option(token);
     }
     for (const Token& token : tokens_) {
-      if (token.kind != Token::Kind::word || standalone() || !is_flag(file_system_, token.text))
+      if (token.kind != Token::Kind::word || options_.long_command ||
+          !is_flag(file_system_, token.text))
         continue;
       if (const OptionEntry* flag = original_flag(token.text)) check_flag_value(*flag, token.text);
     }
@@ -102,25 +100,63 @@ class Reader {
 
  private:
   // The one pass over the arguments: each is classified once.
+  // After "--" every argument is a name. An option with a value takes the next argument when it
+  // has no "=VALUE", whatever that argument is. The argument after --import, --export and
+  // --expand is their name even when it begins with '-', and so is the one after --compress and
+  // --check unless it is their -t (as in --check -t4 FILE); an argument that begins with "--"
+  // stays an option, so that a command without its name is told so.
   void scan(const std::vector<std::string>& arguments) {
-    for (const std::string& argument : arguments) {
-      if (!argument.starts_with("--")) {
-        tokens_.push_back({Token::Kind::word, argument, nullptr, {}});
-        continue;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+      const std::string& argument = arguments[at];
+      const bool slot = !tokens_.empty() && tokens_.back().takes_next;
+      if (options_ended_) {
+        tokens_.push_back({Token::Kind::name, argument});
+      } else if (argument == "--") {
+        options_ended_ = true;
+      } else if (slot && !argument.starts_with("--") &&
+                 !(tokens_.back().entry->argument == Argument::names && is_tab_width(argument))) {
+        tokens_.push_back({Token::Kind::name, argument});
+        tokens_.back().after = tokens_[tokens_.size() - 2].entry->id;
+      } else if (!argument.starts_with("--")) {
+        tokens_.push_back({Token::Kind::word, argument});
+      } else {
+        at += long_argument(argument, at + 1 < arguments.size() ? &arguments[at + 1] : nullptr);
       }
-      const std::size_t equals = argument.find('=');
-      const std::string_view name = std::string_view(argument).substr(0, equals);
-      Token token{Token::Kind::long_option, argument, long_option_named(name), {}};
-      if (equals != std::string::npos) token.value = argument.substr(equals + 1);
-      if (token.entry != nullptr && token.entry->id == OptionId::import && token.value) {
-        // --import=FILE: the command, and its file in the order of the names.
-        tokens_.push_back({Token::Kind::long_option, "--import", token.entry, {}});
-        tokens_.push_back({Token::Kind::name, *token.value, nullptr, {}});
-        continue;
-      }
-      if (token.entry != nullptr && token.entry->id == OptionId::compress) compress_given_ = true;
-      tokens_.push_back(std::move(token));
     }
+  }
+
+  // Adds the tokens of a long option; returns 1 when it took the next argument as its value.
+  std::size_t long_argument(const std::string& argument, const std::string* next) {
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = std::string_view(argument).substr(0, equals);
+    Token token{Token::Kind::long_option, argument, long_option_named(name)};
+    if (equals != std::string::npos) token.value = argument.substr(equals + 1);
+    if (token.entry != nullptr && token.entry->id == OptionId::import && token.value) {
+      // --import=FILE: the command, and its file in the order of the names.
+      tokens_.push_back({Token::Kind::long_option, "--import", token.entry});
+      tokens_.push_back({Token::Kind::name, *token.value});
+      return 0;
+    }
+    if (token.entry == nullptr || token.value) {
+      tokens_.push_back(std::move(token));
+      return 0;
+    }
+    const Argument takes = token.entry->argument;
+    if (token.entry->id == OptionId::compress) compress_given_ = true;
+    if (takes == Argument::value && next != nullptr) {
+      token.value = *next;
+      tokens_.push_back(std::move(token));
+      return 1;
+    }
+    token.takes_next = takes == Argument::name || takes == Argument::names;
+    tokens_.push_back(std::move(token));
+    return 0;
+  }
+
+  // -t followed by digits alone: the tab width, even where a name is expected.
+  static bool is_tab_width(std::string_view argument) {
+    return argument.size() > 2 && argument[0] == '-' && text::to_lower_ascii(argument[1]) == 't' &&
+           argument.find_first_not_of("0123456789", 2) == std::string_view::npos;
   }
 
   bool given(OptionId id) const {
@@ -129,10 +165,13 @@ class Reader {
   }
 
   // True when the command line imports (-i or --import): --compress is then the import's answer.
+  // Only a plain -i (or /i, in either case) counts: among the files of --compress a name such as
+  // "-index.txt" must not turn --compress into the import's answer.
   bool imports() const {
-    return given(OptionId::import) || std::ranges::any_of(tokens_, [this](const Token& token) {
-             return token.kind == Token::Kind::word && is_flag(file_system_, token.text) &&
-                    text::to_lower_ascii(at(token.text, 1)) == 'i';
+    return given(OptionId::import) || std::ranges::any_of(tokens_, [](const Token& token) {
+             return token.kind == Token::Kind::word && token.text.size() == 2 &&
+                    (token.text[0] == '-' || token.text[0] == '/') &&
+                    text::to_lower_ascii(token.text[1]) == 'i';
            });
   }
 
@@ -237,18 +276,44 @@ class Reader {
   }
 
   void take_word(const Token& token) {
-    if (token.kind == Token::Kind::name || !is_flag(file_system_, token.text)) {
+    if (token.kind == Token::Kind::name && token.after == OptionId::compress &&
+        options_.long_command != Command::compress) {
+      // The import's --compress takes no name: the argument after it is what it would be
+      // anywhere else.
+      take_word({Token::Kind::word, token.text});
+      return;
+    }
+    if (token.kind == Token::Kind::name ||
+        (options_.long_command && !token.text.starts_with('-')) || token.text == "-" ||
+        (!options_.long_command && !is_flag(file_system_, token.text))) {
       options_.names.push_back(token.text);
       options_.file_name = token.text;
       return;
     }
-    const OptionEntry* flag = original_flag(token.text);
-    if (flag == nullptr) return;  // a flag the table lacks does nothing
-    if (standalone()) {
-      if (flag->id == OptionId::tab_width) options_.tab_width = tab_width_of(token.text);
+    if (options_.long_command) {
+      take_long_form_flag(token.text);
       return;
     }
+    const OptionEntry* flag = original_flag(token.text);
+    if (flag == nullptr) return;  // a flag the table lacks does nothing
     take_original_flag(*flag, token.text);
+  }
+
+  // A flag on the command line of a long command: one it takes, written whole (-o, -a, -t4),
+  // never a settings flag and never a name skipped.
+  void take_long_form_flag(const std::string& argument) {
+    const Command command = *options_.long_command;
+    const OptionEntry* flag = original_flag(argument);
+    const bool whole =
+        flag != nullptr && (flag->argument == Argument::attached
+                                ? flag->id != OptionId::tab_width || is_tab_width(argument)
+                                : argument.size() == flag->form.size());
+    if (!whole || (flag->form.size() == 2 && flag->help_label.empty()))
+      throw unrecognized(argument);
+    if ((flag->commands & bit(command)) == 0) {
+      throw UsageError(argument + " does not go with " + std::string(command_entry(command).form));
+    }
+    take_original_flag(*flag, argument);
   }
 
   void take_original_flag(const OptionEntry& flag, const std::string& argument) {
@@ -271,6 +336,7 @@ class Reader {
   files::FileSystem& file_system_;
   std::vector<Token> tokens_;
   bool compress_given_ = false;
+  bool options_ended_ = false;
   RunOptions options_;
 };
 

@@ -86,6 +86,7 @@ enum class OptionId {
   output,
   quiet,
   no_mouse,
+  end_of_options,
   help,
   version,
 };

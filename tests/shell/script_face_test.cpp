@@ -239,6 +239,15 @@ TEST(ScriptFace, UsageErrorsComeBeforeTheSettingsNote) {
       {{"--expand", "cat", "--output"}, "VENTAX: option '--output' requires an argument\n"},
       {{"-e", "cat", "--csv", "--delimiter=ab"},
        "VENTAX: --delimiter takes one character or 'tab', not 'ab'\n"},
+      // A flag on a long command's line is one the command takes, or an error that names it:
+      // never skipped, never a settings flag.
+      {{"--check", "a.txt", "-x"}, "VENTAX: unrecognized option '-x'\n"},
+      {{"--check", "a.txt", "-ofoo"}, "VENTAX: unrecognized option '-ofoo'\n"},
+      {{"--compress", "a.txt", "-sa"}, "VENTAX: -sa does not go with --compress\n"},
+      {{"--export", "cat", "-so"}, "VENTAX: -so does not go with --export\n"},
+      {{"--export", "cat", "-t4"}, "VENTAX: -t4 does not go with --export\n"},
+      {{"--expand", "cat", "-o"}, "VENTAX: -o does not go with --expand\n"},
+      {{"--import", "a.csv", "--marks=N", "-ds."}, "VENTAX: -ds. does not go with --import\n"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -248,6 +257,33 @@ TEST(ScriptFace, UsageErrorsComeBeforeTheSettingsNote) {
     EXPECT_EQ(result.err, c.err + "Try 'ventax --help' for more information.\n");
     EXPECT_EQ(dir.names(), std::vector<std::string>{});
   }
+}
+
+// A name may begin with '-': right after its command, after "--", or written ./-x. Such names
+// are files, never flags: the settings file stays as it was.
+TEST(ScriptFace, NamesThatBeginWithADash) {
+  Dir dir;
+  const std::string settings = dir.read("ventrel.ini");
+  dir.write("-sa.txt", bulbs);
+  dir.write("-ds#.csv", "1,Lamp,2.00\r\n");
+  RunResult compressed = run_in(dir, {"--compress", "-sa.txt"});
+  EXPECT_EQ(compressed.status, 0);
+  EXPECT_EQ(compressed.err, compressed_note(dir, "-sa.txt", "-sa.vx"));
+  RunResult checked = run_in(dir, {"--check", "--", "-sa.txt", "./-sa.txt"});
+  EXPECT_EQ(checked.status, 0);
+  EXPECT_EQ(checked.out + checked.err, "");
+  RunResult expanded = run_in(dir, {"--expand", "-sa", "--output", "-back.txt"});
+  EXPECT_EQ(expanded.status, 0) << expanded.err;
+  EXPECT_EQ(dir.read("-back.txt"), bulbs);
+  RunResult exported = run_in(dir, {"--export", "-sa", "--csv", "--quiet", "--output=-"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("B-1"), std::string::npos) << exported.out;
+  RunResult imported = run_in(dir, {"--import", "-ds#.csv", "--marks=N,D,P"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.err, "");
+  EXPECT_EQ(dir.read("ventrel.ini"), settings);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"-back.txt", "-ds#.csv", "-ds#.txt", "-sa.txt",
+                                                   "-sa.vx", "ventrel.ini", "ventrel.tl"}));
 }
 
 // The missing settings file is a note: on standard error for --import, not at all when quiet.
