@@ -67,6 +67,23 @@ void check_flag_value(const OptionEntry& flag, const std::string& argument) {
   }
 }
 
+// Options that shape only the standard form are refused without --csv (or --json, where they
+// shape it too): ignored, they would leave a file in a form other than the one asked for (a
+// classic import reading ';' as part of a field, an export in code page 437 when UTF-8 was
+// named). --csv and --json exclude each other.
+void refuse_without_csv(const RunOptions& options, CommandSet commands, bool csv, bool json) {
+  if (csv && json) throw UsageError("--csv and --json exclude each other");
+  for (const OptionEntry* given : options.long_options) {
+    if ((given->needs_with & commands) == 0) continue;
+    if (given->needs == Needs::csv && !csv) {
+      throw UsageError(std::string(given->form) + " needs --csv");
+    }
+    if (given->needs == Needs::csv_or_json && !csv && !json) {
+      throw UsageError(std::string(given->form) + " needs --csv or --json");
+    }
+  }
+}
+
 class Reader {
  public:
   Reader(files::FileSystem& file_system, const std::vector<std::string>& arguments)
@@ -95,6 +112,7 @@ class Reader {
     for (const Token& token : tokens_) {
       if (token.kind != Token::Kind::long_option) take_word(token);
     }
+    check_command_line();
     return options_;
   }
 
@@ -187,13 +205,73 @@ class Reader {
     } else if (given(OptionId::export_)) {
       options_.long_command = Command::export_;
     }
+    if (options_.long_command) {
+      line_commands_ = bit(*options_.long_command);
+      return;
+    }
+    // The original command flags may stand together; an option is taken when one of them takes
+    // it. Without any, the command line opens the menu.
+    for (const Token& token : tokens_) {
+      if (token.kind != Token::Kind::word || !is_flag(file_system_, token.text)) continue;
+      if (const OptionEntry* flag = original_flag(token.text);
+          flag && flag->help_label.size() > 0) {
+        line_commands_ |= flag->id == OptionId::compress_flag ? bit(Command::compress_flag)
+                          : flag->id == OptionId::export_flag ? bit(Command::export_flag)
+                          : flag->id == OptionId::import_flag ? bit(Command::import_flag)
+                                                              : 0;
+      }
+    }
+    if (line_commands_ == 0) line_commands_ = bit(Command::menu);
   }
 
-  // The commands whose file names are every argument that is no flag, and whose flags are
-  // ignored but for -t.
-  bool standalone() const {
-    return options_.long_command == Command::check || options_.long_command == Command::compress ||
-           options_.long_command == Command::expand;
+  // The refusal of an option no command of the line takes: it would do nothing.
+  UsageError not_taken(const OptionEntry& entry) const {
+    const std::string option(entry.form);
+    if (line_commands_ == bit(Command::menu)) {
+      return UsageError(option + " needs a command: " + commands_named(entry.commands));
+    }
+    return UsageError(option + " does not go with " + commands_named(line_commands_));
+  }
+
+  // "-e, -i, --import or --export": the commands of a set, original flags first.
+  static std::string commands_named(CommandSet commands) {
+    std::vector<std::string_view> forms;
+    for (Command command :
+         {Command::compress_flag, Command::export_flag, Command::import_flag, Command::compress,
+          Command::check, Command::expand, Command::import, Command::export_}) {
+      if ((commands & bit(command)) != 0) forms.push_back(command_entry(command).form);
+    }
+    std::string list;
+    for (std::size_t at = 0; at < forms.size(); ++at) {
+      list += at == 0 ? "" : at + 1 == forms.size() ? " or " : ", ";
+      list += forms[at];
+    }
+    return list;
+  }
+
+  // What can be known wrong before anything runs: a long command without its name, and the
+  // options of the standard form without it.
+  void check_command_line() const {
+    const RunOptions& o = options_;
+    if (o.long_command == Command::import && (!o.file_name || o.file_name->empty())) {
+      throw UsageError("--import needs the name of a delimited file");
+    }
+    if (o.long_command == Command::export_) {
+      if (!o.file_name) throw UsageError("--export needs the name of a compressed catalog");
+      if (o.names.size() > 1) {
+        throw UsageError("--export takes one catalog at a time, not " +
+                         std::to_string(o.names.size()));
+      }
+    }
+    const bool has_name = o.long_command || o.file_name;
+    if ((line_commands_ & importing) != 0 && has_name) {
+      refuse_without_csv(o, line_commands_ & importing, o.import_options.csv,
+                         o.import_options.json);
+    }
+    if ((line_commands_ & exporting) != 0 && has_name) {
+      refuse_without_csv(o, line_commands_ & exporting, o.export_options.standard,
+                         o.export_options.json);
+    }
   }
 
   void take_long_option(const Token& token) {
@@ -203,9 +281,7 @@ class Reader {
       entry = &command_entry_of(OptionId::compress_after_import);
     }
     if (entry == nullptr) throw unrecognized(token.text);
-    if (standalone() && (entry->commands & bit(*options_.long_command)) == 0) {
-      throw unrecognized(token.text);
-    }
+    if ((entry->commands & line_commands_) == 0) throw not_taken(*entry);
     if (entry->argument == Argument::value) {
       if (!token.value) {
         throw UsageError("option '" + std::string(entry->form) + "' requires an argument");
@@ -337,6 +413,7 @@ class Reader {
   std::vector<Token> tokens_;
   bool compress_given_ = false;
   bool options_ended_ = false;
+  CommandSet line_commands_ = 0;  // the commands of the line, one bit each
   RunOptions options_;
 };
 
@@ -447,23 +524,6 @@ void apply_ordered_flag(App& app, const OrderedFlag& flag) {
 
 // ---- Checks before a command runs ---------------------------------------------------------------
 
-// Options that shape only the standard form are refused without --csv (or --json, where they
-// shape it too): ignored, they would leave a file in a form other than the one asked for (a
-// classic import reading ';' as part of a field, an export in code page 437 when UTF-8 was
-// named). --csv and --json exclude each other.
-void refuse_without_csv(const RunOptions& options, Command command, bool csv, bool json) {
-  if (csv && json) throw UsageError("--csv and --json exclude each other");
-  for (const OptionEntry* given : options.long_options) {
-    if ((given->needs_with & bit(command)) == 0) continue;
-    if (given->needs == Needs::csv && !csv) {
-      throw UsageError(std::string(given->form) + " needs --csv");
-    }
-    if (given->needs == Needs::csv_or_json && !csv && !json) {
-      throw UsageError(std::string(given->form) + " needs --csv or --json");
-    }
-  }
-}
-
 }  // namespace
 
 RunOptions read_command_line(files::FileSystem& file_system,
@@ -546,11 +606,6 @@ void dispatch(App& app) {
   const RunOptions& options = app.options;
   if (options.quit_after_flags) program::end_program(program::ExitStatus::success);
   if (options.long_command == Command::import) {
-    if (!options.file_name || options.file_name->empty()) {
-      throw UsageError("--import needs the name of a delimited file");
-    }
-    refuse_without_csv(options, Command::import, options.import_options.csv,
-                       options.import_options.json);
     run_import(app, *options.file_name, headless_import(options), options.import_options,
                {.script = true, .quiet = options.quiet});
   }
@@ -562,19 +617,10 @@ void dispatch(App& app) {
     print_usage(app.console);
   }
   if (options.long_command == Command::export_) {
-    if (!options.file_name) throw UsageError("--export needs the name of a compressed catalog");
-    if (options.names.size() > 1) {
-      throw UsageError("--export takes one catalog at a time, not " +
-                       std::to_string(options.names.size()));
-    }
-    refuse_without_csv(options, Command::export_, options.export_options.standard,
-                       options.export_options.json);
     export_catalog(app, *options.file_name, long_form_windows(), options.export_options);
   }
   if (options.do_export) {
     if (options.file_name) {
-      refuse_without_csv(options, Command::export_flag, options.export_options.standard,
-                         options.export_options.json);
       export_catalog(app, *options.file_name, !screen::screens_unavailable(),
                      options.export_options);
     }
@@ -582,8 +628,6 @@ void dispatch(App& app) {
   }
   if (options.do_import) {
     if (options.file_name) {
-      refuse_without_csv(options, Command::import_flag, options.import_options.csv,
-                         options.import_options.json);
       run_import(app, *options.file_name, headless_import(options), options.import_options);
     }
     print_usage(app.console);

@@ -248,6 +248,17 @@ TEST(ScriptFace, UsageErrorsComeBeforeTheSettingsNote) {
       {{"--export", "cat", "-t4"}, "VENTAX: -t4 does not go with --export\n"},
       {{"--expand", "cat", "-o"}, "VENTAX: -o does not go with --expand\n"},
       {{"--import", "a.csv", "--marks=N", "-ds."}, "VENTAX: -ds. does not go with --import\n"},
+      // An option of a command without any command would do nothing: it does not open the
+      // screens, nor let a settings flag go on.
+      {{"--csv"}, "VENTAX: --csv needs a command: -e, -i, --import or --export\n"},
+      {{"--json", "cat"}, "VENTAX: --json needs a command: -e, -i, --import or --export\n"},
+      {{"-sa", "--quiet"},
+       "VENTAX: --quiet needs a command: -e, --compress, --expand, --import or --export\n"},
+      // Nor does an option the command at hand does not take.
+      {{"-c", "cat.txt", "--marks=N"}, "VENTAX: --marks does not go with -c\n"},
+      {{"--check", "a.txt", "--csv"}, "VENTAX: --csv does not go with --check\n"},
+      {{"--export", "cat", "--wrap"}, "VENTAX: --wrap does not go with --export\n"},
+      {{"--expand", "cat", "--export", "dog"}, "VENTAX: --export does not go with --expand\n"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -286,8 +297,12 @@ TEST(ScriptFace, NamesThatBeginWithADash) {
                                                    "-sa.vx", "ventrel.ini", "ventrel.tl"}));
 }
 
-// The missing settings file is a note: on standard error for --import, not at all when quiet.
+// The missing settings file is a note: on standard error for --import and --export, not at all
+// when quiet.
 TEST(ScriptFace, MissingSettingsFileIsANote) {
+  const std::string note =
+      "\nCan't find VENTREL files.  \nVENTREL.INI is looked for in the current directory; the "
+      "defaults are used.\n";
   for (bool quiet : {false, true}) {
     ScratchDir dir;
     dir.write("items.csv", "1\r\n");
@@ -296,9 +311,13 @@ TEST(ScriptFace, MissingSettingsFileIsANote) {
     RunResult result = run_in(dir, arguments);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, quiet ? ""
-                                : "\nCan't find VENTREL files.  \nVENTREL.INI is looked for in "
-                                  "the current directory; the defaults are used.\n");
+    EXPECT_EQ(result.err, quiet ? "" : note);
+    arguments = {"--export", "none"};
+    if (quiet) arguments.push_back("--quiet");
+    result = run_in(dir, arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, (quiet ? "" : note) + "Can't find none.vx\n");
   }
 }
 
