@@ -446,15 +446,15 @@ std::string shown_character(std::uint8_t byte) {
   return shown;
 }
 
+// Writes the settings file, then says the flag's message: a file that can't be written ends the
+// run with its error alone, claiming no change.
 void settings_flag(App& app, const std::string& message) {
-  // Locked before the message, so that a run that can't have the lock says nothing else.
   files::DirectoryLock lock;
   if (!lock.acquire_for(settings_file_name, app.console))
     program::error_exit(program::ExitStatus::settings_file);
+  const bool created = store_settings(app);
   if (!message.empty()) app.console << message;
-  if (store_settings(app)) {
-    app.console << "Created " << settings_file_name << " in the current directory.\n";
-  }
+  if (created) app.console << "Created " << settings_file_name << " in the current directory.\n";
 }
 
 // The word a two-way settings flag sets, the value and the message.

@@ -51,7 +51,7 @@ int tab_width_of(std::string_view argument);
 bool is_flag(files::FileSystem& file_system, std::string_view argument);
 
 // Applies the settings flags and -h in the order given: each changes the settings record,
-// writes the settings file and then says its message.
+// writes the settings file and only then says its message.
 void apply_ordered_flags(App& app);
 
 // Whether a long-option command (--export, --expand) may ask in a window: only when the

@@ -244,9 +244,7 @@ TEST(CommandLine, AnUnreadableSettingsFileIsReportedAndNeverOverwritten) {
   ::chmod(dir.file("VENTREL.INI").c_str(), 0);
   ::chmod(dir.path().c_str(), 0777);
   auto result = run_ventax({"-nu"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
-  EXPECT_EQ(result.out,
-            "Can't read VENTREL.INI: Permission denied\nSet for US Style Address\n"
-            "\nCan't open .ini file");
+  EXPECT_EQ(result.out, "Can't read VENTREL.INI: Permission denied\n\nCan't open .ini file");
   EXPECT_EQ(result.status, 4);
   EXPECT_EQ(dir.read("VENTREL.INI"), sample_settings());
   EXPECT_EQ(dir.names(), std::vector<std::string>{"VENTREL.INI"});
@@ -272,16 +270,19 @@ TEST(CommandLine, ShortSettingsFileFillsTheStartOfAZeroRecord) {
   EXPECT_EQ(dir.read("VENTREL.INI"), with_words(expected, {{24, 1}}));
 }
 
+// A flag claims no change it could not make: its message comes only after the file is written.
 TEST(CommandLine, UnwritableSettingsFileTakesErrorExitFour) {
-  ScratchDir dir;
-  dir.write("VENTREL.INI", sample_settings());
-  ::chmod(dir.path().c_str(), 0555);
-  auto result = run_ventax({"-sa"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
-  ::chmod(dir.path().c_str(), 0755);
-  if (result.status == 0 && ::geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
-  EXPECT_EQ(result.out, "Set to tax ALL states\n\nCan't open .ini file");
-  EXPECT_EQ(result.status, 4);
-  EXPECT_EQ(dir.read("VENTREL.INI"), sample_settings());
+  for (const char* flag : {"-sa", "-*s$", "-h+"}) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", sample_settings());
+    ::chmod(dir.path().c_str(), 0555);
+    auto result = run_ventax({flag}, RunOptions{.directory = dir.path(), .drop_privileges = true});
+    ::chmod(dir.path().c_str(), 0755);
+    if (result.status == 0 && ::geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
+    EXPECT_EQ(result.out, "\nCan't open .ini file") << flag;
+    EXPECT_EQ(result.status, 4) << flag;
+    EXPECT_EQ(dir.read("VENTREL.INI"), sample_settings()) << flag;
+  }
 }
 
 TEST(CommandLine, CompressFlagWithoutFileNamePrintsUsageAndGoesOn) {
