@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "shell/command_line.h"
+#include "text/encodings.h"
+
 namespace ventax::shell {
 namespace {
 
@@ -73,6 +76,23 @@ TEST(OptionTable, TheCompletionOffersEveryFlagAndLongOption) {
   }
   EXPECT_EQ(completion_words(script, "flags"), flags);
   EXPECT_EQ(completion_words(script, "long"), long_options);
+}
+
+// The values the completion offers are values the program takes (in the shell's quotes where a
+// character needs them), and the encodings among them are all it takes.
+TEST(OptionTable, TheCompletionOffersValuesTheProgramTakes) {
+  const std::string script = source_file("completion/ventax");
+  const std::set<std::string> encodings = completion_words(script, "encodings");
+  EXPECT_EQ(encodings.size(), 9u);
+  for (const std::string& name : encodings) EXPECT_TRUE(text::encoding_named(name)) << name;
+  EXPECT_EQ(completion_words(script, "prices"), (std::set<std::string>{"number", "text"}));
+  for (const std::string& price : completion_words(script, "prices")) {
+    EXPECT_NO_THROW(price_option(price)) << price;
+  }
+  for (std::string delimiter : completion_words(script, "delimiters")) {
+    if (delimiter.size() == 3 && delimiter.front() == '\'') delimiter = delimiter.substr(1, 1);
+    EXPECT_NO_THROW(delimiter_named(delimiter)) << delimiter;
+  }
 }
 
 }  // namespace
