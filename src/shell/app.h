@@ -2,6 +2,7 @@
 // Nothing below the shell includes it: the commands and widgets take what they use.
 #pragma once
 
+#include "commands/face.h"
 #include "files/file_system.h"
 #include "program/console.h"
 #include "screen/display.h"
@@ -19,6 +20,8 @@ struct App {
   screen::Display& display;
   files::FileSystem& file_system;
   RunOptions options;  // the command line, read once before the settings file
+  // How the run speaks, decided once from the command line before any command runs.
+  commands::Face face = commands::Face::original(true);
   SettingsRecord settings;
   SettingsRecord settings_as_read;  // the record as last read from or written to the file
   SettingsLoad settings_load = SettingsLoad::missing;

@@ -584,6 +584,19 @@ void apply_ordered_flags(App& app) {
   for (const OrderedFlag& flag : app.options.ordered_flags) apply_ordered_flag(app, flag);
 }
 
+commands::Face face_of(const RunOptions& options) {
+  if (!options.long_command) {
+    return commands::Face::original(!options.do_export || !screen::screens_unavailable());
+  }
+  switch (*options.long_command) {
+    case Command::export_:
+    case Command::expand: return commands::Face::script(long_form_windows(), options.quiet);
+    case Command::import:
+      return commands::Face::script(!options.import_marks.has_value(), options.quiet);
+    default: return commands::Face::script(false, options.quiet);
+  }
+}
+
 bool long_form_windows() { return !screen::screens_unavailable() && ::isatty(STDIN_FILENO) != 0; }
 
 void print_usage(program::Console& console) {
@@ -607,7 +620,7 @@ void dispatch(App& app) {
   if (options.quit_after_flags) program::end_program(program::ExitStatus::success);
   if (options.long_command == Command::import) {
     run_import(app, *options.file_name, headless_import(options), options.import_options,
-               {.script = true, .quiet = options.quiet});
+               {.script = app.face.is_script(), .quiet = app.face.quiet()});
   }
   if (options.do_compress) {
     if (options.file_name) {
@@ -617,12 +630,11 @@ void dispatch(App& app) {
     print_usage(app.console);
   }
   if (options.long_command == Command::export_) {
-    export_catalog(app, *options.file_name, long_form_windows(), options.export_options);
+    export_catalog(app, *options.file_name, app.face.windows(), options.export_options);
   }
   if (options.do_export) {
     if (options.file_name) {
-      export_catalog(app, *options.file_name, !screen::screens_unavailable(),
-                     options.export_options);
+      export_catalog(app, *options.file_name, app.face.windows(), options.export_options);
     }
     print_usage(app.console);
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/face.h"
 #include "files/file_system.h"
 #include "shell/app.h"
 #include "shell/run_options.h"
@@ -53,6 +54,11 @@ bool is_flag(files::FileSystem& file_system, std::string_view argument);
 // Applies the settings flags and -h in the order given: each changes the settings record,
 // writes the settings file and only then says its message.
 void apply_ordered_flags(App& app);
+
+// The face of the run the options ask for: the long commands speak as scripts, the original
+// flags and the menu as the original did. Only where it matters (-e, --export, --expand) does
+// this ask whether the screens can be drawn.
+commands::Face face_of(const RunOptions& options);
 
 // Whether a long-option command (--export, --expand) may ask in a window: only when the
 // screens can be drawn and standard input is the terminal. A password piped to a script's

@@ -32,7 +32,7 @@ program::ExitStatus run_check(App& app) {
   const RunOptions& options = app.options;
   if (options.names.empty()) throw UsageError("--check needs the names of catalog texts");
   const program::ExitStatus status = commands::check_catalogs(
-      app.file_system, app.console, std::cerr, options.names, options.tab_width);
+      app.file_system, app.console, app.face.messages(), options.names, options.tab_width);
   // The list of problems is data: a list that could not be written whole is no answer.
   errno = 0;
   app.console.flush();
@@ -48,11 +48,11 @@ program::ExitStatus run_check(App& app) {
 program::ExitStatus run_compress(App& app) {
   const RunOptions& options = app.options;
   if (options.names.empty()) throw UsageError("--compress needs the names of catalog texts");
-  program::Console errors(std::cerr);
+  program::Console errors(app.face.messages());
   program::ExitStatus status = program::ExitStatus::success;
   for (const std::string& file : options.names) {
     if (commands::compress_file(app.file_system, errors, file, options.tab_width,
-                                {.script = true, .quiet = options.quiet}) !=
+                                {.script = app.face.is_script(), .quiet = app.face.quiet()}) !=
         program::ExitStatus::success) {
       status = program::ExitStatus::failure;
     }
@@ -65,7 +65,7 @@ program::ExitStatus run_compress(App& app) {
 [[noreturn]] void run_expand(App& app) {
   const RunOptions& options = app.options;
   if (!options.file_name) throw UsageError("--expand needs the name of a compressed catalog");
-  screen::Display* display = long_form_windows() ? &app.display : nullptr;
+  screen::Display* display = app.face.windows() ? &app.display : nullptr;
   commands::expand_catalog(app.file_system, app.console, *options.file_name, options.expand_options,
                            display, std::cin);
 }

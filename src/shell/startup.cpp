@@ -62,6 +62,7 @@ int run_program(int argc, char** argv) {
   app.options = std::move(options);
   try {
     if (refused) throw *refused;
+    app.face = face_of(app.options);
     if (std::optional<program::ExitStatus> status = answer_standalone_option(app)) {
       program::end_program(*status);
     }
