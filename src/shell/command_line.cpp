@@ -42,6 +42,7 @@ struct Token {
   const OptionEntry* entry = nullptr;
   std::optional<std::string> value = {};
   bool takes_next = false;             // a command whose name the next argument is
+  bool flag = false;                   // a word that is an original flag (without a long command)
   std::optional<OptionId> after = {};  // a name: the command it was taken for
 };
 
@@ -93,7 +94,7 @@ class Reader {
 
   RunOptions read() {
     for (const Token& token : tokens_) {
-      if (token.entry != nullptr &&
+      if (token.entry != nullptr && !token.value &&
           (token.entry->id == OptionId::help || token.entry->id == OptionId::version)) {
         options_.answer = token.entry->id;
         return options_;
@@ -104,9 +105,7 @@ class Reader {
       if (token.kind == Token::Kind::long_option) take_long_option(token);
     }
     for (const Token& token : tokens_) {
-      if (token.kind != Token::Kind::word || options_.long_command ||
-          !is_flag(file_system_, token.text))
-        continue;
+      if (!token.flag) continue;
       if (const OptionEntry* flag = original_flag(token.text)) check_flag_value(*flag, token.text);
     }
     for (const Token& token : tokens_) {
@@ -117,9 +116,9 @@ class Reader {
   }
 
  private:
-  // The one pass over the arguments: each is classified once.
-  // After "--" every argument is a name. An option with a value takes the next argument when it
-  // has no "=VALUE", whatever that argument is. The argument after --import, --export and
+  // The one pass over the arguments: each is classified once. After "--" every argument is a name.
+  // An option with a value takes the next argument when it has no "=VALUE", whatever that argument
+  // is. The argument after --import, --export and
   // --expand is their name even when it begins with '-', and so is the one after --compress and
   // --check unless it is their -t (as in --check -t4 FILE); an argument that begins with "--"
   // stays an option, so that a command without its name is told so.
@@ -205,14 +204,26 @@ class Reader {
     } else if (given(OptionId::export_)) {
       options_.long_command = Command::export_;
     }
+    // The import's --compress takes no name: the argument after it is what it would be
+    // anywhere else.
+    for (Token& token : tokens_) {
+      if (token.kind == Token::Kind::name && token.after == OptionId::compress &&
+          options_.long_command != Command::compress) {
+        token.kind = Token::Kind::word;
+      }
+    }
     if (options_.long_command) {
       line_commands_ = bit(*options_.long_command);
       return;
     }
-    // The original command flags may stand together; an option is taken when one of them takes
-    // it. Without any, the command line opens the menu.
+    // Without a long command each word is an original flag or the file name, by the original's
+    // rule, asked once per word. The original command flags may stand together; an option is
+    // taken when one of them takes it. Without any, the command line opens the menu.
+    for (Token& token : tokens_) {
+      if (token.kind == Token::Kind::word) token.flag = is_flag(file_system_, token.text);
+    }
     for (const Token& token : tokens_) {
-      if (token.kind != Token::Kind::word || !is_flag(file_system_, token.text)) continue;
+      if (!token.flag) continue;
       if (const OptionEntry* flag = original_flag(token.text);
           flag && flag->help_label.size() > 0) {
         line_commands_ |= flag->id == OptionId::compress_flag ? bit(Command::compress_flag)
@@ -352,16 +363,9 @@ class Reader {
   }
 
   void take_word(const Token& token) {
-    if (token.kind == Token::Kind::name && token.after == OptionId::compress &&
-        options_.long_command != Command::compress) {
-      // The import's --compress takes no name: the argument after it is what it would be
-      // anywhere else.
-      take_word({Token::Kind::word, token.text});
-      return;
-    }
     if (token.kind == Token::Kind::name ||
         (options_.long_command && !token.text.starts_with('-')) || token.text == "-" ||
-        (!options_.long_command && !is_flag(file_system_, token.text))) {
+        (!options_.long_command && !token.flag)) {
       options_.names.push_back(token.text);
       options_.file_name = token.text;
       return;
