@@ -289,7 +289,7 @@ class Reader {
     const OptionEntry* entry = token.entry;
     if (entry != nullptr && entry->id == OptionId::compress &&
         options_.long_command != Command::compress) {
-      entry = &command_entry_of(OptionId::compress_after_import);
+      entry = &option_entry(OptionId::compress_after_import);
     }
     if (entry == nullptr) throw unrecognized(token.text);
     if ((entry->commands & line_commands_) == 0) throw not_taken(*entry);
@@ -302,10 +302,6 @@ class Reader {
     }
     options_.long_options.push_back(entry);
     apply_long_option(*entry, token.value.value_or(""));
-  }
-
-  static const OptionEntry& command_entry_of(OptionId id) {
-    return *std::ranges::find(option_table(), id, &OptionEntry::id);
   }
 
   void apply_long_option(const OptionEntry& entry, const std::string& value) {

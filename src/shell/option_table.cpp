@@ -397,11 +397,14 @@ const OptionEntry* original_flag(std::string_view argument) {
   return any_third;
 }
 
+const OptionEntry& option_entry(OptionId id) {
+  return *std::ranges::find(entries, id, &OptionEntry::id);
+}
+
 const OptionEntry& command_entry(Command command) {
   static constexpr OptionId ids[] = {menu,  compress_flag, export_flag, import_flag, compress,
                                      check, expand,        export_,     import};
-  const OptionId wanted = ids[static_cast<int>(command)];
-  return *std::ranges::find(entries, wanted, &OptionEntry::id);
+  return option_entry(ids[static_cast<int>(command)]);
 }
 
 std::string help_text() {

@@ -148,6 +148,9 @@ const OptionEntry* long_option_named(std::string_view name);
 // either case; null when the table has no entry for its second character.
 const OptionEntry* original_flag(std::string_view argument);
 
+// The entry of this id (--compress has two: the command's comes first, then the import's).
+const OptionEntry& option_entry(OptionId id);
+
 // The entry of a command.
 const OptionEntry& command_entry(Command command);
 
