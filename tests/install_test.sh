@@ -21,18 +21,26 @@ trap 'rm -rf "$prefix" "$work"' EXIT
 mkdir "$work/shop"
 touch "$work/LAMPS.TXT" "$work/order.frm" "$work/lamps.vx" "$work/BULBS.VX" "$work/items.csv" \
   "$work/old.asc" "$work/notes.md"
-check() {
-  local expected=$1
-  shift
-  local got
-  got=$(cd "$work" && bash -c '
+# complete DIR FORMAT WORDS...: the completion of the last word, in DIR, each offer printed in
+# FORMAT.
+complete_in() {
+  local dir=$1 format=$2
+  shift 2
+  (cd "$dir" && bash -c '
     source "$1"
-    shift
+    format=$2
+    shift 2
     complete -p ventax >/dev/null || exit 1
     COMP_WORDS=("$@")
     COMP_CWORD=$(($# - 1))
     _ventax
-    printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' completion "$completion" "$@")
+    [ ${#COMPREPLY[@]} -eq 0 ] || printf "$format" "${COMPREPLY[@]}"' completion "$completion" "$format" "$@")
+}
+check() {
+  local expected=$1
+  shift
+  local got
+  got=$(complete_in "$work" '%s\n' "$@" | sort | tr "\n" " ")
   if [ "$got" != "$expected" ]; then
     echo "completion of '$*': got '$got', expected '$expected'"
     exit 1
@@ -50,6 +58,26 @@ check "--expand --export " ventax --ex
 check "-sa -so " ventax -s
 check "LAMPS.TXT " ventax --output = LA
 check "BULBS.VX LAMPS.TXT items.csv lamps.vx notes.md old.asc order.frm shop " ventax ""
+# Option values, in either form.
+check "cp1252 cp437 " ventax --export LAMPS --csv --encoding = cp
+check "latin-1 latin1 " ventax --expand LAMPS --encoding=lat
+check "tab " ventax --import items.csv --csv --delimiter = t
+check "number " ventax --export LAMPS --csv --price = n
+check "N,D,1 N,D,10 N,D,11 N,D,12 " ventax --import items.csv --marks = N,D,1
+check "X " ventax --import items.csv --marks = X
+check "LAMPS.TXT " ventax --export LAMPS --output LA
+check "" ventax --export LAMPS --title = L
+# Any name is offered whole, a line break in it included; after "--" a word that begins with
+# '-' is a name.
+odd=$(mktemp -d)
+trap 'rm -rf "$prefix" "$work" "$odd"' EXIT
+touch "$odd/two"$'\n'"lines.txt" "$odd/-sa.txt" "$odd/-so.asc"
+[ "$(complete_in "$odd" '[%s]' ventax -c t)" = "[two"$'\n'"lines.txt]" ] ||
+  { echo "a name with a line break"; exit 1; }
+[ "$(complete_in "$odd" '[%s]' ventax --check -- -)" = "[-sa.txt]" ] ||
+  { echo "a name after --"; exit 1; }
+[ "$(complete_in "$odd" '[%s]' ventax --import -- -s)" = "[-so.asc]" ] ||
+  { echo "an import's name after --"; exit 1; }
 # compgen sees the same through the completion function.
 [ "$(cd "$work" && bash -c 'source "$1"; COMP_WORDS=(ventax --qu); COMP_CWORD=1
   compgen -W "$(_ventax; echo "${COMPREPLY[@]}")" -- --q' completion "$completion")" = "--quiet" ]

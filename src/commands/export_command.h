@@ -67,6 +67,8 @@ struct ExportOptions {
   // --output: the file's exact name, or "-" for standard output; none: NAME.asc or NAME.csv.
   std::optional<std::string> output;
   bool quiet = false;
+  bool force = false;
+  bool json = false;
 };
 
 inline constexpr const char* layout_list_bottom_text = "[ Pick An Ascii Database Format ]";

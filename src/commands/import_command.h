@@ -64,6 +64,7 @@ struct ImportOptions {
   // ends in status 1 with nothing written.
   bool strict = false;
   bool force = false;  // --import: replace an existing catalog text
+  bool json = false;   // --json: the file is JSON Lines
 };
 
 struct ImportContext {

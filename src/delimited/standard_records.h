@@ -26,6 +26,7 @@ struct StandardOptions {
   bool header = true;
   bool one_description_field = false;
   text::Encoding encoding = text::Encoding::utf8;
+  bool price_number = false;
 };
 
 class StandardRecords final : public RecordStream {

@@ -2,27 +2,15 @@
 // Nothing below the shell includes it: the commands and widgets take what they use.
 #pragma once
 
-#include <cstdint>
-
+#include "commands/face.h"
 #include "files/file_system.h"
 #include "program/console.h"
 #include "screen/display.h"
 #include "screen/pick_list.h"
+#include "shell/run_options.h"
 #include "shell/settings.h"
 
 namespace ventax::shell {
-
-// What the command line asked for; written only while the arguments are read.
-struct RunOptions {
-  std::int16_t do_compress = 0;
-  std::int16_t do_export = 0;
-  std::int16_t do_import = 0;
-  std::int16_t bare_order_numbers = 0;
-  std::int16_t bare_prices = 0;
-  std::int16_t bare_empty_fields = 0;
-  std::int16_t one_description_field = 0;
-  std::int16_t quit_after_flags = 0;
-};
 
 struct App {
   App(program::Console& console_in, screen::Display& display_in, files::FileSystem& file_system_in)
@@ -31,7 +19,9 @@ struct App {
   program::Console& console;  // shuts the screen down before its first line
   screen::Display& display;
   files::FileSystem& file_system;
-  RunOptions options;
+  RunOptions options;  // the command line, read once before the settings file
+  // How the run speaks, decided once from the command line before any command runs.
+  commands::Face face = commands::Face::original(true);
   SettingsRecord settings;
   SettingsRecord settings_as_read;  // the record as last read from or written to the file
   SettingsLoad settings_load = SettingsLoad::missing;

@@ -1,81 +1,64 @@
-// Reading the command line: flags with '-' or '/', the file-name argument and the tab width.
-// Settings flags take effect at once (message, then the settings file is written).
+// Reading the command line: one pass over the arguments with the option table, into the one
+// RunOptions; the settings flags are applied later, in their order, once the settings file is
+// read.
 #pragma once
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "commands/export_command.h"
-#include "commands/import_command.h"
+#include "commands/face.h"
+#include "files/file_system.h"
 #include "shell/app.h"
+#include "shell/run_options.h"
 
 namespace ventax::shell {
 
-struct CommandLine {
-  std::optional<std::string> file_name;  // the last argument that is not a flag
-  int tab_width = 0;                     // 0: the default of 8
-  // The long options of a headless import: --marks=LIST, --title=TEXT, --password=TEXT,
-  // --compress. The import runs headless when --marks was given.
-  std::optional<std::string> import_marks;
-  commands::HeadlessImport import_answers;
-  // --import FILE (or --import=FILE): the import's script form, its messages on standard error.
-  bool import_script = false;
-  bool quiet = false;  // --quiet: no progress and no notes
-  // --export and the export's long options: --csv, --no-header, --delimiter=, --encoding=,
-  // --output=, --quiet (the layout switches come from the run options).
-  commands::ExportOptions export_options;
-  // How the import reads its file: --csv, --header, --delimiter=, --encoding=, --wrap, --strict.
-  commands::ImportOptions import_options;
-  // The names of the long options given (without their values), to refuse those that would do
-  // nothing for the command that runs.
-  std::vector<std::string> long_options;
-};
-
-// True when the command line asks for a script form whose messages all go to standard error
-// (--import), so that start-up gives the run a console there.
-bool messages_on_standard_error(const std::vector<std::string>& arguments);
-
-// The headless import's answers, when --marks was given.
-std::optional<commands::HeadlessImport> headless_import(const CommandLine& command_line);
-
-// A command line the program can't follow (an unknown long option); start-up prints it on
-// standard error with a pointer to --help and ends with status 1.
+// A command line the program can't follow; start-up prints it on standard error with a pointer
+// to --help and ends with status 1.
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The refusal of a long option the program does not know, or of one that takes a value given
-// without it ("--output").
-UsageError unknown_option(std::string_view argument);
+// Reads the arguments (without the program's name). --help and --version are answered whatever
+// else the line holds. Otherwise a long option the table lacks, an option the command does not
+// take, a value an option can't take, or a settings flag with a missing or out-of-range value
+// throws UsageError; nothing is applied yet. `file_system` serves the '/' rule of is_flag alone.
+RunOptions read_command_line(files::FileSystem& file_system,
+                             const std::vector<std::string>& arguments);
 
-// Refuses, before anything runs or is said, a long option of the export or the import that is
-// unknown or has a value it can't take; the commands' own checks come later.
-void check_long_options(const std::vector<std::string>& arguments);
+// True when the run's messages all go to standard error (--import, --export, --expand), so
+// that start-up gives the run a console there.
+bool messages_on_standard_error(const RunOptions& options);
 
-// The values of --delimiter= (one character, or "tab"), --encoding= and --output= (not empty);
-// anything else throws UsageError.
+// The headless import's answers, when --marks was given.
+std::optional<commands::HeadlessImport> headless_import(const RunOptions& options);
+
+// The values of --delimiter= (one character, or "tab"), --encoding=, --output= (not empty) and
+// --price=; anything else throws UsageError.
 char delimiter_named(std::string_view value);
 text::Encoding encoding_option(std::string_view value);
 std::string output_option(std::string_view value);
+// --price=text (false) or --price=number (true).
+bool price_option(std::string_view value);
 
 // The tab width a -t flag gives: 1 to 255, or 0 (the default of 8) for anything else.
-int tab_width_of(const std::string& argument);
+int tab_width_of(std::string_view argument);
 
-// True when the argument is a flag: it starts with '-', or with '/' when it is not a path
-// (no further '/' and nothing of that name the file system can look at), so that absolute
-// paths stay names.
-bool is_flag(files::FileSystem& file_system, const std::string& argument);
+// True when the argument is an original flag: it starts with '-', or with '/' when it is not a
+// path. A '/' argument with a further '/' is a path; one without is a path only when the file
+// system has something of that name (/data, /srv), which only the file system can tell.
+bool is_flag(files::FileSystem& file_system, std::string_view argument);
 
-// Reads the arguments (without the program's name) into app.options and the returned command
-// line, applying settings flags as they come. Arguments starting with "--" are long options,
-// which the flag table never sees: --import, --quiet and the headless import's --marks=,
-// --title=, --password= and --compress; the export's and the import's options (--csv,
-// --delimiter= and --encoding= serve both); any other one throws UsageError, as does a settings
-// flag with a missing or out-of-range value (before any flag is applied).
-CommandLine read_arguments(App& app, const std::vector<std::string>& arguments);
+// Applies the settings flags and -h in the order given: each changes the settings record,
+// writes the settings file and only then says its message.
+void apply_ordered_flags(App& app);
+
+// The face of the run the options ask for: the long commands speak as scripts, the original
+// flags and the menu as the original did. Only where it matters (-e, --export, --expand) does
+// this ask whether the screens can be drawn.
+commands::Face face_of(const RunOptions& options);
 
 // Whether a long-option command (--export, --expand) may ask in a window: only when the
 // screens can be drawn and standard input is the terminal. A password piped to a script's
@@ -85,8 +68,8 @@ bool long_form_windows();
 // Prints the usage text of -h and -?.
 void print_usage(program::Console& console);
 
-// Runs what the arguments asked for, in order: end after settings flags, compress, export,
-// import, else the main menu. Never returns: every road ends the program.
-[[noreturn]] void dispatch(App& app, const CommandLine& command_line);
+// Runs what the command line asked for, in order: end after settings flags, import, compress,
+// export, import, else the main menu. Never returns: every road ends the program.
+[[noreturn]] void dispatch(App& app);
 
 }  // namespace ventax::shell

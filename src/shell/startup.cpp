@@ -1,6 +1,5 @@
 #include "shell/startup.h"
 
-#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -45,34 +44,41 @@ int finish(App& app, const program::ProgramExit& exit) {
 int run_program(int argc, char** argv) {
   program::install_signal_handlers();
   program::adopt_user_locale();
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  // Known before anything else, as a settings flag may already show a screen.
-  const bool use_mouse = std::ranges::find(arguments, "--no-mouse") == arguments.end();
-  screen::Display display(std::make_unique<screen::CursesTerminal>(use_mouse));
-  program::Console console(messages_on_standard_error(arguments) ? std::cerr : std::cout);
-  console.set_before_output([&display] { display.shut_down(); });
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   files::DiskFileSystem disk;
-  App app(console, display, disk);
+  // The command line is read once, before anything else: a line that can't be followed is
+  // refused before the settings file is read, so that the refusal is all that is said.
+  RunOptions options;
+  std::optional<UsageError> refused;
   try {
-    if (std::optional<program::ExitStatus> status = answer_standalone_option(app, arguments)) {
+    options = read_command_line(disk, arguments);
+  } catch (const UsageError& failure) {
+    refused = failure;
+  }
+  screen::Display display(std::make_unique<screen::CursesTerminal>(options.use_mouse));
+  program::Console console(messages_on_standard_error(options) ? std::cerr : std::cout);
+  console.set_before_output([&display] { display.shut_down(); });
+  App app(console, display, disk);
+  app.options = std::move(options);
+  try {
+    if (refused) throw *refused;
+    app.face = face_of(app.options);
+    if (std::optional<program::ExitStatus> status = answer_standalone_option(app)) {
       program::end_program(*status);
     }
-    // A command line that can't be followed is refused before the settings file is read, so
-    // that the refusal is all that is said.
-    check_long_options(arguments);
     apply_color_set(app.colours, app.settings, ColorSet::plain);
     // A quiet script form has no notes, the missing settings file's included; an unreadable
     // one is still reported.
     std::ostringstream settings_message;
     program::Console settings_console(settings_message);
     app.settings_load = load_settings(app.file_system, app.settings, settings_console);
-    const bool quiet = messages_on_standard_error(arguments) &&
-                       std::find(arguments.begin(), arguments.end(), "--quiet") != arguments.end();
+    const bool quiet = messages_on_standard_error(app.options) && app.options.quiet;
     if (!settings_message.str().empty() && !(quiet && app.settings_load == SettingsLoad::missing)) {
       app.console << settings_message.str();
     }
     app.settings_as_read = app.settings;
-    dispatch(app, read_arguments(app, arguments));
+    apply_ordered_flags(app);
+    dispatch(app);
   } catch (const program::ProgramExit& exit) {
     return finish(app, program::with_pending_signal(exit));
   } catch (const UsageError& failure) {

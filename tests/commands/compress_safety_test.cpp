@@ -145,7 +145,7 @@ TEST(CompressSafety, WhatIsNoOrdinaryFileIsRefusedWithoutWaiting) {
       {"settings file a FIFO",
        fifo("VENTREL.INI"),
        {"-sa"},
-       "Can't read VENTREL.INI: not a regular file\nSet to tax ALL states\n\nCan't open .ini file",
+       "Can't read VENTREL.INI: not a regular file\n\nCan't open .ini file",
        4},
   };
   for (const Case& c : cases) {

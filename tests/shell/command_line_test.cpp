@@ -207,27 +207,52 @@ TEST(CommandLine, LongOptions) {
   auto help = run_ventax({"--help"}, RunOptions{});
   EXPECT_NE(help.out.find("man ventax"), std::string::npos);
   std::size_t at = 0;
-  for (const char* entry : {"\nCommands",      "  -c FILE",
-                            "  -e NAME",       "  -i FILE",
-                            "  -t#",           "  -h, -?",
-                            "\nExport layout", "  -o ",
-                            "  -p ",           "  -q ",
-                            "  -a ",           "\nSettings",
-                            "  -sa, -so",      "  -mb, -mo",
-                            "  -nu, -ne",      "  -*aN, -*sC",
-                            "  -df ",          "  -dsC",
-                            "  -h+, -h-",      "  -hb",
-                            "\nLong options",  "  --compress FILE...",
-                            "  --import FILE", "  --marks=",
-                            "  --title=",      "  --password=",
-                            "  --compress ",   "  --csv",
-                            "  --header",      "  --no-header",
-                            "  --encoding=",   "  --delimiter=",
-                            "  --wrap",        "  --strict",
-                            "  --export NAME", "  --expand NAME",
-                            "  --output=FILE", "  --check FILE...",
-                            "  --quiet",       "  --no-mouse",
-                            "  --help",        "  --version"}) {
+  for (const char* entry : {"\nCommands",
+                            "  -c FILE",
+                            "  -e NAME",
+                            "  -i FILE",
+                            "  -t#",
+                            "  -h, -?",
+                            "\nExport layout",
+                            "  -o ",
+                            "  -p ",
+                            "  -q ",
+                            "  -a ",
+                            "\nSettings",
+                            "  -sa, -so",
+                            "  -mb, -mo",
+                            "  -nu, -ne",
+                            "  -*aN, -*sC",
+                            "  -df ",
+                            "  -dsC",
+                            "  -h+, -h-",
+                            "  -hb",
+                            "\nLong options",
+                            "  --compress FILE...",
+                            "  --import FILE",
+                            "  --marks=",
+                            "  --title=",
+                            "  --password=",
+                            "  --compress ",
+                            "  --csv",
+                            "  --header",
+                            "  --no-header",
+                            "  --encoding=",
+                            "  --delimiter=",
+                            "  --wrap",
+                            "  --strict",
+                            "  --json",
+                            "  --price=text|number",
+                            "  --force",
+                            "  --export NAME",
+                            "  --expand NAME",
+                            "  --output=FILE",
+                            "  --check FILE...",
+                            "  --quiet",
+                            "  --no-mouse",
+                            "  --  ",
+                            "  --help",
+                            "  --version"}) {
     at = help.out.find(entry, at);
     ASSERT_NE(at, std::string::npos) << entry;
   }
@@ -244,9 +269,7 @@ TEST(CommandLine, AnUnreadableSettingsFileIsReportedAndNeverOverwritten) {
   ::chmod(dir.file("VENTREL.INI").c_str(), 0);
   ::chmod(dir.path().c_str(), 0777);
   auto result = run_ventax({"-nu"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
-  EXPECT_EQ(result.out,
-            "Can't read VENTREL.INI: Permission denied\nSet for US Style Address\n"
-            "\nCan't open .ini file");
+  EXPECT_EQ(result.out, "Can't read VENTREL.INI: Permission denied\n\nCan't open .ini file");
   EXPECT_EQ(result.status, 4);
   EXPECT_EQ(dir.read("VENTREL.INI"), sample_settings());
   EXPECT_EQ(dir.names(), std::vector<std::string>{"VENTREL.INI"});
@@ -272,16 +295,19 @@ TEST(CommandLine, ShortSettingsFileFillsTheStartOfAZeroRecord) {
   EXPECT_EQ(dir.read("VENTREL.INI"), with_words(expected, {{24, 1}}));
 }
 
+// A flag claims no change it could not make: its message comes only after the file is written.
 TEST(CommandLine, UnwritableSettingsFileTakesErrorExitFour) {
-  ScratchDir dir;
-  dir.write("VENTREL.INI", sample_settings());
-  ::chmod(dir.path().c_str(), 0555);
-  auto result = run_ventax({"-sa"}, RunOptions{.directory = dir.path(), .drop_privileges = true});
-  ::chmod(dir.path().c_str(), 0755);
-  if (result.status == 0 && ::geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
-  EXPECT_EQ(result.out, "Set to tax ALL states\n\nCan't open .ini file");
-  EXPECT_EQ(result.status, 4);
-  EXPECT_EQ(dir.read("VENTREL.INI"), sample_settings());
+  for (const char* flag : {"-sa", "-*s$", "-h+"}) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", sample_settings());
+    ::chmod(dir.path().c_str(), 0555);
+    auto result = run_ventax({flag}, RunOptions{.directory = dir.path(), .drop_privileges = true});
+    ::chmod(dir.path().c_str(), 0755);
+    if (result.status == 0 && ::geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
+    EXPECT_EQ(result.out, "\nCan't open .ini file") << flag;
+    EXPECT_EQ(result.status, 4) << flag;
+    EXPECT_EQ(dir.read("VENTREL.INI"), sample_settings()) << flag;
+  }
 }
 
 TEST(CommandLine, CompressFlagWithoutFileNamePrintsUsageAndGoesOn) {

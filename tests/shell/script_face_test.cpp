@@ -103,6 +103,14 @@ TEST(ScriptFace, UsageErrors) {
       {{"--export", "cat", "--encoding=utf-8"}, "VENTAX: --encoding needs --csv\n"},
       {{"-e", "cat", "--delimiter=tab"}, "VENTAX: --delimiter needs --csv\n"},
       {{"--export", "cat", "-a", "--no-header"}, "VENTAX: --no-header needs --csv\n"},
+      {{"--export", "cat", "--price=number"}, "VENTAX: --price needs --csv or --json\n"},
+      {{"--export", "cat", "--csv", "--price=euro"},
+       "VENTAX: --price takes 'text' or 'number', not 'euro'\n"},
+      {{"--export", "cat", "--csv", "--json"}, "VENTAX: --csv and --json exclude each other\n"},
+      {{"--import", "a.csv", "--json", "--csv"}, "VENTAX: --csv and --json exclude each other\n"},
+      // Several catalogs in one file are not built yet: none of them is left out unsaid.
+      {{"--export", "a", "b", "c", "--csv"},
+       "VENTAX: --export takes one catalog at a time, not 3\n"},
   };
   for (const Case& c : cases) {
     Dir dir;
@@ -231,6 +239,26 @@ TEST(ScriptFace, UsageErrorsComeBeforeTheSettingsNote) {
       {{"--expand", "cat", "--output"}, "VENTAX: option '--output' requires an argument\n"},
       {{"-e", "cat", "--csv", "--delimiter=ab"},
        "VENTAX: --delimiter takes one character or 'tab', not 'ab'\n"},
+      // A flag on a long command's line is one the command takes, or an error that names it:
+      // never skipped, never a settings flag.
+      {{"--check", "a.txt", "-x"}, "VENTAX: unrecognized option '-x'\n"},
+      {{"--check", "a.txt", "-ofoo"}, "VENTAX: unrecognized option '-ofoo'\n"},
+      {{"--compress", "a.txt", "-sa"}, "VENTAX: -sa does not go with --compress\n"},
+      {{"--export", "cat", "-so"}, "VENTAX: -so does not go with --export\n"},
+      {{"--export", "cat", "-t4"}, "VENTAX: -t4 does not go with --export\n"},
+      {{"--expand", "cat", "-o"}, "VENTAX: -o does not go with --expand\n"},
+      {{"--import", "a.csv", "--marks=N", "-ds."}, "VENTAX: -ds. does not go with --import\n"},
+      // An option of a command without any command would do nothing: it does not open the
+      // screens, nor let a settings flag go on.
+      {{"--csv"}, "VENTAX: --csv needs a command: -e, -i, --import or --export\n"},
+      {{"--json", "cat"}, "VENTAX: --json needs a command: -e, -i, --import or --export\n"},
+      {{"-sa", "--quiet"},
+       "VENTAX: --quiet needs a command: -e, --compress, --expand, --import or --export\n"},
+      // Nor does an option the command at hand does not take.
+      {{"-c", "cat.txt", "--marks=N"}, "VENTAX: --marks does not go with -c\n"},
+      {{"--check", "a.txt", "--csv"}, "VENTAX: --csv does not go with --check\n"},
+      {{"--export", "cat", "--wrap"}, "VENTAX: --wrap does not go with --export\n"},
+      {{"--expand", "cat", "--export", "dog"}, "VENTAX: --export does not go with --expand\n"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -242,8 +270,39 @@ TEST(ScriptFace, UsageErrorsComeBeforeTheSettingsNote) {
   }
 }
 
-// The missing settings file is a note: on standard error for --import, not at all when quiet.
+// A name may begin with '-': right after its command, after "--", or written ./-x. Such names
+// are files, never flags: the settings file stays as it was.
+TEST(ScriptFace, NamesThatBeginWithADash) {
+  Dir dir;
+  const std::string settings = dir.read("ventrel.ini");
+  dir.write("-sa.txt", bulbs);
+  dir.write("-ds#.csv", "1,Lamp,2.00\r\n");
+  RunResult compressed = run_in(dir, {"--compress", "-sa.txt"});
+  EXPECT_EQ(compressed.status, 0);
+  EXPECT_EQ(compressed.err, compressed_note(dir, "-sa.txt", "-sa.vx"));
+  RunResult checked = run_in(dir, {"--check", "--", "-sa.txt", "./-sa.txt"});
+  EXPECT_EQ(checked.status, 0);
+  EXPECT_EQ(checked.out + checked.err, "");
+  RunResult expanded = run_in(dir, {"--expand", "-sa", "--output", "-back.txt"});
+  EXPECT_EQ(expanded.status, 0) << expanded.err;
+  EXPECT_EQ(dir.read("-back.txt"), bulbs);
+  RunResult exported = run_in(dir, {"--export", "-sa", "--csv", "--quiet", "--output=-"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("B-1"), std::string::npos) << exported.out;
+  RunResult imported = run_in(dir, {"--import", "-ds#.csv", "--marks=N,D,P"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.err, "");
+  EXPECT_EQ(dir.read("ventrel.ini"), settings);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"-back.txt", "-ds#.csv", "-ds#.txt", "-sa.txt",
+                                                   "-sa.vx", "ventrel.ini", "ventrel.tl"}));
+}
+
+// The missing settings file is a note: on standard error for --import and --export, not at all
+// when quiet.
 TEST(ScriptFace, MissingSettingsFileIsANote) {
+  const std::string note =
+      "\nCan't find VENTREL files.  \nVENTREL.INI is looked for in the current directory; the "
+      "defaults are used.\n";
   for (bool quiet : {false, true}) {
     ScratchDir dir;
     dir.write("items.csv", "1\r\n");
@@ -252,9 +311,13 @@ TEST(ScriptFace, MissingSettingsFileIsANote) {
     RunResult result = run_in(dir, arguments);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, quiet ? ""
-                                : "\nCan't find VENTREL files.  \nVENTREL.INI is looked for in "
-                                  "the current directory; the defaults are used.\n");
+    EXPECT_EQ(result.err, quiet ? "" : note);
+    arguments = {"--export", "none"};
+    if (quiet) arguments.push_back("--quiet");
+    result = run_in(dir, arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, (quiet ? "" : note) + "Can't find none.vx\n");
   }
 }
 

@@ -1,0 +1,433 @@
+#include "shell/option_table.h"
+
+#include <algorithm>
+
+#include "text/text.h"
+
+namespace ventax::shell {
+
+namespace {
+
+using enum OptionId;
+using A = Argument;
+using F = Face;
+
+constexpr CommandSet all_commands = ~0u;
+constexpr CommandSet compressing = bit(Command::compress_flag) | bit(Command::compress);
+constexpr CommandSet layout_takers = bit(Command::menu) | exporting;
+
+constexpr HelpGroup groups[] = {
+    {"Commands (flags may be upper or lower case and start with - or /):", 17},
+    {"Export layout:", 17},
+    {"Settings (each writes VENTREL.INI and ends):", 17},
+    {"Long options (status 0 on success, messages on standard error):", 21},
+};
+
+// A settings flag: applied in order once the settings file is read.
+constexpr OptionEntry setting(OptionId id, std::string_view form, Argument argument,
+                              std::string_view label, std::string_view help, bool ends_run) {
+  return {.id = id,
+          .face = F::original,
+          .form = form,
+          .argument = argument,
+          .commands = original_commands,
+          .help_label = label,
+          .help = help,
+          .group = 2,
+          .applied_in_order = true,
+          .ends_run = ends_run};
+}
+
+constexpr OptionEntry entries[] = {
+    // The original commands and their flags.
+    {.id = compress_flag,
+     .face = F::original,
+     .form = "-c",
+     .argument = A::none,
+     .commands = bit(Command::compress_flag),
+     .help_label = "-c FILE",
+     .help = "compress a catalog text or order form, enter it in the menu"},
+    {.id = export_flag,
+     .face = F::original,
+     .form = "-e",
+     .argument = A::none,
+     .commands = bit(Command::export_flag),
+     .help_label = "-e NAME",
+     .help = "export the compressed catalog NAME.vx to a delimited file"},
+    {.id = import_flag,
+     .face = F::original,
+     .form = "-i",
+     .argument = A::none,
+     .commands = bit(Command::import_flag),
+     .help_label = "-i FILE",
+     .help = "import a delimited file into a catalog text"},
+    {.id = tab_width,
+     .face = F::original,
+     .form = "-t",
+     .argument = A::attached,
+     .commands = bit(Command::menu) | compressing | bit(Command::check),
+     .help_label = "-t#",
+     .help = "spaces in a tab when compressing (default 8)"},
+    {.id = usage,
+     .face = F::original,
+     .form = "-h",
+     .argument = A::none,
+     .commands = original_commands,
+     .help_label = "-h, -?",
+     .help = "print the original help text",
+     .applied_in_order = true,
+     .ends_run = true},
+    {.id = menu,
+     .face = F::original,
+     .form = "",
+     .argument = A::none,
+     .commands = bit(Command::menu),
+     .help_label = "(none)",
+     .help = "the full-screen menu"},
+    {.id = bare_order_numbers,
+     .face = F::original,
+     .form = "-o",
+     .argument = A::none,
+     .commands = layout_takers | bit(Command::import_flag),
+     .help_label = "-o",
+     .help = "no quotation marks on order numbers",
+     .group = 1},
+    {.id = bare_prices,
+     .face = F::original,
+     .form = "-p",
+     .argument = A::none,
+     .commands = layout_takers | bit(Command::import_flag),
+     .help_label = "-p",
+     .help = "no quotation marks on prices",
+     .group = 1},
+    {.id = bare_empty_fields,
+     .face = F::original,
+     .form = "-q",
+     .argument = A::none,
+     .commands = layout_takers,
+     .help_label = "-q",
+     .help = "empty fields as nothing between the commas",
+     .group = 1},
+    {.id = one_description_field,
+     .face = F::original,
+     .form = "-a",
+     .argument = A::none,
+     .commands = layout_takers,
+     .help_label = "-a",
+     .help = "all description lines in one field",
+     .group = 1},
+    // The settings flags; an entry of the letter alone takes any other third character.
+    setting(tax_all_states, "-sa", A::none, "-sa, -so", "tax all states, or one state", true),
+    setting(tax_one_state, "-so", A::none, "", "", true),
+    setting(tax_rule_unchanged, "-s", A::none, "", "", false),
+    setting(tax_shipping, "-mb", A::none, "-mb, -mo",
+            "tax merchandise and S&H, or merchandise only", true),
+    setting(tax_merchandise_only, "-mo", A::none, "", "", true),
+    setting(shipping_rule_unchanged, "-m", A::none, "", "", false),
+    setting(address_us, "-nu", A::none, "-nu, -ne", "US, or European/Canadian style addresses",
+            true),
+    setting(address_european, "-ne", A::none, "", "", true),
+    setting(address_unchanged, "-n", A::none, "", "", false),
+    setting(currency_code, "-*a", A::attached, "-*aN, -*sC",
+            "currency character by its code N, or the character C", true),
+    setting(currency_character, "-*s", A::attached, "", "", true),
+    setting(currency_unchanged, "-*", A::none, "", "", false),
+    setting(date_format, "-df", A::none, "-df", "pick the date format", true),
+    setting(date_separator, "-ds", A::attached, "-dsC", "date separator C", true),
+    {.id = date_unchanged,
+     .face = F::original,
+     .form = "-d",
+     .argument = A::none,
+     .commands = original_commands,
+     .group = 2},
+    setting(help_bar_on, "-h+", A::none, "-h+, -h-", "help bar on, or off", true),
+    setting(help_bar_off, "-h-", A::none, "", "", true),
+    setting(help_bar_text, "-hb", A::none, "-hb", "enter the help bar's text", true),
+    // The long forms.
+    {.id = compress,
+     .face = F::long_form,
+     .form = "--compress",
+     .argument = A::names,
+     .commands = bit(Command::compress),
+     .help_label = "--compress FILE...",
+     .help = "compress each file in turn; status 1 if any failed",
+     .group = 3},
+    {.id = import,
+     .face = F::long_form,
+     .form = "--import",
+     .argument = A::name,
+     .commands = bit(Command::import),
+     .help_label = "--import FILE",
+     .help = "import as -i does, with the options below",
+     .group = 3},
+    {.id = marks,
+     .face = F::long_form,
+     .form = "--marks",
+     .argument = A::value,
+     .commands = importing,
+     .help_label = "--marks=LIST",
+     .help = "import without a window: the marks of fields 1, 2, 3 ...\n"
+             "(N, D, P, 1-12, X or empty) separated by commas",
+     .group = 3},
+    {.id = title,
+     .face = F::long_form,
+     .form = "--title",
+     .argument = A::value,
+     .commands = importing,
+     .help_label = "--title=TEXT",
+     .help = "the imported catalog's title (30 characters, no '|')",
+     .group = 3},
+    {.id = password,
+     .face = F::long_form,
+     .form = "--password",
+     .argument = A::value,
+     .commands = importing,
+     .help_label = "--password=TEXT",
+     .help = "the imported catalog's password (20 characters)",
+     .group = 3},
+    {.id = compress_after_import,
+     .face = F::long_form,
+     .form = "--compress",
+     .argument = A::none,
+     .commands = importing,
+     .help_label = "--compress",
+     .help = "with -i or --import: compress the text written",
+     .group = 3},
+    {.id = csv,
+     .face = F::long_form,
+     .form = "--csv",
+     .argument = A::none,
+     .commands = importing | exporting,
+     .help_label = "--csv",
+     .help = "import or export the standard CSV form",
+     .group = 3},
+    {.id = header,
+     .face = F::long_form,
+     .form = "--header",
+     .argument = A::none,
+     .commands = importing,
+     .needs = Needs::csv,
+     .needs_with = importing,
+     .help_label = "--header",
+     .help = "with --csv: the import's first row holds the names",
+     .group = 3},
+    {.id = no_header,
+     .face = F::long_form,
+     .form = "--no-header",
+     .argument = A::none,
+     .commands = exporting,
+     .needs = Needs::csv,
+     .needs_with = exporting,
+     .help_label = "--no-header",
+     .help = "with --csv: the export writes no header row",
+     .group = 3},
+    {.id = encoding,
+     .face = F::long_form,
+     .form = "--encoding",
+     .argument = A::value,
+     .commands = importing | exporting | bit(Command::expand),
+     .needs = Needs::csv,
+     .needs_with = exporting,
+     .help_label = "--encoding=NAME",
+     .help = "encoding of the delimited file, or of --expand's text",
+     .group = 3},
+    {.id = delimiter,
+     .face = F::long_form,
+     .form = "--delimiter",
+     .argument = A::value,
+     .commands = importing | exporting,
+     .needs = Needs::csv,
+     .needs_with = importing | exporting,
+     .help_label = "--delimiter=C",
+     .help = "the delimited file's field delimiter",
+     .group = 3},
+    {.id = wrap,
+     .face = F::long_form,
+     .form = "--wrap",
+     .argument = A::none,
+     .commands = importing,
+     .needs = Needs::csv,
+     .needs_with = importing,
+     .help_label = "--wrap",
+     .help = "with --csv: wrap long descriptions onto later lines",
+     .group = 3},
+    {.id = strict,
+     .face = F::long_form,
+     .form = "--strict",
+     .argument = A::none,
+     .commands = importing,
+     .help_label = "--strict",
+     .help = "refuse what would otherwise be reported and dropped",
+     .group = 3},
+    {.id = json,
+     .face = F::long_form,
+     .form = "--json",
+     .argument = A::none,
+     .commands = importing | exporting,
+     .help_label = "--json",
+     .help = "import or export JSON Lines instead of CSV",
+     .group = 3},
+    {.id = price,
+     .face = F::long_form,
+     .form = "--price",
+     .argument = A::value,
+     .commands = exporting,
+     .needs = Needs::csv_or_json,
+     .needs_with = exporting,
+     .help_label = "--price=text|number",
+     .help = "with --csv or --json: the price as text or as a number",
+     .group = 3},
+    {.id = force,
+     .face = F::long_form,
+     .form = "--force",
+     .argument = A::none,
+     .commands = importing | exporting,
+     .help_label = "--force",
+     .help = "replace an existing output file not named by --output",
+     .group = 3},
+    {.id = export_,
+     .face = F::long_form,
+     .form = "--export",
+     .argument = A::names,
+     .commands = bit(Command::export_),
+     .help_label = "--export NAME",
+     .help = "export NAME.vx as -e does, with the layout flags",
+     .group = 3},
+    {.id = expand,
+     .face = F::long_form,
+     .form = "--expand",
+     .argument = A::name,
+     .commands = bit(Command::expand),
+     .help_label = "--expand NAME",
+     .help = "write the text of NAME.vx on standard output",
+     .group = 3},
+    {.id = output,
+     .face = F::long_form,
+     .form = "--output",
+     .argument = A::value,
+     .commands = exporting | bit(Command::expand),
+     .help_label = "--output=FILE",
+     .help = "with --export, --expand: write to FILE (- for stdout)",
+     .group = 3},
+    {.id = check,
+     .face = F::long_form,
+     .form = "--check",
+     .argument = A::names,
+     .commands = bit(Command::check),
+     .help_label = "--check FILE...",
+     .help = "list every problem of catalog texts",
+     .group = 3},
+    {.id = quiet,
+     .face = F::long_form,
+     .form = "--quiet",
+     .argument = A::none,
+     .commands = bit(Command::compress) | bit(Command::import) | exporting | bit(Command::expand),
+     .help_label = "--quiet",
+     .help = "no progress and no notes",
+     .group = 3},
+    {.id = no_mouse,
+     .face = F::long_form,
+     .form = "--no-mouse",
+     .argument = A::none,
+     .commands = all_commands,
+     .help_label = "--no-mouse",
+     .help = "the screens take no mouse input",
+     .group = 3},
+    {.id = end_of_options,
+     .face = F::long_form,
+     .form = "--",
+     .argument = A::none,
+     .commands = all_commands,
+     .help_label = "--",
+     .help = "the end of the options: every later argument is a name",
+     .group = 3},
+    {.id = help,
+     .face = F::long_form,
+     .form = "--help",
+     .argument = A::none,
+     .commands = all_commands,
+     .help_label = "--help",
+     .help = "print this text and end",
+     .group = 3},
+    {.id = version,
+     .face = F::long_form,
+     .form = "--version",
+     .argument = A::none,
+     .commands = all_commands,
+     .help_label = "--version",
+     .help = "print the version and end",
+     .group = 3},
+};
+
+constexpr const char* help_head =
+    "Usage: ventax [-flag(s)] [filename]\n"
+    "       ventax --compress FILE... | --import FILE | --export NAME | --expand NAME\n"
+    "       ventax --check FILE... | --help | --version\n";
+
+constexpr const char* help_tail = "\nThe manual page (man ventax) tells the whole story.\n";
+
+}  // namespace
+
+std::span<const OptionEntry> option_table() { return entries; }
+
+std::span<const HelpGroup> help_groups() { return groups; }
+
+const OptionEntry* long_option_named(std::string_view name) {
+  // --compress is the command, unless the command line imports: the parser decides.
+  for (const OptionEntry& entry : entries) {
+    if (entry.face == F::long_form && entry.form == name) return &entry;
+  }
+  return nullptr;
+}
+
+const OptionEntry* original_flag(std::string_view argument) {
+  if (argument.size() < 2) return nullptr;
+  char letter = text::to_lower_ascii(argument[1]);
+  if (letter == '?') letter = 'h';
+  const char third = argument.size() > 2 ? text::to_lower_ascii(argument[2]) : '\0';
+  const OptionEntry* any_third = nullptr;
+  for (const OptionEntry& entry : entries) {
+    if (entry.face != F::original || entry.form.size() < 2 || entry.form[1] != letter) continue;
+    if (entry.form.size() == 2) {
+      if (any_third == nullptr) any_third = &entry;
+    } else if (entry.form[2] == third) {
+      return &entry;
+    }
+  }
+  return any_third;
+}
+
+const OptionEntry& option_entry(OptionId id) {
+  return *std::ranges::find(entries, id, &OptionEntry::id);
+}
+
+const OptionEntry& command_entry(Command command) {
+  static constexpr OptionId ids[] = {menu,  compress_flag, export_flag, import_flag, compress,
+                                     check, expand,        export_,     import};
+  return option_entry(ids[static_cast<int>(command)]);
+}
+
+std::string help_text() {
+  std::string text = help_head;
+  for (int group = 0; group < static_cast<int>(std::size(groups)); ++group) {
+    text += "\n";
+    text += groups[group].heading;
+    text += "\n";
+    const std::size_t width = static_cast<std::size_t>(groups[group].label_width);
+    for (const OptionEntry& entry : entries) {
+      if (entry.group != group || entry.help_label.empty()) continue;
+      std::string label = "  " + std::string(entry.help_label);
+      label.resize(std::max(label.size() + 1, width + 2), ' ');
+      std::string_view help = entry.help;
+      for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;) {
+        text += label + std::string(help.substr(0, end)) + "\n";
+        label.assign(width + 2, ' ');
+        help.remove_prefix(end + 1);
+      }
+      text += label + std::string(help) + "\n";
+    }
+  }
+  return text + help_tail;
+}
+
+}  // namespace ventax::shell
