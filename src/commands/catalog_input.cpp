@@ -4,6 +4,7 @@
 #include "commands/password_prompt.h"
 #include "files/find_file.h"
 #include "program/program_exit.h"
+#include "text/quote.h"
 #include "text/text.h"
 
 namespace ventax::commands {
@@ -41,7 +42,7 @@ std::unique_ptr<files::InputFile> CatalogInput::open() {
   files::OpenedFile opened = try_open();
   if (opened.file) return std::move(opened.file);
   if (opened.fault.missing()) {
-    console_ << "Can't find " + name_ + "\n";
+    console_ << "Can't find " + text::escaped(name_) + "\n";
     if (failure_end_ == CatalogFailureEnd::error_exit) {
       program::error_exit(program::ExitStatus::missing_catalog);
     }
@@ -51,7 +52,7 @@ std::unique_ptr<files::InputFile> CatalogInput::open() {
 }
 
 void CatalogInput::fail_reading(const files::FileFault& fault) {
-  console_ << "Can't read " + name_ + ": " + fault.reason() + "\n";
+  console_ << files::cant_read(name_, fault) + "\n";
   if (failure_end_ == CatalogFailureEnd::error_exit) {
     program::error_exit(program::ExitStatus::expansion_error);
   }

@@ -3,6 +3,7 @@
 #include "catalog/catalog_check.h"
 #include "catalog/catalog_names.h"
 #include "files/find_file.h"
+#include "text/quote.h"
 
 namespace ventax::commands {
 
@@ -21,8 +22,8 @@ program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Cons
     const std::uint64_t problems =
         check_catalog(*opened.file, catalog::catalog_names(name), tab_width,
                       [&](const catalog::CatalogProblem& problem) {
-                        console << name << ":" << problem.line << ":" << problem.column << ": "
-                                << problem.message << "\n";
+                        console << text::escaped(name) << ":" << problem.line << ":"
+                                << problem.column << ": " << problem.message << "\n";
                       });
     if (opened.file->error() != 0) {
       errors << files::cant_read(name, opened.file->error()) << "\n";

@@ -18,6 +18,7 @@
 #include "files/find_file.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
+#include "text/quote.h"
 
 namespace ventax::commands {
 
@@ -221,8 +222,9 @@ CopyEnd copy_expanding_tabs(files::InputFile& source, files::OutputFile& copy,
 void report_menu_update(const Report& report, const catalog::MenuUpdate& update,
                         const std::string& source_name) {
   for (const catalog::MenuEntry& entry : update.removed) {
-    report.console << "Removing \"" << entry.title << "\" From The Menu:\n Catalog File \""
-                   << entry.file_name << "\" Not Found\n";
+    report.console << "Removing \"" << text::escaped(entry.title)
+                   << "\" From The Menu:\n Catalog File \"" << text::escaped(entry.file_name)
+                   << "\" Not Found\n";
   }
   switch (update.outcome) {
     case catalog::MenuOutcome::done: return;

@@ -21,6 +21,7 @@
 #include "shell/main_menu.h"
 #include "shell/settings.h"
 #include "text/cp437.h"
+#include "text/quote.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
@@ -299,7 +300,7 @@ UsageError unknown_option(std::string_view argument) {
   if (std::ranges::find(with_values, argument) != std::end(with_values)) {
     return UsageError("option '" + std::string(argument) + "' requires an argument");
   }
-  return UsageError("unrecognized option '" + std::string(argument) + "'");
+  return UsageError("unrecognized option '" + text::escaped(argument) + "'");
 }
 
 void check_long_options(const std::vector<std::string>& arguments) {

@@ -43,6 +43,8 @@ int finish(App& app, const program::ProgramExit& exit) {
 }  // namespace
 
 int run_program(int argc, char** argv) {
+  // No message on standard error, whoever writes it, carries a control sequence to a terminal.
+  program::EscapingStream escaped_errors(std::cerr);
   program::install_signal_handlers();
   program::adopt_user_locale();
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
