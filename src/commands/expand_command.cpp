@@ -119,7 +119,7 @@ void expand_catalog(files::FileSystem& file_system, program::Console& console,
                     const std::string& name, const ExpandOptions& options, screen::Display* display,
                     std::istream& password_input) {
   CatalogInput catalog(file_system, console, name, CatalogFailureEnd::plain);
-  check_password(catalog.read_title(), display, password_input, console);
+  catalog.ask_password(catalog.read_title(), display, password_input, "--expand");
   // No window comes after the password's: the terminal is given back before any text goes to
   // it, or the text would vanish with the window's screen at the end.
   if (display != nullptr) display->shut_down();

@@ -71,9 +71,9 @@ TEST(HostileNames, NoControlCharacterReachesTheTerminal) {
 TEST(HostileNames, ALineBreakInANameKeepsTheMessageWhole) {
   ScratchDir dir;
   const RunResult check = run_ventax({"--check", "two\nlines.txt"}, {.directory = dir.path()});
-  EXPECT_EQ(check.err, "Can't read two\\nlines.txt: No such file or directory\n");
+  EXPECT_EQ(check.err, "VENTAX: two\\nlines.txt: No such file or directory\n");
   const RunResult expand = run_ventax({"--expand", "two\r\nlines"}, {.directory = dir.path()});
-  EXPECT_EQ(expand.err, "Can't find two\\r\\nlines.vx\n");
+  EXPECT_EQ(expand.err, "VENTAX: two\\r\\nlines.vx: No such file or directory\n");
 }
 
 // The lines of a shared menu file are file texts too: -c names the entries it drops.
