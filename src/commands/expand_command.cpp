@@ -119,6 +119,7 @@ void expand_catalog(files::FileSystem& file_system, program::Console& console,
                     const std::string& name, const ExpandOptions& options, screen::Display* display,
                     std::istream& password_input) {
   CatalogInput catalog(file_system, console, name, CatalogFailureEnd::plain);
+  refuse_output_over_input(file_system, console, options.output.value_or("-"), catalog.path());
   catalog.ask_password(catalog.read_title(), display, password_input, "--expand");
   // No window comes after the password's: the terminal is given back before any text goes to
   // it, or the text would vanish with the window's screen at the end.

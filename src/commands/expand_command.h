@@ -32,6 +32,9 @@ struct ExpandOptions {
 //   success                  status 0
 //   catalog missing, not a regular file or unreadable
 //                            "VENTAX: NAME.vx: reason\n", status 2
+//   output is the catalog    (the same file, through any links) "VENTAX: FILE: the output is
+//                            the input NAME.vx itself; nothing written\n", status 1, before
+//                            the password is asked
 //   nothing on standard input for a protected catalog
 //                            "VENTAX: NAME.vx: protected by a password, and standard input gave
 //                            none; give it there: echo PASSWORD | ventax --expand NAME.vx\n",

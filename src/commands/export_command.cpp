@@ -79,6 +79,7 @@ class Export final : public catalog::ItemHandler {
   }
 
   [[noreturn]] void run() {
+    refuse_output_over_input(file_system_, console_, output_name_, catalog_.path());
     if (screens_.display != nullptr && !options_.long_option) {
       const catalog::StoredTitleLine title = first_pass_with_window();
       check_password(title, screens_.display, password_input_, console_);

@@ -1,5 +1,6 @@
 // The long forms' failures in one voice, "VENTAX: NAME: reason", one wording and one status per
-// kind of failure, through the built program.
+// kind of failure, through the built program; and an output that is an input is refused before
+// anything is written.
 #include "commands/failure_voice.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,46 @@ TEST(FailureVoice, EveryLongFormSaysEachFailureTheSameWay) {
     EXPECT_EQ(result.out, "") << c.what;
     EXPECT_EQ(result.err, c.err) << c.what;
     EXPECT_EQ(result.status, c.status) << c.what;
+    EXPECT_EQ(contents(dir), before) << c.what;
+  }
+}
+
+// An output that is an input, directly, through a chain of links, or a file the original export
+// would write through a link, is refused before anything is asked or written.
+TEST(FailureVoice, AnOutputThatIsTheInputIsRefused) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"expand",
+       {"--expand", "PLAIN", "--output=PLAIN.vx"},
+       "VENTAX: PLAIN.vx: the output is the input PLAIN.vx itself; nothing written\n"},
+      {"expand, a chain of links",
+       {"--expand", "plain.txt", "--output=out.txt"},
+       "VENTAX: out.txt: the output is the input PLAIN.vx itself; nothing written\n"},
+      {"export, before the password",
+       {"--export", "LAMPS", "--csv", "--output=LAMPS.vx"},
+       "VENTAX: LAMPS.vx: the output is the input LAMPS.vx itself; nothing written\n"},
+      {"export, a hard link",
+       {"--export", "PLAIN", "--csv", "--output=hard.csv"},
+       "VENTAX: hard.csv: the output is the input PLAIN.vx itself; nothing written\n"},
+      {"-e, its .asc a link to the catalog",
+       {"-e", "PLAIN", "-o"},
+       "VENTAX: PLAIN.asc: the output is the input PLAIN.vx itself; nothing written\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    ASSERT_NO_FATAL_FAILURE(two_catalogs(dir));
+    ASSERT_EQ(::symlink("PLAIN.vx", dir.file("hop").c_str()), 0);
+    ASSERT_EQ(::symlink("hop", dir.file("out.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("PLAIN.vx", dir.file("PLAIN.asc").c_str()), 0);
+    ASSERT_EQ(::link(dir.file("PLAIN.vx").c_str(), dir.file("hard.csv").c_str()), 0);
+    const auto before = contents(dir);
+    const RunResult result = run_ventax(c.arguments, {.directory = dir.path(), .input = "Lumen\n"});
+    EXPECT_EQ(result.out + result.err, c.err) << c.what;
+    EXPECT_EQ(result.status, 1) << c.what;
     EXPECT_EQ(contents(dir), before) << c.what;
   }
 }
