@@ -3,9 +3,11 @@
 // terminal, on standard output or standard error.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "commands/progress_bar.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
 
@@ -88,6 +90,17 @@ TEST(HostileNames, MenuFileLinesAreQuoted) {
             std::string::npos)
       << result.out;
   EXPECT_FALSE(holds_control(result.out)) << result.out;
+}
+
+// The progress bar redraws with a carriage return of its own; one in a name stays visible.
+TEST(HostileNames, AProgressBarShowsTheNameEscaped) {
+  std::ostringstream out;
+  {
+    ProgressBar bar(out, true);
+    bar.start("Importing a\rb\x1b[2J.csv", 10);
+  }
+  EXPECT_EQ(out.str().substr(0, out.str().find('%') + 1),
+            "\rImporting a\\rb\\e[2J.csv [" + std::string(30, ' ') + "]   0%");
 }
 
 }  // namespace
