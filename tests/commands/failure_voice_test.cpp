@@ -108,6 +108,12 @@ TEST(FailureVoice, EveryLongFormSaysEachFailureTheSameWay) {
        "",
        "VENTAX: LAMPS.vx" + no_password,
        3},
+      {"export, no password on standard input",
+       {"--export", "LAMPS", "--csv"},
+       {},
+       "VENTAX: LAMPS.vx: protected by a password, and standard input gave none; give it there: "
+       "echo PASSWORD | ventax --export LAMPS.vx\n",
+       3},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
