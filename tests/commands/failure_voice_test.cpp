@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -167,6 +169,18 @@ TEST(FailureVoice, AnOutputThatIsTheInputIsRefused) {
     EXPECT_EQ(result.status, 1) << c.what;
     EXPECT_EQ(contents(dir), before) << c.what;
   }
+  // Standard output appended to the catalog is the catalog too.
+  ScratchDir dir;
+  ASSERT_NO_FATAL_FAILURE(two_catalogs(dir));
+  const std::string catalog = dir.read("PLAIN.vx");
+  const std::string command = "cd '" + dir.path() + "' && '" + VENTAX_BINARY +
+                              "' --expand PLAIN >>PLAIN.vx 2>err.txt </dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(dir.read("err.txt"),
+            "VENTAX: standard output: the output is the input PLAIN.vx itself; nothing written\n");
+  EXPECT_EQ(dir.read("PLAIN.vx"), catalog);
 }
 
 // The table itself: the statuses scripts see, and a fault told by its kind.
