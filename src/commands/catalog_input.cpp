@@ -1,9 +1,13 @@
 #include "commands/catalog_input.h"
 
+#include <functional>
+
 #include "catalog/catalog_expander.h"
+#include "commands/failure_voice.h"
 #include "commands/password_prompt.h"
 #include "files/find_file.h"
 #include "program/program_exit.h"
+#include "text/quote.h"
 #include "text/text.h"
 
 namespace ventax::commands {
@@ -32,30 +36,27 @@ CatalogInput::CatalogInput(files::FileSystem& file_system, program::Console& con
   name_ = base + ".vx";
 }
 
-files::OpenedFile CatalogInput::try_open() {
-  return file_system_.open_for_reading(
-      files::existing_name_ignore_case(file_system_, name_).value_or(name_));
+std::string CatalogInput::path() {
+  return files::existing_name_ignore_case(file_system_, name_).value_or(name_);
 }
+
+files::OpenedFile CatalogInput::try_open() { return file_system_.open_for_reading(path()); }
 
 std::unique_ptr<files::InputFile> CatalogInput::open() {
   files::OpenedFile opened = try_open();
   if (opened.file) return std::move(opened.file);
+  if (failure_end_ == CatalogFailureEnd::plain) fail(console_, name_, opened.fault);
   if (opened.fault.missing()) {
-    console_ << "Can't find " + name_ + "\n";
-    if (failure_end_ == CatalogFailureEnd::error_exit) {
-      program::error_exit(program::ExitStatus::missing_catalog);
-    }
-    program::end_program(program::ExitStatus::missing_catalog);
+    console_ << "Can't find " + text::escaped(name_) + "\n";
+    program::error_exit(program::ExitStatus::missing_catalog);
   }
   fail_reading(opened.fault);
 }
 
 void CatalogInput::fail_reading(const files::FileFault& fault) {
-  console_ << "Can't read " + name_ + ": " + fault.reason() + "\n";
-  if (failure_end_ == CatalogFailureEnd::error_exit) {
-    program::error_exit(program::ExitStatus::expansion_error);
-  }
-  program::end_program(program::ExitStatus::read_fault);
+  if (failure_end_ == CatalogFailureEnd::plain) fail(console_, name_, fault);
+  console_ << files::cant_read(name_, fault) + "\n";
+  program::error_exit(program::ExitStatus::expansion_error);
 }
 
 void CatalogInput::check_read(const files::InputFile& file) {
@@ -68,6 +69,16 @@ catalog::StoredTitleLine CatalogInput::read_title() {
   catalog::expand_lines(*file, reader);
   check_read(*file);
   return reader.title;
+}
+
+void CatalogInput::ask_password(const catalog::StoredTitleLine& title, screen::Display* display,
+                                std::istream& password_input, std::string_view command) {
+  if (!title.protected_by_password()) return;
+  std::function<void()> nothing_given;
+  if (failure_end_ == CatalogFailureEnd::plain) {
+    nothing_given = [&] { fail(console_, Failure::no_password, name_, command); };
+  }
+  check_catalog_password(title.check_form(), display, password_input, console_, nothing_given);
 }
 
 void check_password(const catalog::StoredTitleLine& title, screen::Display* display,

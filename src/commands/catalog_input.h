@@ -5,6 +5,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "catalog/title_line.h"
 #include "files/file_system.h"
@@ -15,8 +16,9 @@ namespace ventax::commands {
 
 // How a command ends when its catalog is missing or unreadable. Both end with status 2.
 enum class CatalogFailureEnd {
-  error_exit,  // through the error exit, which adds "Error during code expansion" (-e)
-  plain,       // with the command's own message alone (the long options)
+  error_exit,  // "Can't find NAME.vx" or "Can't read NAME.vx: reason", then the error exit,
+               // which adds "Error during code expansion" (-e)
+  plain,       // the long forms: the one voice of failure_voice.h ("VENTAX: NAME.vx: reason")
 };
 
 class CatalogInput {
@@ -29,10 +31,12 @@ class CatalogInput {
   // NAME.vx, as formed from the user's name.
   const std::string& name() const { return name_; }
 
+  // The catalog's path: the existing file found without regard to case, or NAME.vx.
+  std::string path();
+
   // Opens the catalog, or says why not.
   files::OpenedFile try_open();
-  // Opens the catalog; a missing one ends the program with "Can't find NAME.vx", an unreadable
-  // one with "Can't read NAME.vx: reason".
+  // Opens the catalog; a missing or unreadable one ends the program (see CatalogFailureEnd).
   std::unique_ptr<files::InputFile> open();
   // Ends the program for a catalog that can't be read.
   [[noreturn]] void fail_reading(const files::FileFault& fault);
@@ -41,6 +45,12 @@ class CatalogInput {
 
   // Decodes the catalog only as far as the end of its title line.
   catalog::StoredTitleLine read_title();
+
+  // As check_password below; for the long forms a protected catalog whose password would be
+  // read from `password_input` when that holds nothing at all ends the program with the
+  // no_password failure ("... echo PASSWORD | ventax COMMAND NAME.vx", status 3).
+  void ask_password(const catalog::StoredTitleLine& title, screen::Display* display,
+                    std::istream& password_input, std::string_view command);
 
  private:
   files::FileSystem& file_system_;

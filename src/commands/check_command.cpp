@@ -2,9 +2,20 @@
 
 #include "catalog/catalog_check.h"
 #include "catalog/catalog_names.h"
+#include "commands/failure_voice.h"
 #include "files/find_file.h"
+#include "text/quote.h"
 
 namespace ventax::commands {
+
+namespace {
+
+// The graver of two statuses: an unreadable file outweighs a problem found.
+program::ExitStatus graver(program::ExitStatus one, program::ExitStatus other) {
+  return program::to_int(other) > program::to_int(one) ? other : one;
+}
+
+}  // namespace
 
 program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Console& console,
                                    std::ostream& errors, const std::vector<std::string>& names,
@@ -14,21 +25,26 @@ program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Cons
     const std::string path = files::existing_name_ignore_case(file_system, name).value_or(name);
     files::OpenedFile opened = file_system.open_for_reading(path);
     if (!opened.file) {
-      errors << files::cant_read(name, opened.fault) << "\n";
-      status = program::ExitStatus::read_fault;
+      errors << fault_line(name, opened.fault);
+      status = graver(status, failure_status(failure_of(opened.fault)));
+      continue;
+    }
+    if (names_compressed_catalog(path)) {
+      errors << failure_line(Failure::compressed_catalog, name);
+      status = graver(status, failure_status(Failure::compressed_catalog));
       continue;
     }
     const std::uint64_t problems =
         check_catalog(*opened.file, catalog::catalog_names(name), tab_width,
                       [&](const catalog::CatalogProblem& problem) {
-                        console << name << ":" << problem.line << ":" << problem.column << ": "
-                                << problem.message << "\n";
+                        console << text::escaped(name) << ":" << problem.line << ":"
+                                << problem.column << ": " << problem.message << "\n";
                       });
     if (opened.file->error() != 0) {
-      errors << files::cant_read(name, opened.file->error()) << "\n";
-      status = program::ExitStatus::read_fault;
-    } else if (problems > 0 && status == program::ExitStatus::success) {
-      status = program::ExitStatus::failure;
+      errors << fault_line(name, {.error = opened.file->error()});
+      status = graver(status, failure_status(Failure::unreadable));
+    } else if (problems > 0) {
+      status = graver(status, program::ExitStatus::failure);
     }
   }
   return status;

@@ -13,9 +13,10 @@
 namespace ventax::commands {
 
 // Checks each file with tab stops every `tab_width` columns (0 means 8). Problems go to the
-// console; a file that can't be read gives "Can't read NAME: reason" on `errors`. Returns the
-// exit status: success when every file is clean, failure (1) when any has a problem, read_fault
-// (2) when any can't be read.
+// console. On `errors`, in the one voice of failure_voice.h: a file that is missing, not a
+// regular file or can't be read ("VENTAX: NAME: reason"), and a compressed catalog (extension
+// vx), which is not checked. Returns the exit status: success when every file is clean, failure
+// (1) when any has a problem or is a compressed catalog, read_fault (2) when any can't be read.
 program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Console& console,
                                    std::ostream& errors, const std::vector<std::string>& names,
                                    int tab_width);

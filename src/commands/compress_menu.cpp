@@ -3,6 +3,7 @@
 #include "catalog/menu_file.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
+#include "text/quote.h"
 
 namespace ventax::commands {
 
@@ -30,8 +31,9 @@ CompressEnd enter_in_menu(files::FileSystem& file_system, const CompressReport& 
       catalog::update_menu_file(file_system, target.names, std::move(title.title),
                                 [] { return program::pending_signal() != 0; });
   for (const catalog::MenuEntry& entry : update.removed) {
-    report.console << "Removing \"" << entry.title << "\" From The Menu:\n Catalog File \""
-                   << entry.file_name << "\" Not Found\n";
+    report.console << "Removing \"" << text::escaped(entry.title)
+                   << "\" From The Menu:\n Catalog File \"" << text::escaped(entry.file_name)
+                   << "\" Not Found\n";
   }
   switch (update.status.code()) {
     case files::Status::Code::ok: return {};

@@ -1,5 +1,7 @@
 #include "commands/compress_report.h"
 
+#include "text/quote.h"
+
 namespace ventax::commands {
 
 void tell_failure(const CompressReport& report, const CompressEnd& end) {
@@ -8,8 +10,10 @@ void tell_failure(const CompressReport& report, const CompressEnd& end) {
   if (report.style.script) {
     message.erase(0, message.find_first_not_of('\n'));
     if (!message.empty() && !message.ends_with('\n')) message += '\n';
-    if (!message.empty() && message.find(report.source_name) == std::string::npos) {
-      message = report.source_name + ": " + message;
+    const std::string shown_name = text::escaped(report.source_name);
+    if (!message.empty() && message.find(report.source_name) == std::string::npos &&
+        message.find(shown_name) == std::string::npos) {
+      message = shown_name + ": " + message;
     }
   }
   report.bar.wipe();

@@ -14,6 +14,7 @@
 #include "program/interrupt.h"
 #include "program/program_exit.h"
 #include "text/cp437.h"
+#include "text/quote.h"
 
 namespace ventax::commands {
 
@@ -118,7 +119,8 @@ void expand_catalog(files::FileSystem& file_system, program::Console& console,
                     const std::string& name, const ExpandOptions& options, screen::Display* display,
                     std::istream& password_input) {
   CatalogInput catalog(file_system, console, name, CatalogFailureEnd::plain);
-  check_password(catalog.read_title(), display, password_input, console);
+  refuse_output_over_input(file_system, console, options.output.value_or("-"), catalog.path());
+  catalog.ask_password(catalog.read_title(), display, password_input, "--expand");
   // No window comes after the password's: the terminal is given back before any text goes to
   // it, or the text would vanish with the window's screen at the end.
   if (display != nullptr) display->shut_down();
@@ -128,7 +130,7 @@ void expand_catalog(files::FileSystem& file_system, program::Console& console,
   std::unique_ptr<files::InputFile> file = catalog.open();
   TextWriter writer(output.sink(), options.encoding);
   {
-    ProgressBar bar("Expanding " + catalog.name(), file->size().value_or(0),
+    ProgressBar bar("Expanding " + text::escaped(catalog.name()), file->size().value_or(0),
                     options.quiet || output.to_terminal());
     ProgressSource source(*file, bar);
     catalog::expand_lines(source, writer);
@@ -136,8 +138,9 @@ void expand_catalog(files::FileSystem& file_system, program::Console& console,
   catalog.check_read(*file);
   if (!writer.finish()) {
     output.discard();
-    console << "Can't write " + output.name() + ": line " +
-                   std::to_string(writer.line_number() + 1) + " of " + catalog.name() + " holds " +
+    console << "Can't write " + text::escaped(output.name()) + ": line " +
+                   std::to_string(writer.line_number() + 1) + " of " +
+                   text::escaped(catalog.name()) + " holds " +
                    character_without_form(*writer.unencodable(), options.encoding) + "\n";
     program::end_program(program::ExitStatus::not_exportable);
   }

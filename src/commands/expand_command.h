@@ -28,10 +28,17 @@ struct ExpandOptions {
 // window's screen is given back before the text is. Every message goes to `console` (standard
 // error in a run).
 //
-// Ends:
+// Ends (failures in the one voice of failure_voice.h):
 //   success                  status 0
-//   catalog missing          "Can't find NAME.vx\n", status 2
-//   catalog unreadable       "Can't read NAME.vx: reason\n", status 2
+//   catalog missing, not a regular file or unreadable
+//                            "VENTAX: NAME.vx: reason\n", status 2
+//   output is the catalog    (the same file, through any links) "VENTAX: FILE: the output is
+//                            the input NAME.vx itself; nothing written\n", status 1, before
+//                            the password is asked
+//   nothing on standard input for a protected catalog
+//                            "VENTAX: NAME.vx: protected by a password, and standard input gave
+//                            none; give it there: echo PASSWORD | ventax --expand NAME.vx\n",
+//                            status 3
 //   wrong password           "\nPassword Failure\n", status 3, no output
 //   output can't be written  "Can't write FILE: reason\n" (FILE "standard output" for it),
 //                            status 6; an existing FILE stays

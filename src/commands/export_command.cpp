@@ -79,6 +79,7 @@ class Export final : public catalog::ItemHandler {
   }
 
   [[noreturn]] void run() {
+    refuse_output_over_input(file_system_, console_, output_name_, catalog_.path());
     if (screens_.display != nullptr && !options_.long_option) {
       const catalog::StoredTitleLine title = first_pass_with_window();
       check_password(title, screens_.display, password_input_, console_);
@@ -103,7 +104,7 @@ class Export final : public catalog::ItemHandler {
   Flow title_end() override {
     if (!check_title_in_pass_) return Flow::go_on;
     bar_->wipe();
-    check_password(title_, screens_.display, password_input_, console_);
+    catalog_.ask_password(title_, screens_.display, password_input_, "--export");
     // The long option opens no window after the password's: the terminal is given back before
     // the records, which may go to it (--output=-), and the progress bar.
     if (screens_.display != nullptr) screens_.display->shut_down();

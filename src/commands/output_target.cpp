@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "commands/failure_voice.h"
 #include "program/program_exit.h"
 
 namespace ventax::commands {
@@ -23,6 +24,13 @@ void OutputTarget::fail_to_start(program::Console& console) {
 }
 
 std::string OutputTarget::name() const { return to_standard_output_ ? "standard output" : name_; }
+
+void refuse_output_over_input(files::FileSystem& file_system, program::Console& console,
+                              const std::string& output, const std::string& input) {
+  const std::string path = output == "-" ? "/dev/stdout" : output;
+  if (!file_system.same_file(path, input)) return;
+  fail(console, Failure::output_is_input, output == "-" ? "standard output" : output, input);
+}
 
 bool writes_to_terminal(const std::string& name) {
   return name == "-" && ::isatty(STDOUT_FILENO) != 0;

@@ -15,6 +15,13 @@ namespace ventax::commands {
 // (a progress bar on the same screen would land in the middle of the data).
 bool writes_to_terminal(const std::string& name);
 
+// Ends the program before anything is written when the output of this name ("-": standard
+// output, when that is a file) is the file `input` itself: the same device and inode, through
+// any links or chains of links. The output_is_input failure of failure_voice.h names both,
+// status 1. Returns at once when either can't be looked at.
+void refuse_output_over_input(files::FileSystem& file_system, program::Console& console,
+                              const std::string& output, const std::string& input);
+
 class OutputTarget {
  public:
   // `name`: "-" for standard output, else a file named exactly so. The file is started at once;

@@ -64,12 +64,16 @@ std::optional<char> next_byte(std::istream& input) {
   return byte;
 }
 
-// The first line of the input, without its line end. At most answer_read_bound bytes are read:
-// the rest of a longer line is left unread and ignored.
-std::string read_first_line(std::istream& input) {
+// The first line of the input, without its line end; nothing when the input ends before its
+// first byte. At most answer_read_bound bytes are read: the rest of a longer line is left unread
+// and ignored.
+std::optional<std::string> read_first_line(std::istream& input) {
   std::string answer;
+  bool any = false;
   while (answer.size() < answer_read_bound) {
     const std::optional<char> byte = next_byte(input);
+    if (!byte && !any) return std::nullopt;
+    any = true;
     if (!byte || *byte == '\n') break;
     answer += *byte;
   }
@@ -143,7 +147,7 @@ std::string ask_on_terminal() {
 
 // Where the answer comes from without windows: the terminal when standard input is one, else
 // the first line of the input.
-std::string ask_without_windows(std::istream& input) {
+std::optional<std::string> ask_without_windows(std::istream& input) {
   if (&input == &std::cin && ::isatty(STDIN_FILENO) != 0) return ask_on_terminal();
   return read_first_line(input);
 }
@@ -187,11 +191,17 @@ bool answer_matches(const std::string& answer, std::string_view password) {
 }  // namespace
 
 void check_catalog_password(std::string_view stored_title, screen::Display* display,
-                            std::istream& input, program::Console& console) {
+                            std::istream& input, program::Console& console,
+                            const std::function<void()>& nothing_given) {
   const std::optional<std::string> password = stored_password(stored_title);
   if (!password) return;
+  std::optional<std::string> answer;
+  if (display == nullptr) {
+    answer = ask_without_windows(input);
+    if (!answer && nothing_given) nothing_given();
+  }
   const bool right = display != nullptr ? password_matches(ask_in_window(*display), *password)
-                                        : answer_matches(ask_without_windows(input), *password);
+                                        : answer_matches(answer.value_or(""), *password);
   if (!right) {
     console << "\nPassword Failure\n";
     program::end_program(program::ExitStatus::password_failure);

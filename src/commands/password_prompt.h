@@ -3,6 +3,7 @@
 // the first line of an input that is no terminal.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -34,8 +35,10 @@ bool password_matches(std::string_view answer, std::string_view password);
 // more than 256 bytes are read, and a signal ends the program while it waits. A wrong answer
 // prints "\nPassword Failure\n" on the console and ends the program with status 3; a window that
 // can't open ends it with status 1. Returns when the catalog has no password or the answer is
-// right.
+// right. `nothing_given`, when set, is called instead (and ends the program) when the answer
+// would be read from `input` and it ends before its first byte.
 void check_catalog_password(std::string_view stored_title, screen::Display* display,
-                            std::istream& input, program::Console& console);
+                            std::istream& input, program::Console& console,
+                            const std::function<void()>& nothing_given = {});
 
 }  // namespace ventax::commands

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <ostream>
 
+#include "text/quote.h"
+
 namespace ventax::commands {
 
 namespace {
@@ -22,7 +24,7 @@ ProgressBar::ProgressBar(std::string label, std::uint64_t total, bool quiet)
 }
 
 void ProgressBar::start(std::string label, std::uint64_t total) {
-  label_ = std::move(label);
+  label_ = text::escaped(label);
   total_ = total;
   percent_ = -1;
   update(0);

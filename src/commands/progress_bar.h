@@ -26,7 +26,8 @@ class ProgressBar {
 
   bool shown() const { return shown_; }
 
-  // Starts a stretch of work of `total` units under a label ("LAMPS.TXT: compressing").
+  // Starts a stretch of work of `total` units under a label ("LAMPS.TXT: compressing"), shown
+  // with its control characters escaped (text/quote.h): a file name in it redraws nothing.
   void start(std::string label, std::uint64_t total);
   // Tells how many units are done; the line is redrawn when its percentage changes.
   void update(std::uint64_t done);

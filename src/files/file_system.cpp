@@ -12,6 +12,7 @@
 
 #include "files/atomic_file.h"
 #include "files/file_source.h"
+#include "text/quote.h"
 #include "text/text.h"
 
 namespace ventax::files {
@@ -30,7 +31,7 @@ namespace {
 
 std::string failure(std::string_view action, std::string_view name, std::string_view reason) {
   std::string message(action);
-  message.append(name).append(": ").append(reason);
+  message.append(text::escaped(name)).append(": ").append(reason);
   return message;
 }
 

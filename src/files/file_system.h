@@ -69,7 +69,8 @@ struct FileFault {
 inline constexpr std::string_view unknown_reason = "unknown error";
 
 // The messages for a file that can't be read or written, without a line end: "Can't read NAME:
-// Permission denied", "Can't write NAME: No space left on device". An errno of 0 is told as
+// Permission denied", "Can't write NAME: No space left on device". NAME is shown by the quoting
+// rule of text/quote.h (control characters as visible escapes). An errno of 0 is told as
 // `unknown` (never as "Success").
 std::string cant_read(std::string_view name, const FileFault& fault);
 std::string cant_read(std::string_view name, int error, std::string_view unknown = unknown_reason);

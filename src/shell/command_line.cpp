@@ -19,6 +19,7 @@
 #include "shell/main_menu.h"
 #include "shell/settings.h"
 #include "text/cp437.h"
+#include "text/quote.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
@@ -47,7 +48,7 @@ struct Token {
 };
 
 UsageError unrecognized(std::string_view argument) {
-  return UsageError("unrecognized option '" + std::string(argument) + "'");
+  return UsageError("unrecognized option '" + text::escaped(argument) + "'");
 }
 
 // A settings flag whose value is missing or can't be a character (`-ds` or `-*s` with nothing

@@ -16,6 +16,7 @@
 #include "shell/app.h"
 #include "shell/command_line.h"
 #include "shell/standalone_options.h"
+#include "text/quote.h"
 
 namespace ventax::shell {
 
@@ -42,6 +43,8 @@ int finish(App& app, const program::ProgramExit& exit) {
 }  // namespace
 
 int run_program(int argc, char** argv) {
+  // No message on standard error, whoever writes it, carries a control sequence to a terminal.
+  program::EscapingStream escaped_errors(std::cerr);
   program::install_signal_handlers();
   program::adopt_user_locale();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -83,7 +86,8 @@ int run_program(int argc, char** argv) {
     return finish(app, program::with_pending_signal(exit));
   } catch (const UsageError& failure) {
     finish(app, program::ProgramExit{program::to_int(program::ExitStatus::failure), false});
-    std::cerr << "VENTAX: " << failure.what() << "\nTry 'ventax --help' for more information.\n";
+    std::cerr << "VENTAX: " << text::escaped(failure.what())
+              << "\nTry 'ventax --help' for more information.\n";
     return 1;
   } catch (const screen::TerminalUnavailable& failure) {
     finish(app, program::ProgramExit{program::to_int(program::ExitStatus::failure), false});

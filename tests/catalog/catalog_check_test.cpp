@@ -202,7 +202,7 @@ TEST(CatalogCheck, CommandListsProblemsOfEveryFileAndChangesNothing) {
 
   auto missing =
       run_ventax({"--check", "BAD.TXT", "NONE.TXT"}, RunOptions{.directory = dir.path()});
-  EXPECT_EQ(missing.err, "Can't read NONE.TXT: No such file or directory\n");
+  EXPECT_EQ(missing.err, "VENTAX: NONE.TXT: No such file or directory\n");
   EXPECT_EQ(missing.status, 2);
 
   // -t sets the tab stops the line length is measured with.

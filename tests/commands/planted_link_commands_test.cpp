@@ -50,11 +50,9 @@ TEST(PlantedLinkCommands, NoCommandReadsOrWritesThroughAnotherUsersLink) {
   };
   const Case cases[] = {
       {{"-i", "leak.csv", "--marks=N,D,P"}, "Can't open leak.csv.\n", 1},
-      {{"--expand", "x"},
-       "Can't read x.vx: a link owned by another user in a shared directory\n",
-       2},
+      {{"--expand", "x"}, "VENTAX: x.vx: a link owned by another user in a shared directory\n", 2},
       {{"--expand", "x.vx", "--output=mine.txt"},
-       "Can't read x.vx: a link owned by another user in a shared directory\n",
+       "VENTAX: x.vx: a link owned by another user in a shared directory\n",
        2},
   };
   for (const Case& c : cases) {

@@ -317,7 +317,7 @@ TEST(ScriptFace, MissingSettingsFileIsANote) {
     result = run_in(dir, arguments);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, (quiet ? "" : note) + "Can't find none.vx\n");
+    EXPECT_EQ(result.err, (quiet ? "" : note) + "VENTAX: none.vx: No such file or directory\n");
   }
 }
 
