@@ -29,8 +29,9 @@ TEST(ShiftPassword, ShiftsOnlyThePasswordBytesAndComesBackExactly) {
     std::string line, shifted;
     bool has_bar;
   };
+  // The stored form is shared with the main program: each password byte plus 0xF0.
   auto up = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(static_cast<unsigned char>(c) + password_shift);
+    for (char& c : text) c = static_cast<char>(static_cast<unsigned char>(c) + 0xF0);
     return text;
   };
   const Case cases[] = {

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "files/directory_lock.h"
 #include "support/lock_holder.h"
@@ -118,6 +120,31 @@ TEST(CompressSafety, ALinkPlantedByAnotherUserInASharedDirectoryIsRefused) {
   EXPECT_FALSE(dir.exists("ventrel.tl"));
 }
 
+// Runs `run` while keeping watch on the FIFOs of `dir`: a reader that would wait in one for a
+// writer for ever is let go with an end of file, so that a run that waits ends all the same,
+// with the output of an empty file instead of its refusal.
+void letting_fifo_readers_go(const ScratchDir& dir, const std::function<void()>& run) {
+  std::vector<std::string> fifos;
+  for (const std::string& name : dir.names()) {
+    struct stat status {};
+    if (::lstat(dir.file(name).c_str(), &status) == 0 && S_ISFIFO(status.st_mode))
+      fifos.push_back(dir.file(name));
+  }
+  std::atomic<bool> done{false};
+  std::thread watch([&] {
+    while (!done) {
+      for (const std::string& fifo : fifos) {
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) ::close(writer);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  run();
+  done = true;
+  watch.join();
+}
+
 TEST(CompressSafety, WhatIsNoOrdinaryFileIsRefusedWithoutWaiting) {
   struct Case {
     const char* what;
@@ -155,9 +182,9 @@ TEST(CompressSafety, WhatIsNoOrdinaryFileIsRefusedWithoutWaiting) {
     if (std::string(c.what).find("settings") == std::string::npos)
       dir.write("VENTREL.INI", settings);
     c.make(dir);
-    const auto start = std::chrono::steady_clock::now();
-    RunResult result = run_ventax(c.arguments, RunOptions{.directory = dir.path()});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    RunResult result;
+    letting_fifo_readers_go(
+        dir, [&] { result = run_ventax(c.arguments, RunOptions{.directory = dir.path()}); });
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(dir.read("LAMPS.TXT"), catalog);
@@ -218,10 +245,10 @@ TEST(CompressSafety, AnotherUsersLockNeitherDelaysARunNorLeavesItHalfDone) {
     ASSERT_EQ(::chmod(dir.path().c_str(), mode), 0);
     testing::LockHolder stranger(dir.path(), nobody);
     ASSERT_TRUE(stranger.holding());
-    const auto start = std::chrono::steady_clock::now();
+    // A run that waits for a lock says so ("Waiting for another run to finish with ..."), and
+    // only after the wait could it name "another run": the whole outputs show there was none.
     RunResult flag = run_ventax({"-sa"}, RunOptions{.directory = dir.path()});
     RunResult compressed = run_ventax({"-c", "LAMPS.TXT"}, RunOptions{.directory = dir.path()});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     const std::string holder = "user nobody (process " + std::to_string(stranger.pid()) + ")";
     if (mode == 0755) {
       EXPECT_EQ(flag.out, "Set to tax ALL states\n");

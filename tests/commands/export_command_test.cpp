@@ -3,6 +3,7 @@
 // program's own compress command.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <random>
 #include <string>
 #include <vector>
@@ -442,18 +444,29 @@ TEST(ExportCommand, PasswordInputIsBoundedAndASignalEndsTheWait) {
   EXPECT_EQ(long_line.out, done);
 
   ASSERT_EQ(::mkfifo(dir.file("answer").c_str(), 0600), 0);
-  const int held = ::open(dir.file("answer").c_str(), O_RDWR);  // a writer that never writes
+  // A writer that sends the start of an answer and never its end. Once the program has taken
+  // those bytes it is waiting for the rest: then the signal comes.
+  const int held = ::open(dir.file("answer").c_str(), O_RDWR);
+  ASSERT_EQ(::write(held, "sec", 3), 3);
+  auto unread = [held] {
+    int count = 0;
+    return ::ioctl(held, FIONREAD, &count) == 0 ? count : -1;
+  };
+  std::atomic<bool> ended{false};
   std::thread terminator;
   RunResult stopped = run_ventax(
       {"-e", "LAMPS"},
       RunOptions{
           .directory = dir.path(), .input_path = dir.file("answer"), .on_start = [&](int pid) {
-            terminator = std::thread([pid] {
-              std::this_thread::sleep_for(std::chrono::milliseconds(300));
-              ::kill(pid, SIGTERM);
+            terminator = std::thread([&, pid] {
+              while (unread() > 0 && !ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              if (!ended) ::kill(pid, SIGTERM);
             });
           }});
+  ended = true;
   terminator.join();
+  EXPECT_EQ(unread(), 0);  // the program was waiting for the answer when it was stopped
   ::close(held);
   EXPECT_EQ(stopped.out, "");
   EXPECT_EQ(stopped.status, 128 + SIGTERM);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <thread>
 
 #include "support/lock_holder.h"
 #include "support/scratch_dir.h"
@@ -17,22 +18,40 @@ using testing::ScratchDir;
 
 constexpr int nobody = 65534;
 
-TEST(DirectoryLock, TheUsersOtherRunIsWaitedForUntilTheBound) {
+// The user's other run is waited for: the wait is announced once however long it lasts, the
+// lock is had as soon as that run lets it go, and a run that keeps it past the bound gets a
+// refusal.
+TEST(DirectoryLock, TheUsersOtherRunIsWaitedForUntilItEndsOrTheBound) {
   ScratchDir dir;
-  int told = 0;
   {
     LockHolder other_run(dir.path());
     ASSERT_TRUE(other_run.holding());
+    int told = 0;
     DirectoryLock lock;
-    const auto start = std::chrono::steady_clock::now();
     const Status locked = lock.acquire(dir.path(), 150ms, [&] { ++told; });
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(locked.code(), Status::Code::refused);
     EXPECT_EQ(locked.message(), "another run holds it");
   }
-  DirectoryLock free_again;
-  EXPECT_TRUE(free_again.acquire(dir.path(), 0ms).ok());
+  // The other run ends a while after the wait began, far inside the bound: a waiter that gave
+  // up early, or looked only once, would be refused.
+  auto other_run = std::make_unique<LockHolder>(dir.path());
+  ASSERT_TRUE(other_run->holding());
+  int told = 0;
+  std::thread ending;
+  DirectoryLock lock;
+  const Status locked = lock.acquire(dir.path(), 1h, [&] {
+    if (++told == 1)
+      ending = std::thread([&other_run] {
+        std::this_thread::sleep_for(300ms);
+        other_run.reset();
+      });
+  });
+  if (ending.joinable()) ending.join();
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(locked.ok()) << locked.message();
+  LockHolder after(dir.path());
+  EXPECT_FALSE(after.holding());  // the waiter holds it now
 }
 
 // A lock this process already holds is had at once by a second DirectoryLock, and stays until
@@ -82,10 +101,8 @@ TEST(DirectoryLock, AnotherUsersLockCountsOnlyWhenTheyMayWriteThere) {
     ASSERT_TRUE(stranger.holding());
     int told = 0;
     DirectoryLock lock;
-    const auto start = std::chrono::steady_clock::now();
     const Status locked = lock.acquire(dir.path(), 5s, [&] { ++told; });
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-    EXPECT_EQ(told, 0);
+    EXPECT_EQ(told, 0);  // decided before any wait: a waiter is told it waits
     EXPECT_EQ(
         locked.message(),
         shared ? "user nobody (process " + std::to_string(stranger.pid()) + ") holds it" : "");
