@@ -204,6 +204,12 @@ bool read_export_option(commands::ExportOptions& options, std::string_view argum
     options.standard_options.encoding = encoding_option(argument.substr(11));
   } else if (argument.starts_with("--output=")) {
     options.output = output_option(argument.substr(9));
+  } else if (argument == "--force") {
+    options.force = true;
+  } else if (argument == "--strict") {
+    options.strict = true;
+  } else if (argument == "--price=number" || argument == "--price=text") {
+    options.standard_options.price_number = argument == "--price=number";
   } else {
     return false;
   }
@@ -284,7 +290,7 @@ void refuse_without_csv(const CommandLine& line, bool csv,
 
 void check_export_options(const CommandLine& line) {
   refuse_without_csv(line, line.export_options.standard,
-                     {"--no-header", "--delimiter", "--encoding"});
+                     {"--no-header", "--delimiter", "--encoding", "--price"});
 }
 
 void check_import_options(const CommandLine& line) {
