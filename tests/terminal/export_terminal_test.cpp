@@ -127,6 +127,26 @@ TEST(ExportTerminal, TheNinthRowWritesTheStandardForm) {
   EXPECT_EQ(dir.read("LAMPS.asc"), "earlier export");
 }
 
+// A loss found after the list closed: the screen is given back first, and the report stands on
+// the terminal above "Done!".
+TEST(ExportTerminal, ALossIsReportedOnTheTerminalGivenBack) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings_bytes());
+  dir.write("ODD.TXT", "Odd\r\n~L-1 \"Desk\" lamp 49.95\r\n");
+  ASSERT_EQ(run_ventax({"-c", "ODD.TXT"}, RunOptions{.directory = dir.path()}).status, 0);
+  auto session = start(dir, "-e ODD");
+  ASSERT_TRUE(session->wait_for_text("[ Pick An Ascii Database Format ]"))
+      << session->screen_text();
+  session->send("\r");
+  EXPECT_EQ(session->wait_exit(), 1);
+  EXPECT_FALSE(session->alternate_screen());
+  const int report =
+      session->find_row("Line 2 of ODD.vx: the export loses the quotation marks in the title");
+  EXPECT_GE(report, 0) << session->screen_text();
+  EXPECT_GT(session->find_row("Done!"), report) << session->screen_text();
+  EXPECT_EQ(dir.read("ODD.asc").substr(0, 30), R"("L-1", ""Desk" lamp", "49.95",)");
+}
+
 TEST(ExportTerminal, EscIsLayoutOneAndAltXLeavesTheOldFile) {
   {
     Catalog dir;
