@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds VENTAX with its tests and runs the whole suite; fails when no test is found. Installs libvterm-dev (the terminal
-# emulator the end-to-end tests drive) and sqlite3 (which writes CSV for the import's tests)
-# when they are missing. Extra arguments go to cmake, and
+# emulator the end-to-end tests drive), sqlite3 (which writes CSV for the import's tests) and
+# python3-pandas (which reads the export's numbers) when they are missing. Extra arguments go to cmake, and
 # BUILD_DIR names the build directory (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 missing=""
 [ -f /usr/include/vterm.h ] || missing="$missing libvterm-dev"
 command -v sqlite3 >/dev/null || missing="$missing sqlite3"
+# pandas judges the export's numeric price column; Debian's package sits beside /usr/bin/python3.
+python3 -c 'import pandas' 2>/dev/null || /usr/bin/python3 -c 'import pandas' 2>/dev/null ||
+  missing="$missing python3-pandas"
 if [ -n "$missing" ]; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
   $sudo apt-get update -qq

@@ -78,7 +78,7 @@ Flow ItemReader::clean_part(std::string_view part) {
   while (i < part.size() && !text_ended_) {
     const char c = part[i];
     if (becomes_blank(c)) {
-      if (text_started_) ++pending_blanks_;
+      if (text_started_ || (keep_leading_blanks_ && c == text::blank)) ++pending_blanks_;
       ++i;
       continue;
     }
@@ -162,8 +162,8 @@ std::uint64_t ItemReader::finish() {
   return item_count_;
 }
 
-std::uint64_t read_items(files::ByteSource& input, ItemHandler& handler) {
-  ItemReader reader(handler);
+std::uint64_t read_items(files::ByteSource& input, ItemHandler& handler, bool keep_leading_blanks) {
+  ItemReader reader(handler, keep_leading_blanks);
   expand_lines(input, reader);
   return reader.finish();
 }

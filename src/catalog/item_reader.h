@@ -62,7 +62,10 @@ class ItemHandler {
 // expand_lines), then call finish() once.
 class ItemReader final : public LineHandler {
  public:
-  explicit ItemReader(ItemHandler& handler) : handler_(handler) {}
+  // With `keep_leading_blanks`, a description line's blanks before its text are handed on too
+  // (the export's standard form keeps them); the other rules of the clean-up stay.
+  explicit ItemReader(ItemHandler& handler, bool keep_leading_blanks = false)
+      : handler_(handler), keep_leading_blanks_(keep_leading_blanks) {}
 
   Flow line_part(std::string_view part) override;
   Flow line_end(bool complete) override;
@@ -83,6 +86,7 @@ class ItemReader final : public LineHandler {
   Flow answer(Flow flow);
 
   ItemHandler& handler_;
+  bool keep_leading_blanks_;
   std::uint64_t line_number_ = 0;
   bool line_started_ = false;
   LineKind kind_ = LineKind::title;
@@ -105,7 +109,8 @@ class ItemReader final : public LineHandler {
 };
 
 // Expands `input` (expand_lines) and hands its title line and items to `handler`. Returns the
-// number of items.
-std::uint64_t read_items(files::ByteSource& input, ItemHandler& handler);
+// number of items. `keep_leading_blanks` as for ItemReader.
+std::uint64_t read_items(files::ByteSource& input, ItemHandler& handler,
+                         bool keep_leading_blanks = false);
 
 }  // namespace ventax::catalog

@@ -12,9 +12,12 @@
 #include "commands/expander_window.h"
 #include "commands/output_target.h"
 #include "commands/progress_bar.h"
+#include "delimited/item_losses.h"
+#include "delimited/price_text.h"
 #include "files/find_file.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
+#include "text/cp437.h"
 #include "text/text.h"
 
 namespace ventax::commands {
@@ -55,31 +58,30 @@ class TitleAndMarks final : public catalog::LineHandler {
 class Export final : public catalog::ItemHandler {
  public:
   Export(files::FileSystem& file_system, program::Console& console, const std::string& name,
-         const ExportOptions& options, const ExportScreens& screens, std::istream& password_input)
+         const ExportOptions& options, const ExportScreens& screens, std::istream& password_input,
+         std::ostream& errors)
       : file_system_(file_system),
         console_(console),
+        errors_(errors),
         options_(options),
         switches_(options.switches),
         screens_(screens),
         password_input_(password_input),
         catalog_(file_system, console, name,
-                 options.long_option ? CatalogFailureEnd::plain : CatalogFailureEnd::error_exit) {
-    std::string base = catalog_.name();
-    text::strip_extension(base);
+                 options.long_option ? CatalogFailureEnd::plain : CatalogFailureEnd::error_exit),
+        standard_form_(options.standard) {
+    base_ = catalog_.name();
+    text::strip_extension(base_);
     if (options.output) {
-      output_name_ = *options.output;
-    } else if (options.standard) {
-      output_name_ = base + ".csv";
+      output_name_ = shown_output_name_ = *options.output;
     } else {
-      output_name_ =
-          files::existing_name_ignore_case(file_system, base + ".asc").value_or(base + ".asc");
-      shown_output_name_ = base + ".asc";
+      name_output(options.standard ? ".csv" : ".asc");
     }
-    if (shown_output_name_.empty()) shown_output_name_ = output_name_;
   }
 
   [[noreturn]] void run() {
     refuse_output_over_input(file_system_, console_, output_name_, catalog_.path());
+    if (options_.long_option) refuse_to_replace();
     if (screens_.display != nullptr && !options_.long_option) {
       const catalog::StoredTitleLine title = first_pass_with_window();
       check_password(title, screens_.display, password_input_, console_);
@@ -114,20 +116,40 @@ class Export final : public catalog::ItemHandler {
   }
   Flow item_begin(const catalog::HeadingParts& heading, std::uint64_t line_number) override {
     item_line_ = line_number;
-    records_->begin_record(heading.order_number, heading.description_title, heading.price);
+    losses_->begin_item(heading.order_number, heading.description_title, heading.price);
+    records_->begin_record(heading.order_number, heading.description_title,
+                           price_as_written(heading.price));
+    line_text_started_ = false;
     return went_well();
   }
   Flow description_part(std::string_view text) override {
+    losses_->description_part(text);
+    // The classic layouts never wrote a line's leading blanks; the standard form keeps them.
+    if (!standard_form_ && !line_text_started_) {
+      const std::size_t first = text.find_first_not_of(' ');
+      if (first == std::string_view::npos) return Flow::go_on;
+      text.remove_prefix(first);
+      line_text_started_ = true;
+    }
     records_->description_part(text);
     return went_well();
   }
   Flow description_end() override {
+    losses_->description_end();
     records_->end_description();
+    line_text_started_ = false;
     return went_well();
   }
-  Flow item_end(std::uint64_t) override {
+  Flow item_end(std::uint64_t description_count) override {
     records_->end_record();
     ++items_;
+    const std::vector<std::string> lost = losses_->end_item(description_count);
+    if (!lost.empty()) {
+      ++lossy_items_;
+      std::string line = item_place() + ": the export loses ";
+      for (std::size_t k = 0; k < lost.size(); ++k) line += (k == 0 ? "" : ", ") + lost[k];
+      report(line + "\n");
+    }
     return went_well();
   }
   Flow line_too_long(std::uint64_t line_number) override {
@@ -140,6 +162,42 @@ class Export final : public catalog::ItemHandler {
   }
 
  private:
+  // NAME.EXT beside the catalog, in the case of an existing file of that name if there is one.
+  void name_output(const std::string& extension) {
+    shown_output_name_ = base_ + extension;
+    const std::optional<std::string> existing =
+        files::existing_name_ignore_case(file_system_, shown_output_name_);
+    output_name_ = existing.value_or(shown_output_name_);
+    output_exists_ = existing.has_value();
+  }
+
+  void refuse_to_replace() {
+    if (options_.output || options_.force || !output_exists_) return;
+    console_ << output_name_ + " exists; add --force to replace it\n";
+    program::end_program(program::ExitStatus::failure);
+  }
+
+  std::string item_place() const {
+    return "Line " + std::to_string(item_line_ + 1) + " of " + catalog_.name();
+  }
+
+  // Reports go to the error stream, after the screen is given back and the progress bar wiped.
+  void report(const std::string& line) {
+    if (screens_.display != nullptr) screens_.display->shut_down();
+    if (bar_) bar_->wipe();
+    errors_ << line << std::flush;
+  }
+
+  // The price, or with price_number its plain number; a price that is not one is reported.
+  std::string price_as_written(const std::string& price) {
+    if (!standard_form_ || !options_.standard_options.price_number || price.empty()) return price;
+    if (const std::optional<delimited::PriceAmount> amount = delimited::read_price(price)) {
+      return delimited::plain_number(*amount);
+    }
+    report(item_place() + ": the price \"" + text::to_utf8(price) + "\" is not a number\n");
+    return price;
+  }
+
   // Stops at the first character the chosen encoding can't write.
   Flow went_well() const {
     return standard_ != nullptr && standard_->unencodable() ? Flow::stop : Flow::go_on;
@@ -175,7 +233,8 @@ class Export final : public catalog::ItemHandler {
   }
 
   void start_records() {
-    if (options_.standard) {
+    losses_.emplace(standard_form_, switches_);
+    if (standard_form_) {
       delimited::StandardOptions standard = options_.standard_options;
       standard.one_description_field = switches_.one_description_field;
       auto records = std::make_unique<delimited::StandardRecords>(&output_->sink(), standard);
@@ -190,6 +249,7 @@ class Export final : public catalog::ItemHandler {
   void choose_layout() {
     if (any_switch(options_.switches) || options_.standard) return;
     std::vector<std::string> rows(delimited::layout_rows.begin(), delimited::layout_rows.end());
+    rows.emplace_back(standard_form_row);
     screen::PickListDefinition list = screen::make_pick_list(rows);
     screen::PickOptions list_options = screens_.list_options;
     list_options.close_on_enter = true;
@@ -199,10 +259,19 @@ class Export final : public catalog::ItemHandler {
                           {.row = 1,
                            .col = 7,
                            .width = static_cast<int>(delimited::layout_row_width),
-                           .height = 8,
+                           .height = static_cast<int>(rows.size()),
                            .text_attr = screens_.list_attr,
                            .border_attr = screens_.list_attr},
                           list, list_options);
+    if (result.chosen() == static_cast<int>(rows.size())) {
+      // The standard form with its defaults, to NAME.csv in place of the NAME.asc started.
+      standard_form_ = true;
+      output_->discard();
+      output_.reset();
+      name_output(".csv");
+      start_output();
+      return;
+    }
     // Every end but rows 2 to 8 (row 1, Esc, F1, a paging key) is layout 1.
     switches_ = delimited::layout_switches(result.chosen());
     switches_.one_description_field = options_.switches.one_description_field;
@@ -213,7 +282,7 @@ class Export final : public catalog::ItemHandler {
     bar_.emplace("Exporting " + catalog_.name(), file->size().value_or(0),
                  !options_.long_option || options_.quiet || writes_to_terminal(output_name_));
     ProgressSource source(*file, *bar_);
-    catalog::read_items(source, *this);
+    catalog::read_items(source, *this, /*keep_leading_blanks=*/true);
     bar_->wipe();
     if (file->error() != 0) {
       if (output_) output_->discard();
@@ -238,6 +307,10 @@ class Export final : public catalog::ItemHandler {
              character_without_form(*standard_->unencodable(), options_.standard_options.encoding) +
              "\n");
     }
+    if (options_.strict && lossy_items_ > 0) {
+      refuse("Can't export " + catalog_.name() + " whole: " + std::to_string(lossy_items_) +
+             (lossy_items_ == 1 ? " item" : " items") + " would lose text; nothing written\n");
+    }
     records_->flush();
     output_->commit(console_);
     if (options_.long_option) {
@@ -253,11 +326,15 @@ class Export final : public catalog::ItemHandler {
 
   files::FileSystem& file_system_;
   program::Console& console_;
+  std::ostream& errors_;
   const ExportOptions& options_;
   delimited::LayoutSwitches switches_;
   const ExportScreens& screens_;
   std::istream& password_input_;
   CatalogInput catalog_;
+  bool standard_form_;  // the standard form: asked for, or chosen in the layout list
+  std::string base_;    // the catalog's name without its extension
+  bool output_exists_ = false;
   bool check_title_in_pass_ = false;
   catalog::StoredTitleLine title_;
   std::string output_name_;
@@ -266,6 +343,9 @@ class Export final : public catalog::ItemHandler {
   std::unique_ptr<delimited::RecordStream> records_;
   delimited::StandardRecords* standard_ = nullptr;
   std::optional<ProgressBar> bar_;
+  std::optional<delimited::ItemLosses> losses_;
+  bool line_text_started_ = false;  // the description line has had text other than blanks
+  std::uint64_t lossy_items_ = 0;
   std::uint64_t item_line_ = 0;
   std::uint64_t items_ = 0;
   std::optional<std::uint64_t> too_long_line_;
@@ -275,8 +355,9 @@ class Export final : public catalog::ItemHandler {
 
 void export_catalog(files::FileSystem& file_system, program::Console& console,
                     const std::string& name, const ExportOptions& options,
-                    const ExportScreens& screens, std::istream& password_input) {
-  Export(file_system, console, name, options, screens, password_input).run();
+                    const ExportScreens& screens, std::istream& password_input,
+                    std::ostream& errors) {
+  Export(file_system, console, name, options, screens, password_input, errors).run();
 }
 
 }  // namespace ventax::commands

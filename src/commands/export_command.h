@@ -6,7 +6,8 @@
 //
 // With screens, in this order: the expander's progress window (the catalog is decoded once to
 // show it), the password window when the title line holds a '|', the layout list unless a
-// layout switch or the standard form was given, then the records (the catalog is decoded a
+// layout switch or the standard form was given (its ninth row, standard_form_row, chooses the
+// standard form with its defaults, to NAME.csv), then the records (the catalog is decoded a
 // second time). Without screens, and always for the long option, the catalog is decoded once:
 // the layout is the switches' (layout 1 when none), and the password is asked in a window when
 // screens exist for the long option (the terminal is given back before any record is
@@ -29,14 +30,27 @@
 // a plain status 2 with its message alone; an output that can't be created is "Can't write
 // FILE: reason", status 6.
 //
+// The long option refuses to replace an existing file it was not named with --output (names
+// compared without regard to case): "NAME.csv exists; add --force to replace it\n", status 1,
+// before the catalog is read; with force it replaces that file.
+//
+// Losses: each item whose text the chosen form can't carry back (delimited::ItemLosses) is
+// reported on `errors`, whatever the face and --quiet: "Line N of NAME.vx: the export loses
+// the quotation marks in the title, ...\n" (N is the item's heading line, the title line being
+// line 1). The records are written as they always were. With strict, the export then ends
+// with "Can't export NAME.vx whole: K items would lose text; nothing written\n", status 12,
+// and writes nothing. With the standard form and price_number, a price that is not a number is
+// written as it is and reported: "Line N of NAME.vx: the price "call us" is not a number\n".
+//
 // The output is written beside the target and put in its place only when the last record is
 // written: on every end but success an existing file stays as it was and no new file is left
 // behind. Standard output ("-") is written as the records come; every write is checked.
 #pragma once
 
-#include <iosfwd>
+#include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "delimited/delimited_layout.h"
 #include "delimited/standard_records.h"
@@ -67,16 +81,23 @@ struct ExportOptions {
   // --output: the file's exact name, or "-" for standard output; none: NAME.asc or NAME.csv.
   std::optional<std::string> output;
   bool quiet = false;
+  // --force: the long option replaces an existing output file that --output did not name.
   bool force = false;
-  bool json = false;
+  // --strict: an export that would lose text (see Losses) writes nothing.
+  bool strict = false;
+  bool json = false;  // --json: JSON Lines instead of CSV
 };
 
 inline constexpr const char* layout_list_bottom_text = "[ Pick An Ascii Database Format ]";
+// The layout list's row under the eight layouts: the standard form, to NAME.csv.
+inline constexpr std::string_view standard_form_row =
+    "9 Standard CSV:    1234,Text,12.95,Text,,  (UTF-8, header row)   ";
 
 // `name` with or without an extension: it is cut at its first '.', then ".vx" and ".asc" are
 // appended (files found without regard to case; NAME.csv is taken as written).
 [[noreturn]] void export_catalog(files::FileSystem& file_system, program::Console& console,
                                  const std::string& name, const ExportOptions& options,
-                                 const ExportScreens& screens, std::istream& password_input);
+                                 const ExportScreens& screens, std::istream& password_input,
+                                 std::ostream& errors = std::cerr);
 
 }  // namespace ventax::commands

@@ -343,7 +343,10 @@ class Reader {
         o.export_options.force = true;
         break;
       case OptionId::wrap: o.import_options.wrap = true; break;
-      case OptionId::strict: o.import_options.strict = true; break;
+      case OptionId::strict:
+        o.import_options.strict = true;
+        o.export_options.strict = true;
+        break;
       case OptionId::output:
         o.export_options.output = output_option(value);
         o.expand_options.output = o.export_options.output;

@@ -22,7 +22,8 @@ void export_catalog(App& app, const std::string& name, bool screens,
     export_screens.list_attr = static_cast<screen::Attr>(screen_attribute(app.colours));
     export_screens.list_options = list_options(app);
   }
-  commands::export_catalog(app.file_system, app.console, name, options, export_screens, std::cin);
+  commands::export_catalog(app.file_system, app.console, name, options, export_screens, std::cin,
+                           std::cerr);
 }
 
 }  // namespace ventax::shell

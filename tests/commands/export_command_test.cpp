@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "delimited/delimited_layout.h"
+#include "support/layout_model.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
 
@@ -33,52 +33,12 @@ using testing::ScratchDir;
 const std::string settings(724, '\0');
 const std::string done = "\nDone!\n";
 
-struct Item {
-  std::string order_number, title, price;
-  std::vector<std::string> lines;  // as written (at most 12)
-};
+using Item = testing::ModelItem;
 
 // The file of one item 1, A, 2 without description lines, in layout 1.
 const std::string one_item_record =
     R"("1", "A", "2", "", "", "", "", "", "", "", "", "", "", "", "" )"
     "\r\n";
-
-// The records of random items, which can't be listed byte by byte, written out here from the
-// format's rules rather than with the record writer the program uses: heading fields quoted
-// unless bare, then ", " (a lone comma for an empty one with Q); twelve description fields,
-// empty ones as "" (or nothing with Q), the last followed by a blank; or with A one quoted
-// field of every line followed by a blank.
-std::string records(const std::vector<Item>& items, const delimited::LayoutSwitches& switches) {
-  const bool q = switches.bare_empty_fields;
-  auto heading_field = [q](const std::string& text, bool bare) -> std::string {
-    if (q && text.empty()) return ",";
-    return (bare ? text : '"' + text + '"') + ", ";
-  };
-  std::string out;
-  for (const Item& item : items) {
-    out += heading_field(item.order_number, switches.bare_order_numbers);
-    out += heading_field(item.title, false);
-    out += heading_field(item.price, switches.bare_prices);
-    const std::size_t present = std::min<std::size_t>(item.lines.size(), 12);
-    if (switches.one_description_field) {
-      out += '"';
-      for (std::size_t k = 0; k < present; ++k) out += item.lines[k] + ' ';
-      out += '"';
-    } else {
-      for (std::size_t k = 0; k < 12; ++k) {
-        const std::string line = k < present ? item.lines[k] : "";
-        const std::string after = k == 11 ? " " : q ? "," : ", ";
-        if (!line.empty()) {
-          out += '"' + line + '"' + after;
-        } else {
-          out += q ? "," : "\"\"" + after;
-        }
-      }
-    }
-    out += "\r\n";
-  }
-  return out;
-}
 
 // Records, each followed by CR LF.
 std::string lines(std::initializer_list<std::string_view> records) {
@@ -96,17 +56,6 @@ std::string replace_all(std::string text, const std::string& mark, const std::st
     text.replace(at, mark.size(), by);
   }
   return text;
-}
-
-// The flags that choose a layout on the command line.
-std::vector<std::string> layout_flags(int layout, bool one_field) {
-  const delimited::LayoutSwitches s = delimited::layout_switches(layout);
-  std::vector<std::string> flags;
-  if (s.bare_order_numbers) flags.push_back("-o");
-  if (s.bare_prices) flags.push_back("-p");
-  if (s.bare_empty_fields) flags.push_back("-q");
-  if (one_field) flags.push_back("-a");
-  return flags;
 }
 
 // A scratch directory holding NAME.vx compressed from `text` by the program itself.
@@ -318,7 +267,8 @@ TEST(ExportCommand, EveryLayoutWithAndWithoutTheOneFieldOption) {
     std::string base = c.source_name.substr(0, c.source_name.find('.'));
     for (int layout = 1; layout <= 8; ++layout) {
       for (bool one_field : {false, true}) {
-        std::vector<std::string> arguments = layout_flags(layout, one_field);
+        std::vector<std::string> arguments =
+            testing::layout_flags(testing::model_layout(layout, one_field));
         arguments.push_back(base);
         RunResult result = export_in(dir, arguments);
         const std::string label =
@@ -561,13 +511,148 @@ TEST(ExportCommand, RandomCatalogsRoundTrip) {
     Catalog dir("R.TXT", text);
     const int layout = pick(1, 8);
     const bool one_field = pick(0, 1) == 1;
-    std::vector<std::string> arguments = layout_flags(layout, one_field);
+    std::vector<std::string> arguments =
+        testing::layout_flags(testing::model_layout(layout, one_field));
     arguments.push_back("R");
     RunResult result = export_in(dir, arguments);
-    delimited::LayoutSwitches switches = delimited::layout_switches(layout);
-    switches.one_description_field = one_field;
     EXPECT_EQ(result.status, 1) << text;
-    EXPECT_EQ(dir.read("R.asc"), records(items, switches)) << "layout " << layout << "\n" << text;
+    EXPECT_EQ(dir.read("R.asc"),
+              testing::classic_records(items, testing::model_layout(layout, one_field)))
+        << "layout " << layout << "\n"
+        << text;
+  }
+}
+
+}  // namespace
+}  // namespace ventax::commands
+
+namespace ventax::commands {
+namespace {
+
+RunResult run_in(const ScratchDir& dir, std::vector<std::string> arguments) {
+  return run_ventax(arguments, RunOptions{.directory = dir.path()});
+}
+
+// Each item whose text the chosen form can't carry back is named on standard error with what it
+// loses; -e keeps its standard output and status, and the records stay as they always were.
+TEST(ExportCommand, ItemsTheFormCantCarryAreReportedPerLine) {
+  std::string text =
+      "Odd\r\n"
+      "~A-1 Say \"hi\" 1,50\r\n"
+      "    Tin-lined.\r\n"
+      "~B-2 Plain 2.00\r\n"
+      "ok\r\n"
+      "~C\"3 Mark 3\r\n"
+      "~D-4 Long 4\r\n" +
+      std::string(78, 'x') + "\r\n" + lines_text(12, "line ");
+  Catalog dir("TOTAL.TXT", text);  // a reserved name: no limit on an item's lines
+  const std::string tin = "Line 2 of TOTAL.vx: the export loses the quotation marks in the title";
+  const std::string mark =
+      "Line 6 of TOTAL.vx: the export loses the quotation marks in the order "
+      "number\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"-e", "TOTAL"},
+       tin + ", the leading blanks of description line 1\n" + mark +
+           "Line 7 of TOTAL.vx: the export loses description line 1 beyond 77 characters, "
+           "description line 13\n"},
+      {{"-e", "TOTAL", "-o", "-p"},
+       tin + ", the commas in the unquoted price, the leading blanks of description line 1\n" +
+           mark +
+           "Line 7 of TOTAL.vx: the export loses description line 1 beyond 77 characters, "
+           "description line 13\n"},
+      {{"-e", "TOTAL", "-a"},
+       tin + ", the leading blanks of description line 1\n" + mark +
+           "Line 7 of TOTAL.vx: the export loses the line breaks between description lines, "
+           "description line 13\n"},
+      {{"--export", "TOTAL", "--quiet", "-q", "--force"},
+       tin + ", the leading blanks of description line 1\n" + mark +
+           "Line 7 of TOTAL.vx: the export loses description line 1 beyond 77 characters, "
+           "description line 13\n"},
+      {{"--export", "TOTAL", "--csv", "--quiet"},
+       "Line 7 of TOTAL.vx: the export loses description line 13\n"},
+      {{"--export", "TOTAL", "--csv", "-a", "--quiet", "--force"},
+       "Line 7 of TOTAL.vx: the export loses description line 13\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = run_in(dir, c.arguments);
+    const std::string label = ::testing::PrintToString(c.arguments);
+    const bool classic = c.arguments[0] == "-e";
+    EXPECT_EQ(result.status, classic ? 1 : 0) << label;
+    EXPECT_EQ(result.out, classic ? done : "") << label;
+    EXPECT_EQ(result.err, c.err) << label;
+  }
+  // The records are those the layout always wrote (layout 5 last): leading blanks gone.
+  const std::string asc = dir.read("TOTAL.asc");
+  EXPECT_EQ(asc.substr(0, asc.find('\n') + 1),
+            R"("A-1", "Say "hi"", "1,50", "Tin-lined.",,,,,,,,,,,,)"
+            "\r\n");
+}
+
+// --strict writes nothing when anything would be lost, and reports each item first.
+TEST(ExportCommand, StrictRefusesALossyExportAndKeepsTheEarlierFile) {
+  Catalog dir("Q.TXT", "Q\r\n~A-1 Fine 1.00\r\n~B-2 \"Marked\" 2.00\r\n");
+  dir.write("Q.asc", "earlier");
+  const RunResult classic = run_in(dir, {"-e", "Q", "--strict"});
+  EXPECT_EQ(classic.status, 12);
+  EXPECT_EQ(classic.out, "Can't export Q.vx whole: 1 item would lose text; nothing written\n");
+  EXPECT_EQ(classic.err, "Line 3 of Q.vx: the export loses the quotation marks in the title\n");
+  EXPECT_EQ(dir.read("Q.asc"), "earlier");
+  const RunResult long_form = run_in(dir, {"--export", "Q", "--strict", "--force"});
+  EXPECT_EQ(long_form.status, 12);
+  EXPECT_EQ(long_form.err, classic.err + classic.out);
+  EXPECT_EQ(dir.read("Q.asc"), "earlier");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"Q.asc", "Q.vx", "VENTREL.INI"}));
+  // The standard form carries it: --strict lets it through.
+  const RunResult standard = run_in(dir, {"--export", "Q", "--csv", "--strict", "--quiet"});
+  EXPECT_EQ(standard.status, 0) << standard.err;
+  EXPECT_EQ(standard.err, "");
+}
+
+// The long form never replaces a file it was not named (in any case) without --force; --output
+// names it; -e replaces as it always did.
+TEST(ExportCommand, AnExistingOutputIsReplacedOnlyWhenNamedOrForced) {
+  const std::string record = one_item_record;
+  const std::string csv =
+      "order_number,title,price,description_1,description_2,description_3,description_4,"
+      "description_5,description_6,description_7,description_8,description_9,description_10,"
+      "description_11,description_12\r\n1,A,2,,,,,,,,,,,,\r\n";
+  struct Case {
+    std::string existing;  // the file there before, holding "earlier"
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+    std::string after;  // the existing file's bytes afterwards
+  };
+  const Case cases[] = {
+      {"lamps.ASC",
+       {"--export", "LAMPS"},
+       1,
+       "lamps.ASC exists; add --force to replace it\n",
+       "earlier"},
+      {"LAMPS.csv",
+       {"--export", "LAMPS", "--csv"},
+       1,
+       "LAMPS.csv exists; add --force to replace it\n",
+       "earlier"},
+      {"lamps.CSV", {"--export", "LAMPS", "--csv", "--force", "--quiet"}, 0, "", csv},
+      {"LAMPS.csv", {"--export", "LAMPS", "--csv", "--output=LAMPS.csv", "--quiet"}, 0, "", csv},
+      {"LAMPS.asc", {"-e", "LAMPS"}, 1, "", record},
+  };
+  for (const Case& c : cases) {
+    Catalog dir("LAMPS.TXT", "Lamps\r\n~1 A 2\r\n");
+    dir.write(c.existing, "earlier");
+    const RunResult result = run_in(dir, c.arguments);
+    const std::string label = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(result.status, c.status) << label;
+    EXPECT_EQ(result.err, c.err) << label;
+    EXPECT_EQ(dir.read(c.existing), c.after) << label;
+    std::vector<std::string> names = {c.existing, "LAMPS.vx", "VENTREL.INI"};
+    std::ranges::sort(names);
+    EXPECT_EQ(dir.names(), names) << label;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "program/program_exit.h"
 #include "screen/screen_test_support.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_model.h"
 #include "support/scratch_dir.h"
 
 namespace ventax::commands {
@@ -78,11 +79,16 @@ struct ScreensRun {
 };
 
 std::string layout_record(int layout) {
-  std::string out;
-  delimited::write_record(out, delimited::layout_switches(layout), "1", "Lamp", "9.95",
-                          std::vector<std::string>{"Brass"});
-  return out;
+  return testing::classic_records({{"1", "Lamp", "9.95", {"Brass"}}},
+                                  testing::model_layout(layout));
 }
+
+// The catalog below in the standard form, as the list's ninth row writes it.
+const std::string standard_record =
+    "order_number,title,price,description_1,description_2,description_3,description_4,"
+    "description_5,description_6,description_7,description_8,description_9,description_10,"
+    "description_11,description_12\r\n"
+    "1,Lamp,9.95,Brass,,,,,,,,,,,\r\n";
 
 const std::string catalog = "Lamps | Secret\r\n~1 Lamp 9.95\r\nBrass\r\n";
 const std::string shade = "\xB0";  // the field's fill, code page 437
@@ -144,7 +150,7 @@ TEST(ExportScreens, PasswordEchoesStarsThenTheListPicksTheLayout) {
   for (int k = 0; k < 14; ++k) six += "░";
   EXPECT_TRUE(text_is(run.at_key(6), 8, 31, six));
 
-  // The layout list: eight rows, the first lit, the bottom text in the highlight colours.
+  // The layout list: nine rows, the first lit, the bottom text in the highlight colours.
   const screen::Screen& list = run.at_key(7);
   EXPECT_TRUE(cells_are(
       list, 1, 7,
@@ -156,14 +162,12 @@ TEST(ExportScreens, PasswordEchoesStarsThenTheListPicksTheLayout) {
           }() +
           "╗",
       list_attr));
-  EXPECT_TRUE(cells_are(list, 2, 8, std::string(delimited::layout_rows[0]), list_highlight));
-  for (int row = 1; row < 8; ++row) {
-    EXPECT_TRUE(cells_are(list, 2 + row, 8, std::string(delimited::layout_rows[row]), list_attr))
-        << row;
+  EXPECT_TRUE(cells_are(list, 2, 8, testing::layout_list_rows[0], list_highlight));
+  for (int row = 1; row < 9; ++row) {
+    EXPECT_TRUE(cells_are(list, 2 + row, 8, testing::layout_list_rows[row], list_attr)) << row;
   }
-  EXPECT_TRUE(cells_are(list, 10, 24, "[ Pick An Ascii Database Format ]", list_highlight));
-  EXPECT_TRUE(
-      cells_are(run.at_key(10), 4, 8, std::string(delimited::layout_rows[2]), list_highlight));
+  EXPECT_TRUE(cells_are(list, 11, 24, "[ Pick An Ascii Database Format ]", list_highlight));
+  EXPECT_TRUE(cells_are(run.at_key(10), 4, 8, testing::layout_list_rows[2], list_highlight));
 }
 
 TEST(ExportScreens, EndsOfTheListAndOfThePassword) {
@@ -175,6 +179,7 @@ TEST(ExportScreens, EndsOfTheListAndOfThePassword) {
     bool error_exit;
     std::string out;
     std::optional<int> layout;  // of the new file; nothing: the old file stays
+    bool standard = false;      // the ninth row: NAME.csv, and the old NAME.asc stays
   };
   const Key enter = screen::keys::enter, esc = screen::keys::esc;
   std::vector<Key> password = screen::keys_for_text("secret");
@@ -187,8 +192,28 @@ TEST(ExportScreens, EndsOfTheListAndOfThePassword) {
   const Case cases[] = {
       {"Esc on the list: layout 1", then({esc}), {}, 1, true, "\nDone!\n", 1},
       {"a letter and Enter: layout 7", then({'7', enter}), {}, 1, true, "\nDone!\n", 7},
-      {"Up wraps to the last row", then({screen::keys::up, enter}), {}, 1, true, "\nDone!\n", 8},
-      {"switches given: no list", password, delimited::layout_switches(6), 1, true, "\nDone!\n", 6},
+      {"Up wraps to the ninth row: the standard form",
+       then({screen::keys::up, enter}),
+       {},
+       1,
+       true,
+       "\nDone!\n",
+       std::nullopt,
+       true},
+      {"the row above it: layout 8",
+       then({screen::keys::up, screen::keys::up, enter}),
+       {},
+       1,
+       true,
+       "\nDone!\n",
+       8},
+      {"switches given (O and Q): no list",
+       password,
+       {.bare_order_numbers = true, .bare_empty_fields = true},
+       1,
+       true,
+       "\nDone!\n",
+       6},
       {"Alt-X on the list", then({screen::keys::alt_x}), {}, 0, true, "", std::nullopt},
       {"a wrong password", {'s', enter}, {}, 3, false, "\nPassword Failure\n", std::nullopt},
       {"Esc keeps what was typed",
@@ -211,7 +236,13 @@ TEST(ExportScreens, EndsOfTheListAndOfThePassword) {
     EXPECT_EQ(run.out.str(), c.out) << c.name;
     EXPECT_EQ(run.dir.read("LAMPS.asc"), c.layout ? layout_record(*c.layout) : "earlier export")
         << c.name;
-    EXPECT_EQ(run.dir.names(), (std::vector<std::string>{"LAMPS.asc", "LAMPS.vx"})) << c.name;
+    if (c.standard) {
+      EXPECT_EQ(run.dir.read("LAMPS.csv"), standard_record) << c.name;
+      EXPECT_EQ(run.dir.names(), (std::vector<std::string>{"LAMPS.asc", "LAMPS.csv", "LAMPS.vx"}))
+          << c.name;
+    } else {
+      EXPECT_EQ(run.dir.names(), (std::vector<std::string>{"LAMPS.asc", "LAMPS.vx"})) << c.name;
+    }
     EXPECT_EQ(run.d.keys.keys_left(), 0u) << c.name;
   }
 }

@@ -223,8 +223,8 @@ TEST(ExportStandard, CharactersWithoutAFormAreReportedNotChanged) {
   for (const Case& c : cases) {
     Catalog dir("T\r\n~Z-0 Fine 1\r\n" + c.heading);
     dir.write("CAT.csv", "earlier");
-    const RunResult result =
-        dir.run({"--export", "CAT", "--csv", "--no-header", "--quiet", "--encoding=" + c.encoding});
+    const RunResult result = dir.run({"--export", "CAT", "--csv", "--no-header", "--quiet",
+                                      "--force", "--encoding=" + c.encoding});
     EXPECT_EQ(result.status, c.status) << c.encoding;
     EXPECT_EQ(result.err.substr(result.err.find("Can't write") == std::string::npos
                                     ? result.err.size()
@@ -237,6 +237,82 @@ TEST(ExportStandard, CharactersWithoutAFormAreReportedNotChanged) {
       EXPECT_NE(dir.read("CAT.csv").find("," + c.field + ","), std::string::npos) << c.encoding;
     }
   }
+}
+
+}  // namespace
+}  // namespace ventax::commands
+
+namespace ventax::commands {
+namespace {
+
+// Description lines leave as the catalog holds them, leading blanks included and trailing
+// blanks gone; with -a joined by LF, empty lines kept.
+TEST(ExportStandard, DescriptionLinesKeepTheirLeadingBlanks) {
+  if (!have("python3")) GTEST_SKIP() << "python3 is missing";
+  Catalog dir("T\r\n~A-1 Tin 2.00\r\n    Tin-lined.  \r\n\r\n  two\r\n");
+  ASSERT_EQ(dir.run({"--export", "CAT", "--csv", "--quiet"}).status, 0);
+  EXPECT_EQ(
+      python_rows(dir, "CAT.csv", ','),
+      with_header({padded({"A-1", "Tin", "2.00", "    Tin-lined.", "", "  two"}, 15)}, false));
+  ASSERT_EQ(dir.run({"--export", "CAT", "--csv", "-a", "--quiet", "--output=a.csv"}).status, 0);
+  EXPECT_EQ(python_rows(dir, "a.csv", ','),
+            with_header({{"A-1", "Tin", "2.00", "    Tin-lined.\n\n  two"}}, true));
+}
+
+// The python3 that can import pandas (Debian's python3-pandas lives beside /usr/bin/python3,
+// which need not be the first python3 on the path); empty when none can.
+std::string python_with_pandas() {
+  for (const char* python : {"python3", "/usr/bin/python3"}) {
+    if (std::system((std::string(python) + " -c 'import pandas' >/dev/null 2>&1").c_str()) == 0) {
+      return python;
+    }
+  }
+  return "";
+}
+
+// With --price=number the price column is numbers to the tools: sqlite3 sums it right and
+// pandas reads it as a float column (as text, "1,249.00" sums as 1 and pandas reads strings).
+TEST(ExportStandard, PricesAsNumbersSumInSqliteAndAreNumbersToPandas) {
+  Catalog dir(
+      "T\r\n~A-1 Lamp 1,249.00\r\n~B-2 Shade 1.249,95\r\n~C-3 Bulb 41,50\r\n~D-4 Cord $12\r\n"
+      "~E-5 Plug 1,005\r\n");
+  const RunResult result = dir.run({"--export", "CAT", "--csv", "--price=number", "--quiet"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  if (have("sqlite3")) {
+    EXPECT_EQ(shell_output(dir,
+                           "sqlite3 :memory: -cmd '.import --csv CAT.csv t' "
+                           "\"select printf('%.2f', sum(price)) from t\""),
+              "3557.45\n");
+  } else {
+    ADD_FAILURE() << "sqlite3 is missing (tests/run_all.sh installs it)";
+  }
+  const std::string python = python_with_pandas();
+  if (python.empty()) {
+    GTEST_SKIP() << "pandas can't be imported (apt-get install python3-pandas); the pandas check "
+                    "did not run";
+  }
+  dir.write("sum.py",
+            "import pandas, sys\n"
+            "d = pandas.read_csv(sys.argv[1])\n"
+            "print(d['price'].dtype.kind, '%.2f' % d['price'].sum())\n");
+  EXPECT_EQ(shell_output(dir, python + " sum.py CAT.csv"), "f 3557.45\n");
+}
+
+// A price that is no number is written as it is and reported with its line, also when quiet
+// (a heading's last word is its price: "Cord" below).
+TEST(ExportStandard, APriceThatIsNoNumberIsKeptAndReported) {
+  Catalog dir("T\r\n~A-1 Lamp call\r\n~B-2 Shade 1,249\r\n~C-3 Cord\r\n");
+  const RunResult result = dir.run(
+      {"--export", "CAT", "--csv", "--price=number", "--quiet", "--no-header", "--output=-"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "Line 2 of CAT.vx: the price \"call\" is not a number\n"
+            "Line 4 of CAT.vx: the price \"Cord\" is not a number\n");
+  EXPECT_EQ(result.out,
+            "A-1,Lamp,call,,,,,,,,,,,,\r\n"
+            "B-2,Shade,1249,,,,,,,,,,,,\r\n"
+            "C-3,,Cord,,,,,,,,,,,,\r\n");
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST(LongOptions, StatusesAndStreamsOfExport) {
   };
   const Case cases[] = {
       {"success",
-       {"--export", "LAMPS"},
+       {"--export", "LAMPS", "--force"},
        "Lumen\n",
        0,
        "",
@@ -122,7 +122,13 @@ TEST(LongOptions, StatusesAndStreamsOfExport) {
        lamps_layout_6,
        "",
        "earlier"},
-      {"wrong password", {"--export", "LAMPS"}, "x\n", 3, "", "\nPassword Failure\n", "earlier"},
+      {"wrong password",
+       {"--export", "LAMPS", "--force"},
+       "x\n",
+       3,
+       "",
+       "\nPassword Failure\n",
+       "earlier"},
       {"missing catalog",
        {"--export", "NONE"},
        "",

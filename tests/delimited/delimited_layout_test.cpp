@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/layout_model.h"
+
 namespace ventax::delimited {
 namespace {
 
@@ -193,6 +195,8 @@ TEST(Layouts, RowsAreSixtyFiveCharactersAndNumbered) {
   EXPECT_EQ(layout_rows[7], R"(8 Commas Both:     1234, "Text","Text",12.95,,,                  )");
 }
 
+// Records handed over in parts reach the sink whole, in order, and only up to the last flush;
+// the bytes are the independent model's.
 TEST(LayoutRecords, SinkGetsTheRecordsWholeAndInOrderOnlyUpToTheLastFlush) {
   for (int layout = 1; layout <= 8; ++layout) {
     files::VectorSink sink;
@@ -211,7 +215,8 @@ TEST(LayoutRecords, SinkGetsTheRecordsWholeAndInOrderOnlyUpToTheLastFlush) {
         writer.end_description();
       }
       writer.end_record();
-      write_record(expected, switches, number, "Title", "9.95", lines);
+      expected += testing::classic_records({{number, "Title", "9.95", lines}},
+                                           testing::model_layout(layout));
       record_ends.push_back(expected.size());
     }
     const std::string before_flush(sink.data.begin(), sink.data.end());

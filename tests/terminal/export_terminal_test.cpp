@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "delimited/delimited_layout.h"
+#include "support/layout_model.h"
 #include "support/run_binary.h"
 #include "support/sample_settings.h"
 #include "support/scratch_dir.h"
@@ -40,11 +40,9 @@ struct Catalog : ScratchDir {
 };
 
 std::string records(int layout) {
-  std::string out;
-  const delimited::LayoutSwitches s = delimited::layout_switches(layout);
-  delimited::write_record(out, s, "L-1", "Desk lamp", "49.95", std::vector<std::string>{"Brass"});
-  delimited::write_record(out, s, "L-2", "Shade", "9.50", std::vector<std::string>{});
-  return out;
+  return testing::classic_records(
+      {{"L-1", "Desk lamp", "49.95", {"Brass"}}, {"L-2", "Shade", "9.50", {}}},
+      testing::model_layout(layout));
 }
 
 std::unique_ptr<PtySession> start(const ScratchDir& dir, const std::string& arguments,
@@ -60,10 +58,10 @@ std::string repeat(const std::string& glyph, int count) {
   return out;
 }
 
-// The layout list row (0-7) lit in the highlight colours, light blue on brown; -1 for none.
+// The layout list row (0-8) lit in the highlight colours, light blue on brown; -1 for none.
 int lit_row(const PtySession& session) {
   int found = -1;
-  for (int row = 0; row < 8; ++row) {
+  for (int row = 0; row < 9; ++row) {
     CellView cell = session.cell(2 + row, 8);
     if (cell.fg == 12 && cell.bg == 3) found = found < 0 ? row : -2;
   }
@@ -88,8 +86,8 @@ TEST(ExportTerminal, PasswordStarsTheListAndARowChosenWithTheArrows) {
   pass_the_password(*session);
   EXPECT_FALSE(session->shows("Lumen"));
   EXPECT_FALSE(session->shows("lUmen"));
-  for (int row = 0; row < 8; ++row) {
-    EXPECT_NE(session->row_text(2 + row).find("║" + std::string(delimited::layout_rows[row]) + "║"),
+  for (int row = 0; row < 9; ++row) {
+    EXPECT_NE(session->row_text(2 + row).find("║" + testing::layout_list_rows[row] + "║"),
               std::string::npos)
         << row << "\n"
         << session->screen_text();
@@ -106,6 +104,47 @@ TEST(ExportTerminal, PasswordStarsTheListAndARowChosenWithTheArrows) {
   EXPECT_EQ(session->wait_exit(), 1);
   EXPECT_NE(session->output().find("\r\nDone!\r\n"), std::string::npos);
   EXPECT_EQ(dir.read("LAMPS.asc"), records(3));
+}
+
+// The ninth row, reached by wrapping up from the first: NAME.csv in the standard form, the
+// earlier NAME.asc left alone, and the same end as the other rows.
+TEST(ExportTerminal, TheNinthRowWritesTheStandardForm) {
+  Catalog dir;
+  auto session = start(dir, "-e LAMPS");
+  pass_the_password(*session);
+  session->send(up);
+  EXPECT_TRUE(session->wait_until([&] { return lit_row(*session) == 8; }))
+      << session->screen_text();
+  session->send("\r");
+  EXPECT_EQ(session->wait_exit(), 1);
+  EXPECT_NE(session->output().find("\r\nDone!\r\n"), std::string::npos);
+  EXPECT_EQ(dir.read("LAMPS.csv"),
+            "order_number,title,price,description_1,description_2,description_3,description_4,"
+            "description_5,description_6,description_7,description_8,description_9,"
+            "description_10,description_11,description_12\r\n"
+            "L-1,Desk lamp,49.95,Brass,,,,,,,,,,,\r\n"
+            "L-2,Shade,9.50,,,,,,,,,,,,\r\n");
+  EXPECT_EQ(dir.read("LAMPS.asc"), "earlier export");
+}
+
+// A loss found after the list closed: the screen is given back first, and the report stands on
+// the terminal above "Done!".
+TEST(ExportTerminal, ALossIsReportedOnTheTerminalGivenBack) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings_bytes());
+  dir.write("ODD.TXT", "Odd\r\n~L-1 \"Desk\" lamp 49.95\r\n");
+  ASSERT_EQ(run_ventax({"-c", "ODD.TXT"}, RunOptions{.directory = dir.path()}).status, 0);
+  auto session = start(dir, "-e ODD");
+  ASSERT_TRUE(session->wait_for_text("[ Pick An Ascii Database Format ]"))
+      << session->screen_text();
+  session->send("\r");
+  EXPECT_EQ(session->wait_exit(), 1);
+  EXPECT_FALSE(session->alternate_screen());
+  const int report =
+      session->find_row("Line 2 of ODD.vx: the export loses the quotation marks in the title");
+  EXPECT_GE(report, 0) << session->screen_text();
+  EXPECT_GT(session->find_row("Done!"), report) << session->screen_text();
+  EXPECT_EQ(dir.read("ODD.asc").substr(0, 30), R"("L-1", ""Desk" lamp", "49.95",)");
 }
 
 TEST(ExportTerminal, EscIsLayoutOneAndAltXLeavesTheOldFile) {

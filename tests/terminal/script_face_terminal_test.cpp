@@ -88,7 +88,8 @@ TEST(ScriptFaceTerminal, ExportAndExpandShowTheBarOnlyOnATerminalAndNotWhenQuiet
     const char* bar;
     const char* note;
   } cases[] = {
-      {"--export manual --csv", "\rExporting manual.vx [", "Exported 6249 items to manual.csv\r\n"},
+      {"--export manual --csv --force", "\rExporting manual.vx [",
+       "Exported 6249 items to manual.csv\r\n"},
       {"--expand manual --output=manual.out", "\rExpanding manual.vx [", ""},
   };
   for (const Case& c : cases) {
