@@ -1,5 +1,7 @@
 #include "commands/import_screens.h"
 
+#include "delimited/price_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -207,29 +209,19 @@ void show_report(screen::Window& main_window, const std::vector<std::string>& li
   main_window.display()->read_key();
 }
 
-std::optional<double> read_plain_price(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return 0.0;
-  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
-  const std::size_t point = text.find_first_of(".,");
-  const std::string_view whole = text.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  auto digits = [](std::string_view part) {
-    return std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (!digits(whole) || !digits(fraction) || fraction.size() > 2 ||
-      (whole.empty() && fraction.empty()) || whole.size() > 9) {
-    return std::nullopt;
-  }
-  double amount = 0;
-  for (const char c : whole) amount = amount * 10 + (c - '0');
+std::optional<double> read_typed_price(std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos) return 0.0;
+  const std::optional<delimited::PriceAmount> amount = delimited::read_price(text);
+  if (!amount || amount->whole.size() > 9 || amount->fraction.size() > 2) return std::nullopt;
+  // Counted digit by digit: a number reader of the C library would follow the locale's point.
+  double price = 0;
+  for (const char c : amount->whole) price = price * 10 + (c - '0');
   double scale = 0.1;
-  for (const char c : fraction) {
-    amount += (c - '0') * scale;
+  for (const char c : amount->fraction) {
+    price += (c - '0') * scale;
     scale /= 10;
   }
-  return amount;
+  return price;
 }
 
 std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr attr, int item_row) {

@@ -87,10 +87,11 @@ class ItemEcho {
 // it can read.
 using PriceReader = std::function<std::optional<double>(std::string_view text)>;
 
-// The plain reading: digits with at most one decimal point, '.' or ',', and at most two
-// decimals after it ("19,95" is 19.95), outer blanks aside; a text of blanks only is 0.
-// Anything else ("1,249.95", "1,249", "call us") is nothing.
-std::optional<double> read_plain_price(std::string_view text);
+// The window's reading: a price as people write it (delimited::read_price: "1,249.95",
+// "1.249,95", "41,50" and "1,249" are 1249.95, 1249.95, 41.50 and 1249.00), with at most two
+// decimals and nine digits before them; a text of blanks only is 0. Anything else ("call us",
+// "12.3456") is nothing, so the window refuses it rather than cut it.
+std::optional<double> read_typed_price(std::string_view text);
 
 // The highest price the window takes: the heading line writes it as "%8.2f".
 inline constexpr double highest_typed_price = 99999.99;
@@ -107,7 +108,7 @@ inline constexpr const char* price_hint = "[ Not a price I can read: type it as 
 struct PriceQuestion {
   bool ask_again = true;
   float last_typed = 0.0f;
-  PriceReader read_price = read_plain_price;
+  PriceReader read_price = read_typed_price;
 
   std::optional<float> ask(screen::Display& display, screen::Attr attr, int item_row);
 };

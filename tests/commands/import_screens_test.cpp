@@ -46,35 +46,44 @@ TEST(AskStandardForm, ShowsTheSignsAndTakesYesOrNo) {
   }
 }
 
-TEST(ReadPlainPrice, ReadsDigitsWithTwoDecimalsAndNothingElse) {
+TEST(ReadTypedPrice, ReadsPricesAsPeopleWriteThemAndNothingElse) {
   struct Case {
     const char* text;
     std::optional<double> price;
   } cases[] = {
-      {"12.5", 12.5},   {" 1249.95   ", 1249.95},
-      {"7", 7.0},       {".5", 0.5},
-      {"", 0.0},        {"    ", 0.0},
-      {"1,249.95", {}}, {"1.249,95", {}},
-      {"41,50", 41.5},  {"12.345", {}},
-      {"call us", {}},  {".", {}},
-      {"1 249", {}},    {"1,249", {}},
-      {"1.5,0", {}},    {"-3", {}},
+      {"12.5", 12.5},
+      {" 1249.95   ", 1249.95},
+      {"7", 7.0},
+      {"", 0.0},
+      {"    ", 0.0},
+      {"1,249.95", 1249.95},
+      {"1.249,95", 1249.95},
+      {"41,50", 41.5},
+      {"1,249", 1249.0},
+      {"$1,249.00", 1249.0},
+      {"12.3456", {}},
+      {"call us", {}},
+      {".", {}},
+      {"1 249", {}},
+      {"1.5,0", {}},
+      {"-3", {}},
+      {"1234567890.5", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(read_plain_price(c.text), c.price) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(read_typed_price(c.text), c.price) << c.text;
 }
 
 // A text the window can't read is refused with the hint and stays as typed: Esc then keeps the
-// price typed last. The reader is the window's: one that reads "1,249.95" gives 1249.95 whole.
+// price typed last. A price written with a thousands separator is read whole.
 TEST(PriceQuestion, RefusesWhatItCannotReadAndNeverCutsIt) {
   const screen::Attr attr = 0x07;
   screen::testing::ScriptedDisplay refused({'y'});
-  refused.keys.type("1,249.95");
+  refused.keys.type("call us");
   refused.keys.push({screen::keys::enter, screen::keys::esc});
   PriceQuestion question;
   question.last_typed = 3.5f;
   EXPECT_EQ(question.ask(refused.display, attr, 2), 3.5f);
   const screen::Screen& after = refused.keys.waits().back();
-  EXPECT_TRUE(screen::testing::text_is(after, 17, 11, "Price for this item: 1,249.95"));
+  EXPECT_TRUE(screen::testing::text_is(after, 17, 11, "Price for this item: call us"));
   bool hint_shown = false;
   for (int col = 0; col < 80 && !hint_shown; ++col) {
     hint_shown = screen::testing::text_is(after, 18, col, price_hint);
@@ -85,10 +94,6 @@ TEST(PriceQuestion, RefusesWhatItCannotReadAndNeverCutsIt) {
   read.keys.type("1,249.95");
   read.keys.push(screen::keys::enter);
   PriceQuestion grouped;
-  grouped.read_price = [](std::string_view text) -> std::optional<double> {
-    if (text.starts_with("1,249.95")) return 1249.95;
-    return std::nullopt;
-  };
   EXPECT_EQ(grouped.ask(read.display, attr, 2), 1249.95f);
 }
 
