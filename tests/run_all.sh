@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds VENTAX with its tests and runs the whole suite; fails when no test is found. Installs libvterm-dev (the terminal
-# emulator the end-to-end tests drive) and sqlite3 (which writes CSV for the import's tests)
-# when they are missing. Extra arguments go to cmake, and
-# BUILD_DIR names the build directory (default: build).
+# Builds VENTAX with its tests and runs the whole suite; fails when no test is found. Installs
+# libvterm-dev (the terminal emulator the end-to-end tests drive), sqlite3 (which writes CSV for
+# the import's tests) and jq (which reads the JSON Lines the export writes) when they are
+# missing. Extra arguments go to cmake, and BUILD_DIR names the build directory (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 missing=""
 [ -f /usr/include/vterm.h ] || missing="$missing libvterm-dev"
 command -v sqlite3 >/dev/null || missing="$missing sqlite3"
+command -v jq >/dev/null || missing="$missing jq"
 if [ -n "$missing" ]; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
   $sudo apt-get update -qq
