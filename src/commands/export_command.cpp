@@ -12,6 +12,7 @@
 #include "commands/expander_window.h"
 #include "commands/output_target.h"
 #include "commands/progress_bar.h"
+#include "delimited/json_lines_writer.h"
 #include "files/find_file.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
@@ -68,6 +69,8 @@ class Export final : public catalog::ItemHandler {
     text::strip_extension(base);
     if (options.output) {
       output_name_ = *options.output;
+    } else if (options.json) {
+      output_name_ = base + ".jsonl";
     } else if (options.standard) {
       output_name_ = base + ".csv";
     } else {
@@ -98,6 +101,7 @@ class Export final : public catalog::ItemHandler {
   // ItemHandler
   Flow title_part(std::string_view part) override {
     if (check_title_in_pass_) title_.feed(part);
+    if (options_.json) keep_json_title(part);
     return Flow::go_on;
   }
   Flow title_end() override {
@@ -113,6 +117,7 @@ class Export final : public catalog::ItemHandler {
   }
   Flow item_begin(const catalog::HeadingParts& heading, std::uint64_t line_number) override {
     item_line_ = line_number;
+    write_json_header();
     records_->begin_record(heading.order_number, heading.description_title, heading.price);
     return went_well();
   }
@@ -173,8 +178,35 @@ class Export final : public catalog::ItemHandler {
     program::end_program(program::ExitStatus::failure);
   }
 
+  // The title before the password's '|', for the JSON header: at most a few kilobytes, however
+  // long the stored line.
+  void keep_json_title(std::string_view part) {
+    for (const char byte : part) {
+      if (byte == '|' || byte == '\r' || byte == '\n') json_title_ended_ = true;
+      if (json_title_ended_ || json_title_.size() >= 4096) return;
+      json_title_ += byte;
+    }
+  }
+
+  // The JSON header, once, when the title line has been read: before the first item, or at
+  // the end of a catalog without items.
+  void write_json_header() {
+    if (json_ == nullptr || json_header_written_) return;
+    json_header_written_ = true;
+    std::string name = catalog_.name();
+    text::strip_extension(name);
+    if (const std::size_t slash = name.rfind('/'); slash != std::string::npos)
+      name.erase(0, slash + 1);
+    text::trim_blanks(json_title_, text::trim_both);
+    json_->begin_file(name, json_title_);
+  }
+
   void start_records() {
-    if (options_.standard) {
+    if (options_.json) {
+      auto records = std::make_unique<delimited::JsonLinesRecords>(&output_->sink());
+      json_ = records.get();
+      records_ = std::move(records);
+    } else if (options_.standard) {
       delimited::StandardOptions standard = options_.standard_options;
       standard.one_description_field = switches_.one_description_field;
       auto records = std::make_unique<delimited::StandardRecords>(&output_->sink(), standard);
@@ -187,7 +219,7 @@ class Export final : public catalog::ItemHandler {
   }
 
   void choose_layout() {
-    if (any_switch(options_.switches) || options_.standard) return;
+    if (any_switch(options_.switches) || options_.standard || options_.json) return;
     std::vector<std::string> rows(delimited::layout_rows.begin(), delimited::layout_rows.end());
     screen::PickListDefinition list = screen::make_pick_list(rows);
     screen::PickOptions list_options = screens_.list_options;
@@ -237,6 +269,7 @@ class Export final : public catalog::ItemHandler {
              character_without_form(*standard_->unencodable(), options_.standard_options.encoding) +
              "\n");
     }
+    write_json_header();
     records_->flush();
     output_->commit(console_);
     if (options_.long_option) {
@@ -264,6 +297,10 @@ class Export final : public catalog::ItemHandler {
   std::optional<OutputTarget> output_;
   std::unique_ptr<delimited::RecordStream> records_;
   delimited::StandardRecords* standard_ = nullptr;
+  delimited::JsonLinesRecords* json_ = nullptr;
+  std::string json_title_;
+  bool json_title_ended_ = false;
+  bool json_header_written_ = false;
   std::optional<ProgressBar> bar_;
   std::uint64_t item_line_ = 0;
   std::uint64_t items_ = 0;

@@ -61,6 +61,9 @@ struct ExportOptions {
   // --csv: the standard form, to NAME.csv, with its delimiter, header row and encoding.
   bool standard = false;
   delimited::StandardOptions standard_options;
+  // --json: JSON Lines, to NAME.jsonl: a header line with the catalog's name and title, then
+  // one object per item (delimited/json_lines_writer.h).
+  bool json = false;
   // --export: the long option's conventions (see Ends above); no progress window and no
   // layout list, a progress bar on standard error unless quiet.
   bool long_option = false;

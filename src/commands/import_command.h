@@ -56,6 +56,9 @@ struct ImportOptions {
   std::optional<delimited::Charset> encoding;  // nothing: UTF-8 while valid, else code page 437
   bool wrap = false;    // with csv: long description text goes on in the next lines
   bool strict = false;  // classic: any loss ends in status 1 with nothing written
+  // --json: JSON Lines as --export --json writes them (delimited/json_lines_reader.h), without
+  // marks; the header's title unless --title gives one.
+  bool json = false;
 };
 
 struct ImportContext {

@@ -196,6 +196,8 @@ bool read_export_option(commands::ExportOptions& options, std::string_view argum
     options.long_option = true;
   } else if (argument == "--csv") {
     options.standard = true;
+  } else if (argument == "--json") {
+    options.json = true;
   } else if (argument == "--no-header") {
     options.standard_options.header = false;
   } else if (argument.starts_with("--delimiter=")) {
@@ -215,6 +217,8 @@ bool read_export_option(commands::ExportOptions& options, std::string_view argum
 bool read_import_option(commands::ImportOptions& options, std::string_view argument) {
   if (argument == "--csv") {
     options.csv = true;
+  } else if (argument == "--json") {
+    options.json = true;
   } else if (argument == "--header") {
     options.header = true;
   } else if (argument == "--wrap") {
@@ -283,11 +287,19 @@ void refuse_without_csv(const CommandLine& line, bool csv,
 }
 
 void check_export_options(const CommandLine& line) {
+  if (line.export_options.json && line.export_options.standard)
+    throw UsageError("--json and --csv can't be given together");
   refuse_without_csv(line, line.export_options.standard,
                      {"--no-header", "--delimiter", "--encoding"});
 }
 
 void check_import_options(const CommandLine& line) {
+  if (line.import_options.json && line.import_options.csv)
+    throw UsageError("--json and --csv can't be given together");
+  if (line.import_options.json && line.import_marks)
+    throw UsageError("--json takes no --marks: its fields are named");
+  if (line.import_options.json && line.import_options.encoding)
+    throw UsageError("--json is UTF-8: it takes no --encoding");
   refuse_without_csv(line, line.import_options.csv, {"--header", "--delimiter", "--wrap"});
 }
 
@@ -329,9 +341,9 @@ std::string output_option(std::string_view value) {
 }
 
 std::optional<commands::HeadlessImport> headless_import(const CommandLine& line) {
-  if (!line.import_marks) return std::nullopt;
+  if (!line.import_marks && !line.import_options.json) return std::nullopt;
   commands::HeadlessImport answers = line.import_answers;
-  answers.marks = *line.import_marks;
+  answers.marks = line.import_marks.value_or("");
   return answers;
 }
 
