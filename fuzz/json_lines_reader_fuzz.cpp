@@ -1,11 +1,16 @@
 // The JSON Lines reader on arbitrary bytes: nothing may crash or read past a buffer, line
 // numbers only grow, texts hold no control byte and items at most 12 description lines, and
 // whatever it reads, the writer writes so that it reads back the same. The first byte picks the
-// line limit, so that long lines are met often.
+// line limit, so that long lines are met often, and whether a valid header line comes before the
+// bytes, so that the items are reached without the fuzzer finding a header first. With its bit 1
+// set the bytes are instead an item's texts (split at LF, control bytes left out), which the
+// writer writes and the reader must give back exactly.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "delimited/json_lines_reader.h"
@@ -63,10 +68,42 @@ bool same(const delimited::JsonItem& a, const delimited::JsonItem& b) {
 
 }  // namespace
 
+// Texts of code page 437 bytes, written and read back.
+void round_trip(std::string_view bytes) {
+  std::vector<std::string> texts(1);
+  for (const char byte : bytes) {
+    const auto value = static_cast<std::uint8_t>(byte);
+    if (byte == '\n') {
+      texts.emplace_back();
+    } else if (value >= 0x20 && value != 0x7F) {
+      texts.back() += byte;
+    }
+  }
+  texts.resize(std::clamp<std::size_t>(texts.size(), 3, 3 + delimited::record_description_lines));
+  delimited::JsonItem item{texts[0], texts[1], texts[2], {texts.begin() + 3, texts.end()}};
+  delimited::JsonLinesRecords records(nullptr);
+  records.begin_file("K", texts[1]);
+  records.begin_record(item.order_number, item.title, item.price);
+  for (const std::string& line : item.description) {
+    records.description_part(line);
+    records.end_description();
+  }
+  records.end_record();
+  const Read read = read_all(records.take(), delimited::JsonLinesReader::default_line_limit);
+  if (!read.header_read || read.header.title != texts[1] || read.items.size() != 1 ||
+      !same(read.items[0], item))
+    std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::size_t line_limit = 8 + data[0] * 4;
-  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if ((data[0] & 2) != 0) {
+    round_trip(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    return 0;
+  }
+  const std::size_t line_limit = 8 + (data[0] >> 2) * 16;
+  std::string bytes = (data[0] & 1) != 0 ? "{\"catalog\":\"K\",\"title\":\"T\"}\n" : "";
+  bytes.append(reinterpret_cast<const char*>(data) + 1, size - 1);
   const Read first = read_all(bytes, line_limit);
   if (!first.header_read) return 0;
 
