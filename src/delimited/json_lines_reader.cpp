@@ -1,5 +1,6 @@
 #include "delimited/json_lines_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
@@ -23,15 +24,22 @@ std::string code_point(char32_t character) {
   return "U+" + hex;
 }
 
-// A member name as a reason shows it: in quotation marks, at most 40 bytes, control
-// characters as '?', so that a name from the file can't reach the terminal as a command.
+// A member name as a reason shows it: in quotation marks, its first 40 bytes or so, control
+// characters (C1 ones included) as '?', so that a name from the file can't reach the terminal
+// as a command. The name is well-formed UTF-8.
 std::string shown_name(std::string_view name) {
   std::string shown = "\"";
-  for (const char byte : name.substr(0, 40)) {
-    const auto value = static_cast<std::uint8_t>(byte);
-    shown += (value < 0x20 || value == 0x7F) ? '?' : byte;
+  std::size_t cut = std::min<std::size_t>(name.size(), 40);
+  while (cut < name.size() && (static_cast<std::uint8_t>(name[cut]) & 0xC0) == 0x80) --cut;
+  const std::string_view kept = name.substr(0, cut);
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const auto value = static_cast<std::uint8_t>(kept[k]);
+    const bool c1 =
+        value == 0xC2 && k + 1 < kept.size() && static_cast<std::uint8_t>(kept[k + 1]) < 0xA0;
+    if (c1) ++k;
+    shown += (value < 0x20 || value == 0x7F || c1) ? '?' : kept[k];
   }
-  if (name.size() > 40) shown += "...";
+  if (cut < name.size()) shown += "...";
   return shown + "\"";
 }
 

@@ -263,6 +263,7 @@ TEST(JsonLinesReader, RefusesWhatIsNotTheFormatWithItsLine) {
        "line 2: \"title\" holds (U+009B), which code page 437 has no form for"},
       // A name from the file never reaches a terminal as a command.
       {head + "{\"\\u001b[2J\":1}\n", "line 2: an item holds no member \"?[2J\""},
+      {head + "{\"\\u009b2J\":1}\n", "line 2: an item holds no member \"?2J\""},
       // A byte-order mark anywhere but at the start.
       {head + "\xEF\xBB\xBF" + good, "line 2: not valid JSON at column 1: expected '{'"},
   };
