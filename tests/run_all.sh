@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds VENTAX with its tests and runs the whole suite; fails when no test is found. Installs libvterm-dev (the terminal
-# emulator the end-to-end tests drive), sqlite3 (which writes CSV for the import's tests) and
-# python3-pandas (which reads the export's numbers) when they are missing. Extra arguments go to cmake, and
+# Builds VENTAX with its tests and runs the whole suite; fails when no test is found. Installs
+# libvterm-dev (the terminal emulator the end-to-end tests drive), sqlite3 (which writes CSV for
+# the import's tests), jq (which reads the JSON Lines the export writes) and python3-pandas
+# (which reads the export's numbers) when they are missing. Extra arguments go to cmake, and
 # BUILD_DIR names the build directory (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,7 @@ command -v sqlite3 >/dev/null || missing="$missing sqlite3"
 # pandas judges the export's numeric price column; Debian's package sits beside /usr/bin/python3.
 python3 -c 'import pandas' 2>/dev/null || /usr/bin/python3 -c 'import pandas' 2>/dev/null ||
   missing="$missing python3-pandas"
+command -v jq >/dev/null || missing="$missing jq"
 if [ -n "$missing" ]; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
   $sudo apt-get update -qq

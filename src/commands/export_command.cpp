@@ -13,6 +13,7 @@
 #include "commands/output_target.h"
 #include "commands/progress_bar.h"
 #include "delimited/item_losses.h"
+#include "delimited/json_lines_writer.h"
 #include "delimited/price_text.h"
 #include "files/find_file.h"
 #include "program/interrupt.h"
@@ -69,13 +70,13 @@ class Export final : public catalog::ItemHandler {
         password_input_(password_input),
         catalog_(file_system, console, name,
                  options.long_option ? CatalogFailureEnd::plain : CatalogFailureEnd::error_exit),
-        standard_form_(options.standard) {
+        standard_form_(options.standard || options.json) {
     base_ = catalog_.name();
     text::strip_extension(base_);
     if (options.output) {
       output_name_ = shown_output_name_ = *options.output;
     } else {
-      name_output(options.standard ? ".csv" : ".asc");
+      name_output(options.json ? ".jsonl" : options.standard ? ".csv" : ".asc");
     }
   }
 
@@ -101,6 +102,7 @@ class Export final : public catalog::ItemHandler {
   // ItemHandler
   Flow title_part(std::string_view part) override {
     if (check_title_in_pass_) title_.feed(part);
+    if (options_.json) keep_json_title(part);
     return Flow::go_on;
   }
   Flow title_end() override {
@@ -116,6 +118,7 @@ class Export final : public catalog::ItemHandler {
   }
   Flow item_begin(const catalog::HeadingParts& heading, std::uint64_t line_number) override {
     item_line_ = line_number;
+    write_json_header();
     losses_->begin_item(heading.order_number, heading.description_title, heading.price);
     records_->begin_record(heading.order_number, heading.description_title,
                            price_as_written(heading.price));
@@ -232,9 +235,36 @@ class Export final : public catalog::ItemHandler {
     program::end_program(program::ExitStatus::failure);
   }
 
+  // The title before the password's '|', for the JSON header: at most a few kilobytes, however
+  // long the stored line.
+  void keep_json_title(std::string_view part) {
+    for (const char byte : part) {
+      if (byte == '|' || byte == '\r' || byte == '\n') json_title_ended_ = true;
+      if (json_title_ended_ || json_title_.size() >= 4096) return;
+      json_title_ += byte;
+    }
+  }
+
+  // The JSON header, once, when the title line has been read: before the first item, or at
+  // the end of a catalog without items.
+  void write_json_header() {
+    if (json_ == nullptr || json_header_written_) return;
+    json_header_written_ = true;
+    std::string name = catalog_.name();
+    text::strip_extension(name);
+    if (const std::size_t slash = name.rfind('/'); slash != std::string::npos)
+      name.erase(0, slash + 1);
+    text::trim_blanks(json_title_, text::trim_both);
+    json_->begin_file(name, json_title_);
+  }
+
   void start_records() {
     losses_.emplace(standard_form_, switches_);
-    if (standard_form_) {
+    if (options_.json) {
+      auto records = std::make_unique<delimited::JsonLinesRecords>(&output_->sink());
+      json_ = records.get();
+      records_ = std::move(records);
+    } else if (standard_form_) {
       delimited::StandardOptions standard = options_.standard_options;
       standard.one_description_field = switches_.one_description_field;
       auto records = std::make_unique<delimited::StandardRecords>(&output_->sink(), standard);
@@ -247,7 +277,7 @@ class Export final : public catalog::ItemHandler {
   }
 
   void choose_layout() {
-    if (any_switch(options_.switches) || options_.standard) return;
+    if (any_switch(options_.switches) || options_.standard || options_.json) return;
     std::vector<std::string> rows(delimited::layout_rows.begin(), delimited::layout_rows.end());
     rows.emplace_back(standard_form_row);
     screen::PickListDefinition list = screen::make_pick_list(rows);
@@ -311,6 +341,7 @@ class Export final : public catalog::ItemHandler {
       refuse("Can't export " + catalog_.name() + " whole: " + std::to_string(lossy_items_) +
              (lossy_items_ == 1 ? " item" : " items") + " would lose text; nothing written\n");
     }
+    write_json_header();
     records_->flush();
     output_->commit(console_);
     if (options_.long_option) {
@@ -332,8 +363,10 @@ class Export final : public catalog::ItemHandler {
   const ExportScreens& screens_;
   std::istream& password_input_;
   CatalogInput catalog_;
-  bool standard_form_;  // the standard form: asked for, or chosen in the layout list
-  std::string base_;    // the catalog's name without its extension
+  // A form that carries every text whole: standard CSV (asked for, or chosen in the layout
+  // list) or JSON Lines.
+  bool standard_form_;
+  std::string base_;  // the catalog's name without its extension
   bool output_exists_ = false;
   bool check_title_in_pass_ = false;
   catalog::StoredTitleLine title_;
@@ -342,6 +375,10 @@ class Export final : public catalog::ItemHandler {
   std::optional<OutputTarget> output_;
   std::unique_ptr<delimited::RecordStream> records_;
   delimited::StandardRecords* standard_ = nullptr;
+  delimited::JsonLinesRecords* json_ = nullptr;
+  std::string json_title_;
+  bool json_title_ended_ = false;
+  bool json_header_written_ = false;
   std::optional<ProgressBar> bar_;
   std::optional<delimited::ItemLosses> losses_;
   bool line_text_started_ = false;  // the description line has had text other than blanks

@@ -75,6 +75,9 @@ struct ExportOptions {
   // --csv: the standard form, to NAME.csv, with its delimiter, header row and encoding.
   bool standard = false;
   delimited::StandardOptions standard_options;
+  // --json: JSON Lines, to NAME.jsonl: a header line with the catalog's name and title, then
+  // one object per item (delimited/json_lines_writer.h).
+  bool json = false;
   // --export: the long option's conventions (see Ends above); no progress window and no
   // layout list, a progress bar on standard error unless quiet.
   bool long_option = false;
@@ -85,7 +88,6 @@ struct ExportOptions {
   bool force = false;
   // --strict: an export that would lose text (see Losses) writes nothing.
   bool strict = false;
-  bool json = false;  // --json: JSON Lines instead of CSV
 };
 
 inline constexpr const char* layout_list_bottom_text = "[ Pick An Ascii Database Format ]";

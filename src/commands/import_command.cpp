@@ -11,6 +11,7 @@
 #include "commands/progress_bar.h"
 #include "delimited/input_encoding.h"
 #include "delimited/item_mapping.h"
+#include "delimited/json_lines_reader.h"
 #include "delimited/marks.h"
 #include "delimited/record_reader.h"
 #include "delimited/standard_form_signs.h"
@@ -74,6 +75,61 @@ class RecordsOf final : public Records {
   Reader reader_;
 };
 
+// JSON Lines as the import reads records: the header first, then an item per record in the
+// standard field order. A refusal ends reading as a failed input, its reason kept. The decoding
+// source is a stand-in over no bytes (JSON is UTF-8 and is decoded by its reader).
+class JsonRecords final : public Records {
+ public:
+  explicit JsonRecords(files::InputFile& input)
+      : input_(input), reader_(std::in_place, input), stand_in_(no_input_, {}, 16) {}
+
+  delimited::ReadResult header(delimited::JsonHeader& header) {
+    delimited::JsonRead read = reader_->read_header(header);
+    if (read.status == delimited::JsonStatus::end) {
+      read = {delimited::JsonStatus::refused, 1, "no header line: the file is empty"};
+    }
+    return result_of(read);
+  }
+  delimited::ReadResult read(delimited::FieldTable& table) override {
+    delimited::JsonItem item;
+    const delimited::JsonRead read = reader_->read_item(item);
+    if (read.status == delimited::JsonStatus::read) delimited::fill_fields(item, table);
+    return result_of(read);
+  }
+  bool rewind() override {
+    if (!input_.seek(0)) return false;
+    reader_.emplace(input_);
+    delimited::JsonHeader ignored;
+    return header(ignored).status == delimited::ReadStatus::record;
+  }
+  delimited::DecodingSource& source() override { return stand_in_; }
+  const std::string& refusal() const { return refusal_; }
+
+ private:
+  class NoInput final : public files::InputFile {
+   public:
+    std::size_t read(std::span<std::uint8_t>) override { return 0; }
+    bool seek(std::uint64_t) override { return true; }
+    int error() const override { return 0; }
+  };
+
+  delimited::ReadResult result_of(const delimited::JsonRead& read) {
+    switch (read.status) {
+      case delimited::JsonStatus::read: return {delimited::ReadStatus::record, read.line};
+      case delimited::JsonStatus::end: return {delimited::ReadStatus::end, read.line};
+      case delimited::JsonStatus::refused: refusal_ = read.reason; break;
+      case delimited::JsonStatus::input_failed: break;
+    }
+    return {delimited::ReadStatus::input_failed, read.line};
+  }
+
+  files::InputFile& input_;
+  std::optional<delimited::JsonLinesReader> reader_;
+  NoInput no_input_;
+  delimited::DecodingSource stand_in_;
+  std::string refusal_;
+};
+
 class Import {
  public:
   Import(const ImportContext& context, const std::string& file_name,
@@ -119,6 +175,8 @@ class Import {
   std::unique_ptr<files::InputFile> input_;
   std::unique_ptr<files::OutputFile> output_;
   std::unique_ptr<Records> reader_;
+  JsonRecords* json_ = nullptr;
+  std::string json_title_;  // the JSON header's title, code page 437
   std::optional<ProgressBar> bar_;
   screen::Window* main_window_ = nullptr;
   std::vector<std::string> headless_marks_;
@@ -131,15 +189,19 @@ class Import {
 };
 
 void Import::run() {
-  if (headless_) {
-    if (headless_->marks) {
-      if (std::optional<std::string> problem = delimited::marks_option_problem(*headless_->marks)) {
-        context_.errors << *problem << "\n";
-        program::end_program(program::ExitStatus::failure);
-      }
-      headless_marks_ = *delimited::split_marks_option(*headless_->marks);
-      last_marked_field_ = static_cast<int>(std::ranges::count(*headless_->marks, ','));
+  if (headless_ && options_.json) {
+    // Every field has its place: N, D, P, then the 12 description lines.
+    headless_marks_ = {"N", "D", "P", "1", "2",  "3",  "4", "5",
+                       "6", "7", "8", "9", "10", "11", "12"};
+  } else if (headless_ && headless_->marks) {
+    if (std::optional<std::string> problem = delimited::marks_option_problem(*headless_->marks)) {
+      context_.errors << *problem << "\n";
+      program::end_program(program::ExitStatus::failure);
     }
+    headless_marks_ = *delimited::split_marks_option(*headless_->marks);
+    last_marked_field_ = static_cast<int>(std::ranges::count(*headless_->marks, ','));
+  }
+  if (headless_) {
     if (std::optional<std::string> refusal = headless_refusal(*headless_)) {
       context_.errors << *refusal << "\n";
       program::end_program(program::ExitStatus::failure);
@@ -148,9 +210,10 @@ void Import::run() {
   open_files();
   const delimited::StandardFormSigns signs = standard_form_signs();
   // Without marks, the header row may give them; the first records are read before the title
-  // window only then.
-  const bool marks_from_header = headless_ && !headless_->marks;
-  if (!marks_from_header) {
+  // window only then. JSON Lines give the title in their header.
+  const bool marks_from_header = headless_ && !headless_->marks && !options_.json;
+  const bool title_after_reading = marks_from_header || options_.json;
+  if (!title_after_reading) {
     title_ = title_line();
     if (signs.any() && ask_standard_form(context_.display, context_.attr, signs.described())) {
       options_.csv = true;
@@ -163,17 +226,26 @@ void Import::run() {
       *input_, options_.encoding,
       options_.csv ? delimited::Charset::windows1252 : delimited::Charset::cp437);
   if (input_->error() != 0) reader_failed({delimited::ReadStatus::input_failed, 0});
-  if (options_.csv) {
+  if (options_.json) {
+    auto json = std::make_unique<JsonRecords>(*input_);
+    delimited::JsonHeader header;
+    if (!input_->seek(0)) reader_failed({delimited::ReadStatus::input_failed, 0});
+    json_ = json.get();
+    reader_ = std::move(json);
+    if (const delimited::ReadResult read = json_->header(header);
+        read.status != delimited::ReadStatus::record) {
+      reader_failed(read);
+    }
+    json_title_ = header.title;
+  } else if (options_.csv) {
     reader_ = std::make_unique<RecordsOf<delimited::StandardReader>>(*input_, encoding,
                                                                      options_.delimiter);
   } else {
     reader_ = std::make_unique<RecordsOf<delimited::RecordReader>>(*input_, encoding);
   }
 
-  if (marks_from_header) {
-    take_marks_from_header();
-    title_ = title_line();
-  }
+  if (marks_from_header) take_marks_from_header();
+  if (title_after_reading) title_ = title_line();
   output_->write_text(title_);
   if (!marks_from_header) read_sample();
   map_fields();
@@ -256,7 +328,9 @@ void Import::start_output() {
 std::string Import::title_line() {
   std::string line;
   if (headless_) {
-    catalog::append_title_line(line, typed_text(headless_->title), typed_text(headless_->password));
+    const bool json_title = options_.json && headless_->title.empty();
+    catalog::append_title_line(line, json_title ? json_title_ : typed_text(headless_->title),
+                               typed_text(headless_->password));
     return line;
   }
   TitleAnswer answer;
@@ -320,6 +394,7 @@ void Import::map_fields() {
     // takes the mark the list gives it.
     if (options_.csv) last_field = std::max(last_field, last_marked_field_);
     // The marks were checked before anything was opened; only codes are left.
+    if (options_.json) last_field = delimited::FieldTable::slot_count - 1;
     map_ = delimited::parse_marks(headless_marks_, last_field).value_or(delimited::FieldMap{});
     marks = headless_marks_;
   } else {
@@ -373,7 +448,7 @@ void Import::write_item(const delimited::FieldTable& record, const delimited::Re
                         std::int64_t item_number, std::optional<float> typed_price,
                         std::string& item) {
   item.clear();
-  if (!options_.csv) {
+  if (!options_.csv && !options_.json) {
     report_.note_classic(record, result.line, sample_.last_field_index);
     if (delimited::price_split_at_comma(record, map_)) report_.note_split_price(result.line);
     for (const std::string& change :
@@ -403,6 +478,12 @@ void Import::write_item(const delimited::FieldTable& record, const delimited::Re
     return;
   }
   for (const std::string& change : whole.changes) report_.note_change(result.line, change);
+  // JSON names each description line, so empty lines after the last text are the item's own
+  // (the standard form's empty fields there are only the record's width).
+  for (int field = last;
+       options_.json && field > 2 && record.fields[static_cast<std::size_t>(field)].empty();
+       --field)
+    item += "\r\n";
   if (!report_.has_problems()) output_->write_text(item);
 }
 
@@ -475,6 +556,10 @@ void Import::reader_failed(const delimited::ReadResult& result) {
   // an earlier one stays.
   if (bar_) bar_->wipe();
   if (output_) output_->discard();
+  if (json_ != nullptr && !json_->refusal().empty()) {
+    context_.errors << file_name_ << ":" << result.line << ": " << json_->refusal() << "\n";
+    program::end_program(program::ExitStatus::database_error);
+  }
   if (options_.csv && result.status == delimited::ReadStatus::unclosed_quotation) {
     context_.errors << file_name_ << ":" << result.line
                     << ": a quoted field is not closed before the end of the file\n";
@@ -495,7 +580,7 @@ void Import::reader_failed(const delimited::ReadResult& result) {
 // A line for the user after the import: on standard error with --csv (the console's line of
 // the classic import stays where it was).
 void Import::tell(const std::string& line) {
-  if (options_.csv && !interactive()) {
+  if ((options_.csv || options_.json) && !interactive()) {
     context_.errors << line << "\n";
   } else {
     context_.console << line << "\n";

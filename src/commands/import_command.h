@@ -64,7 +64,9 @@ struct ImportOptions {
   // ends in status 1 with nothing written.
   bool strict = false;
   bool force = false;  // --import: replace an existing catalog text
-  bool json = false;   // --json: the file is JSON Lines
+  // --json: JSON Lines as --export --json writes them (delimited/json_lines_reader.h), without
+  // marks; the header's title unless --title gives one.
+  bool json = false;
 };
 
 struct ImportContext {

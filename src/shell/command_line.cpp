@@ -284,6 +284,10 @@ class Reader {
       refuse_without_csv(o, line_commands_ & exporting, o.export_options.standard,
                          o.export_options.json);
     }
+    if ((line_commands_ & importing) != 0 && o.import_options.json) {
+      if (o.import_marks) throw UsageError("--json takes no --marks: its fields are named");
+      if (o.import_options.encoding) throw UsageError("--json is UTF-8: it takes no --encoding");
+    }
   }
 
   void take_long_option(const Token& token) {
@@ -561,9 +565,9 @@ std::string output_option(std::string_view value) {
 }
 
 std::optional<commands::HeadlessImport> headless_import(const RunOptions& options) {
-  // With --csv --header the header row may give the marks.
+  // With --csv --header the header row may give the marks; JSON Lines name their fields.
   const bool header = options.import_options.csv && options.import_options.header;
-  if (!options.import_marks && !header) return std::nullopt;
+  if (!options.import_marks && !header && !options.import_options.json) return std::nullopt;
   commands::HeadlessImport answers = options.import_answers;
   answers.marks = options.import_marks;
   return answers;

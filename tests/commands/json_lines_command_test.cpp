@@ -1,0 +1,136 @@
+// --export --json and --import --json through the program: the bytes written, the way back to
+// the same catalog, and the refusals with their lines.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/scratch_dir.h"
+
+namespace ventax::commands {
+namespace {
+
+using testing::run_ventax;
+using testing::RunOptions;
+using testing::RunResult;
+using testing::ScratchDir;
+
+// A directory holding CAT.vx, compressed by the program from a protected catalog text with
+// quotation marks, commas, a backslash, code page 437 letters, an empty line between texts, an
+// empty line closing an item, and an item without description lines.
+struct Catalog : ScratchDir {
+  Catalog() {
+    write("VENTREL.INI", std::string(724, '\0'));
+    write("CAT.TXT",
+          "Caf\x82 lamps | Lumen\r\n"
+          "~A-1 Say \"hi\", world 1,249.00\r\n"
+          "\x82t\x82 line, two\r\n"
+          "\r\n"
+          "back\\slash\r\n"
+          "\r\n"
+          "~B-2 Plain 2.00\r\n");
+    EXPECT_EQ(run_ventax({"-c", "CAT.TXT"}, RunOptions{.directory = path()}).status, 0);
+  }
+  RunResult run(const std::vector<std::string>& arguments) const {
+    return run_ventax(arguments, RunOptions{.directory = path(), .input = "Lumen\n"});
+  }
+};
+
+std::string exported(const std::string& name) {
+  return "{\"catalog\":\"" + name +
+         "\",\"title\":\"Caf\xC3\xA9 lamps\"}\n"
+         "{\"order_number\":\"A-1\",\"title\":\"Say \\\"hi\\\", world\",\"price\":\"1,249.00\","
+         "\"description\":[\"\xC3\xA9t\xC3\xA9 line, two\",\"\",\"back\\\\slash\",\"\"]}\n"
+         "{\"order_number\":\"B-2\",\"title\":\"Plain\",\"price\":\"2.00\",\"description\":[]}\n";
+}
+
+TEST(JsonLinesCommand, ExportWritesNameJsonlThatJqReads) {
+  Catalog dir;
+  const RunResult result = dir.run({"--export", "CAT", "--json"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "Exported 2 items to CAT.jsonl\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(dir.read("CAT.jsonl"), exported("CAT"));
+  if (std::system("command -v jq >/dev/null 2>&1") != 0) GTEST_SKIP() << "jq is missing";
+  EXPECT_EQ(std::system(("jq -e . '" + dir.file("CAT.jsonl") + "' >/dev/null").c_str()), 0);
+}
+
+// Out as JSON, in again, compressed, and out again: the same items, byte for byte, with every
+// empty line kept; the header's title and the given password make the title line.
+TEST(JsonLinesCommand, ImportGivesTheCatalogBack) {
+  Catalog dir;
+  ASSERT_EQ(dir.run({"--export", "CAT", "--json", "--output=BACK.jsonl"}).status, 0);
+  const RunResult imported = dir.run({"--import", "BACK.jsonl", "--json", "--password=Lumen"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  // The import writes heading lines in columns: order number, title, price at the right.
+  const std::string heading_a = "~A-1   Say \"hi\", world" + std::string(45, ' ') + "1,249.00";
+  const std::string heading_b = "~B-2   Plain" + std::string(55, ' ') + "2.00";
+  EXPECT_EQ(dir.read("BACK.txt"), "Caf\x82 lamps | Lumen\r\n" + heading_a +
+                                      "\r\n\x82t\x82 line, two\r\n\r\nback\\slash\r\n\r\n" +
+                                      heading_b + "\r\n");
+  ASSERT_EQ(dir.run({"-c", "BACK.txt"}).status, 0);
+  const RunResult again = dir.run({"--export", "BACK", "--json", "--output=-"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, exported("BACK"));
+  // --title takes the place of the header's.
+  ASSERT_EQ(dir.run({"--import", "BACK.jsonl", "--json", "--title=Lamps", "--force"}).status, 0);
+  EXPECT_EQ(dir.read("BACK.txt").substr(0, 7), "Lamps\r\n");
+}
+
+// A file that is not the format, or an item the catalog text can't hold, is refused by its
+// line, and no catalog text is written.
+TEST(JsonLinesCommand, ImportRefusesByLineAndWritesNothing) {
+  const std::string head = "{\"catalog\":\"K\",\"title\":\"T\"}\n";
+  const std::string item =
+      "{\"order_number\":\"1\",\"title\":\"a\",\"price\":\"2\",\"description\":";
+  const struct {
+    std::string input;
+    std::string err;
+    int status;
+  } cases[] = {
+      {"", "IN.jsonl:1: no header line: the file is empty\n", 10},
+      {head + item + "[]}\n[]\n", "IN.jsonl:3: not valid JSON at column 1: expected '{'\n", 10},
+      {head + item + "[\"\xE2\x82\xAC\"]}\n",
+       "IN.jsonl:2: \"description\" holds \"\xE2\x82\xAC\" (U+20AC), which code page 437 has no "
+       "form for\n",
+       10},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", std::string(724, '\0'));
+    dir.write("IN.jsonl", c.input);
+    const RunResult result =
+        run_ventax({"--import", "IN.jsonl", "--json"}, RunOptions{.directory = dir.path()});
+    EXPECT_EQ(result.err, c.err) << c.input;
+    EXPECT_EQ(result.status, c.status) << c.input;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"IN.jsonl", "VENTREL.INI"})) << c.input;
+  }
+}
+
+TEST(JsonLinesCommand, RefusesOptionsThatContradictIt) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--export", "CAT", "--json", "--csv"}, "--csv and --json exclude each other"},
+      {{"--import", "IN.jsonl", "--json", "--csv"}, "--csv and --json exclude each other"},
+      {{"--import", "IN.jsonl", "--json", "--marks=N,D,P"},
+       "--json takes no --marks: its fields are named"},
+      {{"--import", "IN.jsonl", "--json", "--encoding=latin1"},
+       "--json is UTF-8: it takes no --encoding"},
+      {{"--export", "CAT", "--json", "--delimiter=;"}, "--delimiter needs --csv"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", std::string(724, '\0'));
+    const RunResult result = run_ventax(c.arguments, RunOptions{.directory = dir.path()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "VENTAX: " + c.message + "\nTry 'ventax --help' for more information.\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"VENTREL.INI"});
+  }
+}
+
+}  // namespace
+}  // namespace ventax::commands
