@@ -18,6 +18,7 @@
 
 #include "program/interrupt.h"
 #include "program/locale.h"
+#include "screen/emergency_restore.h"
 #include "screen/key_input.h"
 #include "screen/terminal_check.h"
 #include "screen/terminal_colours.h"
@@ -83,6 +84,24 @@ void stop_flow_control(int fd) {
   if (tcsetattr(fd, TCSADRAIN, &modes) == 0) def_prog_mode();
 }
 
+// What undoes the terminal library's changes to the terminal when there is no time to ask it:
+// mouse reporting off, the keypad's own mode, plain colours, the cursor shown and the user's
+// screen back.
+std::string farewell_bytes(bool mouse_on) {
+  std::string bytes;
+  if (mouse_on) {
+    if (const char* mouse = capability("XM")) {
+      bytes += padded(tiparm(mouse, 0));
+    } else if (capability("kmous") != nullptr) {
+      bytes += "\x1b[?1000l";
+    }
+  }
+  for (const char* name : {"rmkx", "sgr0", "cnorm", "rmcup"}) {
+    if (const char* value = capability(name)) bytes += padded(value);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 struct CursesTerminal::State {
@@ -100,6 +119,8 @@ struct CursesTerminal::State {
   int cursor_visibility = -1;
   std::deque<TermInput> pending;
   bool mouse_wanted = true;
+  termios user_modes{};  // the terminal's modes before the start
+  std::string farewell;  // farewell_bytes() for this terminal
   // Where the picture stands on a terminal larger than it; too_small while the terminal is
   // below 80 x 25 and shows the size notice instead.
   int top = 0;
@@ -108,6 +129,7 @@ struct CursesTerminal::State {
   std::deque<Key> held;  // typed while the terminal was too small
 
   void start();
+  void arm() { arm_emergency_restore(fileno(out), user_modes, farewell); }
   void open_terminal(const char* term);
   void close_files();
   void fit();
@@ -160,7 +182,8 @@ void CursesTerminal::State::draw_size_notice() {
   full_repaint = false;
 }
 
-// Adds what a wait read to the pending input; false for a resize, which is dealt with here.
+// Adds what a wait read to the pending input; false when it added nothing (a resize, which is
+// dealt with here, or a mouse report that means no event).
 bool CursesTerminal::State::take(int kind, wint_t character) {
   if (kind == KEY_CODE_YES && character == KEY_RESIZE) {
     fit();
@@ -174,8 +197,11 @@ bool CursesTerminal::State::take(int kind, wint_t character) {
   }
   // Reports that came in one read (a quick double click) are queued together behind a single
   // KEY_MOUSE, and getmouse hands them out newest first: take them all, oldest first.
+  // A report that the terminal library could not make into an event (another button, a cell
+  // off the terminal, a report cut short) leaves nothing to take: it is passed over.
   std::vector<MEVENT> events;
   for (MEVENT event{}; getmouse(&event) == OK; event = MEVENT{}) events.push_back(event);
+  if (events.empty()) return false;
   for (auto event = events.rbegin(); event != events.rend(); ++event) {
     const int picture_row = event->y - top, picture_col = event->x - left;
     unit.mouse.reset();
@@ -202,6 +228,7 @@ void CursesTerminal::State::open_terminal(const char* term) {
     close_files();
     throw TerminalUnavailable(*problem);
   }
+  tcgetattr(fd, &user_modes);
   // ncurses reads the terminal description without complaining when it is unknown.
   screen = newterm(term, out, in);
   if (!screen) {
@@ -235,6 +262,7 @@ void CursesTerminal::State::start() {
     check_size();
     cursor_visibility = -1;
     mode = Mode::on;
+    arm();
     return;
   }
   const char* term = std::getenv("TERM");
@@ -273,7 +301,9 @@ void CursesTerminal::State::start() {
   }
   fit();
   cursor_visibility = -1;
+  farewell = farewell_bytes(mouse_wanted);
   mode = Mode::on;
+  arm();
 }
 
 void CursesTerminal::State::draw_cell(int row, int col, const Cell& cell) {
@@ -385,6 +415,7 @@ CursesTerminal::CursesTerminal(bool use_mouse) : state_(std::make_unique<State>(
 }
 
 CursesTerminal::~CursesTerminal() {
+  disarm_emergency_restore();
   if (state_->screen) {
     if (state_->mode == State::Mode::on) endwin();
     delscreen(state_->screen);
@@ -445,6 +476,7 @@ void CursesTerminal::shut_down() {
   State& s = *state_;
   if (s.mode != State::Mode::on) return;
   endwin();
+  disarm_emergency_restore();
   if (!s.alternate_screen) {
     // Nothing to switch back to: at least take the picture away.
     if (const char* clear = capability("clear")) write_all(fileno(s.out), padded(clear));
@@ -456,6 +488,7 @@ void CursesTerminal::release() {
   State& s = *state_;
   if (s.mode != State::Mode::on) return;
   endwin();
+  disarm_emergency_restore();
   // Leaving the alternate screen brought the user's screen back: draw the picture again there.
   if (s.alternate_screen) write_all(fileno(s.out), s.picture_bytes());
   s.mode = State::Mode::suspended;

@@ -18,8 +18,13 @@
 // read_input() waits in steps of 50 ms and calls program::check_interrupt() between them, so
 // Ctrl-C, SIGTERM and SIGHUP end the program while it waits. Where the terminal reports the mouse
 // (its terminfo entry has kmous; xterm's SGR form when the entry says so), presses of the first
-// button and wheel steps on the picture come as mouse events; the reporting is turned off with
-// the other modes whenever the terminal is given back.
+// button and wheel steps on the picture come as mouse events; reports that mean no event (other
+// buttons, cells off the terminal, reports cut short) are passed over. The reporting is turned
+// off with the other modes whenever the terminal is given back.
+//
+// While the terminal is held, an end that unwinds nothing (abort, std::terminate, a crash signal,
+// a sanitizer's stop) still gives it back: its modes, the user's screen, the cursor, the mouse
+// (emergency_restore.h).
 //
 // shut_down() gives back the user's screen and the terminal modes (on a terminal without an
 // alternate screen the picture is cleared instead). release() gives back the modes and leaves

@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -160,6 +163,66 @@ TEST(CursesTerminal, TerminationSignalEndsTheKeyWaitAndGivesTheTerminalBack) {
   EXPECT_EQ(session->wait_exit(), 128 + SIGTERM);
   expect_terminal_given_back(*session);
   EXPECT_FALSE(session->shows("READY"));
+}
+
+// Reports the terminal library makes into no event: another button, a cell off the terminal,
+// a report cut short by an Esc (the library takes the character that ends it as part of it).
+// They are passed over; keys after them arrive as typed.
+TEST(CursesTerminal, MouseReportsWithNoEventArePassedOver) {
+  auto session = start_echo();
+  session->send("\x1b[<2;10;5M\x1b[<2;10;5m");  // right button
+  session->send("\x1b[<1;10;5M\x1b[<1;10;5m");  // middle button
+  session->send("\x1b[<0;-5;-5M");
+  session->send("a");
+  ASSERT_TRUE(session->wait_for_text("key 01: 1E61")) << session->screen_text();
+  session->send("\x1b[<0;12");
+  session->send("\x1b");
+  session->send("bb");
+  ASSERT_TRUE(session->wait_for_text("1E61 3062 ")) << session->screen_text();
+  // Every key that came, in the list's row: 'a', then one or both of the 'b's, nothing else.
+  std::string codes = session->row_text(3);
+  codes = codes.substr(3, codes.find_last_not_of(" ║") - 2);
+  EXPECT_TRUE(codes == "1E61 3062" || codes == "1E61 3062 3062") << codes;
+  session->send("\x1b[21~");
+  EXPECT_EQ(session->wait_exit(), 0);
+  expect_terminal_given_back(*session);
+  EXPECT_FALSE(session->mouse_reporting());
+}
+
+// Ends that unwind nothing still give the terminal back: an abort, an exception nobody catches
+// (std::terminate) and a crash signal. The program dies as it would have.
+TEST(CursesTerminal, EndsWithoutUnwindingGiveTheTerminalBack) {
+  struct Case {
+    const char* what;
+    void (*end)();
+    int status;
+  };
+  const Case cases[] = {
+      {"abort", [] { std::abort(); }, 128 + SIGABRT},
+      {"terminate", [] { std::terminate(); }, 128 + SIGABRT},
+      {"SIGSEGV", [] { std::raise(SIGSEGV); }, 128 + SIGSEGV},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto session = PtySession::run_function([&c] {
+      rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      return run_like_the_program([&c](Display& display) {
+        auto window = display.open_window({.row = 0, .col = 0, .width = 78, .height = 23});
+        window->write(0, 0, "READY");
+        display.read_key();
+        c.end();
+      });
+    });
+    ASSERT_TRUE(session->wait_for_text("READY")) << session->screen_text();
+    EXPECT_TRUE(session->mouse_reporting());
+    session->send("k");
+    EXPECT_EQ(session->wait_exit(), c.status);
+    expect_terminal_given_back(*session);
+    EXPECT_FALSE(session->mouse_reporting());
+    EXPECT_TRUE(session->shows("BEFORE-PROGRAM"));
+    EXPECT_FALSE(session->shows("READY"));
+  }
 }
 
 TEST(CursesTerminal, BelowEightyByTwentyFiveOneLineAsksForRoomAndKeysWait) {
