@@ -385,6 +385,22 @@ TEST(MainMenuTerminal, ClicksInOneBurstAllCountInTheirOrder) {
   expect_terminal_given_back(*session);
 }
 
+// A long paste is taken key by key at a steady cost: a quarter megabyte of a letter that
+// chooses nothing, then Enter, reaches the next screen. Work that grew with the keys still
+// waiting would leave this test to the test runner's time limit.
+TEST(MainMenuTerminal, ALongPasteIsTakenKeyByKey) {
+  Scratch dir;
+  auto session = start_menu(dir);
+  ASSERT_TRUE(session->paste(std::string(256 * 1024, 'A') + "\r"));
+  ASSERT_TRUE(session->wait_for_text("File To Process:", 10min)) << session->screen_text();
+  EXPECT_NE(session->row_text(0).find("VENTRELLO-SHOWKIT Compress"), std::string::npos);
+  session->send("\x1b");  // back to the menu
+  ASSERT_TRUE(session->wait_for_text("VENTRELLO-SHOWKIT Companion")) << session->screen_text();
+  session->send("\x1b");
+  EXPECT_EQ(session->wait_exit(), 0);
+  expect_terminal_given_back(*session);
+}
+
 TEST(MainMenuTerminal, NoMouseLeavesTheMouseToTheTerminalAndResizingKeepsTheMenu) {
   Scratch dir;
   auto session = start(dir, "--no-mouse");
