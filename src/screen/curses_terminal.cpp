@@ -40,6 +40,11 @@ namespace {
 constexpr int poll_ms = 50;
 constexpr int escape_delay_ms = 25;
 constexpr int gather_limit = 16;  // input units read at once after an ESC
+// The largest terminal the terminal library is told of: it keeps a few copies of every cell,
+// so a terminal of any size costs at most as much as 4 x 4 pictures. A larger terminal shows
+// the picture where this one would, at its top left.
+constexpr int tallest = 4 * Screen::rows;
+constexpr int widest = 4 * Screen::cols;
 
 // A terminfo string, or null when the terminal has none.
 const char* capability(const char* name) {
@@ -126,6 +131,8 @@ struct CursesTerminal::State {
   int top = 0;
   int left = 0;
   bool too_small = false;
+  int size_rows = 0;  // the terminal's size; LINES and COLS are at most tallest and widest
+  int size_cols = 0;
   std::deque<Key> held;  // typed while the terminal was too small
 
   void start();
@@ -133,7 +140,8 @@ struct CursesTerminal::State {
   void open_terminal(const char* term);
   void close_files();
   void fit();
-  void check_size();
+  bool check_size();
+  void use_size(int terminal_rows, int terminal_cols);
   void draw_cell(int row, int col, const Cell& cell);
   void draw(const Screen& picture);
   void draw_size_notice();
@@ -144,27 +152,46 @@ struct CursesTerminal::State {
 // Places the picture for the terminal's size now and has everything drawn again, the terminal
 // cleared first: after a resize the terminal may show anything.
 void CursesTerminal::State::fit() {
-  too_small = LINES < Screen::rows || COLS < Screen::cols;
+  too_small = size_rows < Screen::rows || size_cols < Screen::cols;
   top = too_small ? 0 : (LINES - Screen::rows) / 2;
   left = too_small ? 0 : (COLS - Screen::cols) / 2;
   full_repaint = true;
   clearok(curscr, TRUE);
 }
 
-// The terminal library learns of a new size only while it waits for input; a drawing between
-// two waits asks the terminal itself.
-void CursesTerminal::State::check_size() {
+// Takes the terminal's size and tells the terminal library of it, no larger than tallest x
+// widest.
+void CursesTerminal::State::use_size(int terminal_rows, int terminal_cols) {
+  size_rows = terminal_rows;
+  size_cols = terminal_cols;
+  const int library_rows = std::min(size_rows, tallest);
+  const int library_cols = std::min(size_cols, widest);
+  // The library takes LINES and COLUMNS over the terminal's own size when it looks again.
+  setenv("LINES", std::to_string(library_rows).c_str(), 1);
+  setenv("COLUMNS", std::to_string(library_cols).c_str(), 1);
+  if (screen != nullptr && (library_rows != LINES || library_cols != COLS)) {
+    resize_term(library_rows, library_cols);
+  }
+}
+
+// The terminal library is not left to learn the size itself (it would take it whole): the
+// terminal is asked before each drawing and between the steps of a key wait. True when the size
+// changed; the picture is then placed again.
+bool CursesTerminal::State::check_size() {
   winsize size{};
-  if (ioctl(fileno(out), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
-  if (size.ws_row == LINES && size.ws_col == COLS) return;
-  resize_term(size.ws_row, size.ws_col);
+  if (ioctl(fileno(out), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return false;
+  }
+  if (size.ws_row == size_rows && size.ws_col == size_cols) return false;
+  use_size(size.ws_row, size.ws_col);
   fit();
+  return true;
 }
 
 // Whatever the program shows, a terminal below 80 x 25 gets one centred line saying so.
 void CursesTerminal::State::draw_size_notice() {
-  const std::string notice = "Make the terminal at least 80 x 25 (it is " + std::to_string(COLS) +
-                             " x " + std::to_string(LINES) + ")";
+  const std::string notice = "Make the terminal at least 80 x 25 (it is " +
+                             std::to_string(size_cols) + " x " + std::to_string(size_rows) + ")";
   const int row = LINES / 2;
   const int start = std::max(0, (COLS - static_cast<int>(notice.size())) / 2);
   for (int r = 0; r < LINES; ++r) {
@@ -186,6 +213,7 @@ void CursesTerminal::State::draw_size_notice() {
 // dealt with here, or a mouse report that means no event).
 bool CursesTerminal::State::take(int kind, wint_t character) {
   if (kind == KEY_CODE_YES && character == KEY_RESIZE) {
+    check_size();
     fit();
     draw(shown);
     return false;
@@ -229,6 +257,10 @@ void CursesTerminal::State::open_terminal(const char* term) {
     throw TerminalUnavailable(*problem);
   }
   tcgetattr(fd, &user_modes);
+  // The library starts with the terminal's size, bounded.
+  winsize size{};
+  const bool sized = ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+  if (sized) use_size(size.ws_row, size.ws_col);
   // ncurses reads the terminal description without complaining when it is unknown.
   screen = newterm(term, out, in);
   if (!screen) {
@@ -236,9 +268,10 @@ void CursesTerminal::State::open_terminal(const char* term) {
     throw TerminalUnavailable(std::string("unknown terminal type '") + term + "' in TERM");
   }
   set_term(screen);
-  if (LINES < Screen::rows || COLS < Screen::cols) {
-    std::string reason = "the terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
-                         "; the screens need at least 80 x 25";
+  if (!sized) use_size(LINES, COLS);
+  if (size_rows < Screen::rows || size_cols < Screen::cols) {
+    std::string reason = "the terminal is " + std::to_string(size_cols) + " x " +
+                         std::to_string(size_rows) + "; the screens need at least 80 x 25";
     endwin();
     delscreen(screen);
     screen = nullptr;
@@ -442,6 +475,7 @@ Input CursesTerminal::read_input() {
       int kind = wget_wch(stdscr, &character);
       if (kind == ERR) {
         program::check_interrupt();
+        if (s.check_size()) s.draw(s.shown);
         continue;
       }
       if (!s.take(kind, character)) continue;

@@ -11,7 +11,10 @@
 //
 // show() draws only the cells that changed since the last one, code page 437 as Unicode glyphs
 // in a UTF-8 locale and as line-drawing or ASCII look-alikes otherwise. On a terminal larger
-// than 80 x 25 the picture stands centred, the cells around it blank in the plain colours. When
+// than 80 x 25 the picture stands centred, the cells around it blank in the plain colours. The
+// terminal library is told of at most 320 x 100 cells (LINES and COLUMNS are set to the size it
+// is told of), so memory stays bounded whatever the terminal's size: on a larger terminal the
+// picture stands centred in its top left 320 x 100 cells, the rest cleared. When
 // the terminal changes size everything is drawn again; below 80 x 25 it shows one centred line
 // asking for more room instead, and key waits hold what is typed until the room is there.
 //

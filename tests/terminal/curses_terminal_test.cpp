@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -282,6 +283,38 @@ TEST(CursesTerminal, ALargerTerminalShowsThePictureCentredOnPlainCells) {
   session->send("a");
   ASSERT_TRUE(session->wait_for_text("key 01: 1E61"));
   EXPECT_EQ(session->find_row("key 01: 1E61"), 9);
+  session->send("\x1b[21~");
+  EXPECT_EQ(session->wait_exit(), 0);
+  expect_terminal_given_back(*session);
+}
+
+// The terminal library keeps copies of every cell of the terminal it is told of; the screens
+// tell it of at most 320 x 100 whatever the terminal's size, and stand where they would on such
+// a terminal. A 10000 x 10000 terminal fits in 64 MB more than the child holds at the start.
+TEST(CursesTerminal, AHugeTerminalCostsNoMoreThanABoundedOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own memory does not fit a data limit";
+#endif
+  auto session = PtySession::run_function(
+      [] {
+        winsize huge{};
+        huge.ws_row = huge.ws_col = 10000;
+        ioctl(STDIN_FILENO, TIOCSWINSZ, &huge);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        rlimit limit{};
+        getrlimit(RLIMIT_DATA, &limit);
+        rlimit tight{static_cast<rlim_t>(usage.ru_maxrss) * 1024 + (64u << 20), limit.rlim_max};
+        setrlimit(RLIMIT_DATA, &tight);
+        return run_like_the_program(echo_keys);
+      },
+      {.rows = 100, .cols = 320});
+  ASSERT_TRUE(session->wait_until([&] { return session->cell(61, 199).text == "╝"; }))
+      << session->screen_text();
+  EXPECT_EQ(session->cell(37, 120).text, "╔");
+  session->send("a");
+  ASSERT_TRUE(session->wait_for_text("key 01: 1E61"));
+  EXPECT_EQ(session->find_row("key 01: 1E61"), 39);
   session->send("\x1b[21~");
   EXPECT_EQ(session->wait_exit(), 0);
   expect_terminal_given_back(*session);
