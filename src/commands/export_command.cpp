@@ -202,6 +202,9 @@ class Export final : public catalog::ItemHandler {
                            .text_attr = screens_.list_attr,
                            .border_attr = screens_.list_attr},
                           list, list_options);
+    if (result.outcome == screen::PickOutcome::quit) {
+      program::error_exit(program::ExitStatus::success);
+    }
     // Every end but rows 2 to 8 (row 1, Esc, F1, a paging key) is layout 1.
     switches_ = delimited::layout_switches(result.chosen());
     switches_.one_description_field = options_.switches.one_description_field;

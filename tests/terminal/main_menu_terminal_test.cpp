@@ -221,11 +221,13 @@ TEST(MainMenuTerminal, DateFormatFlagStoresThePickedFormat) {
     std::string keys;
     int date_order;
     int month_style;
+    bool written = true;
   };
   const Case cases[] = {
       {"3\r", 2, 1},
       {down + "\r", 1, 2},
-      {"\x1b", 0x5A, 0x5A},  // Esc: the file is written all the same, unchanged
+      {"\x1b", 0x5A, 0x5A},          // Esc: the file is written all the same, unchanged
+      {"\x1bx", 0x5A, 0x5A, false},  // Alt-X: the program ends at once
   };
   for (const Case& c : cases) {
     Scratch dir;
@@ -249,7 +251,7 @@ TEST(MainMenuTerminal, DateFormatFlagStoresThePickedFormat) {
     EXPECT_EQ(dir.read("VENTREL.INI"), expected);
     struct stat status {};
     ::stat(dir.file("VENTREL.INI").c_str(), &status);
-    EXPECT_EQ(status.st_nlink, 1u) << "not written anew";
+    EXPECT_EQ(status.st_nlink, c.written ? 1u : 2u) << "written anew or not";
     EXPECT_EQ(session->output().substr(0, 15), "BEFORE-VENTAX\r\n");
   }
 }
