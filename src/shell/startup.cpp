@@ -51,7 +51,7 @@ int run_program(int argc, char** argv) {
   screen::Display display(std::make_unique<screen::CursesTerminal>(use_mouse));
   program::Console console(messages_on_standard_error(arguments) ? std::cerr : std::cout);
   console.set_before_output([&display] { display.shut_down(); });
-  files::DiskFileSystem disk;
+  files::DiskFileSystem disk([&display] { display.show_pending(); });
   App app(console, display, disk);
   try {
     if (std::optional<program::ExitStatus> status = answer_standalone_option(app, arguments)) {
