@@ -71,6 +71,13 @@ void install_handlers() {
 
 }  // namespace
 
+#if defined(VENTAX_SANITIZED)
+// The undefined-behaviour checker's runtime may keep a death callback of its own apart from the
+// address checker's; it calls this hook at each report instead. The sanitizer builds stop at
+// every report, so the terminal is given back here.
+extern "C" void __ubsan_on_report() { restore_terminal_now(); }
+#endif
+
 void arm_emergency_restore(int fd, const termios& modes, std::string_view bytes) {
   record.armed = 0;
   record.fd = fd;
