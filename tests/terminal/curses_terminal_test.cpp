@@ -190,6 +190,20 @@ TEST(CursesTerminal, MouseReportsWithNoEventArePassedOver) {
   EXPECT_FALSE(session->mouse_reporting());
 }
 
+// How a SIGSEGV ends the program: the address checker of the sanitizer builds reports it and
+// exits with 1.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int segv_status = 1;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int segv_status = 1;
+#else
+constexpr int segv_status = 128 + SIGSEGV;
+#endif
+#else
+constexpr int segv_status = 128 + SIGSEGV;
+#endif
+
 // Ends that unwind nothing still give the terminal back: an abort, an exception nobody catches
 // (std::terminate) and a crash signal. The program dies as it would have.
 TEST(CursesTerminal, EndsWithoutUnwindingGiveTheTerminalBack) {
@@ -201,7 +215,7 @@ TEST(CursesTerminal, EndsWithoutUnwindingGiveTheTerminalBack) {
   const Case cases[] = {
       {"abort", [] { std::abort(); }, 128 + SIGABRT},
       {"terminate", [] { std::terminate(); }, 128 + SIGABRT},
-      {"SIGSEGV", [] { std::raise(SIGSEGV); }, 128 + SIGSEGV},
+      {"SIGSEGV", [] { std::raise(SIGSEGV); }, segv_status},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
