@@ -293,6 +293,9 @@ class Export final : public catalog::ItemHandler {
                            .text_attr = screens_.list_attr,
                            .border_attr = screens_.list_attr},
                           list, list_options);
+    if (result.outcome == screen::PickOutcome::quit) {
+      program::error_exit(program::ExitStatus::success);
+    }
     if (result.chosen() == static_cast<int>(rows.size())) {
       // The standard form with its defaults, to NAME.csv in place of the NAME.asc started.
       standard_form_ = true;

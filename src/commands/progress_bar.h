@@ -1,6 +1,13 @@
 // A progress bar for long work run by hand: one line on standard error, redrawn in place as the
 // work goes on and wiped at its end. It shows only when asked for and standard error is a
 // terminal, so it never lands in a pipe or a file.
+//
+// The line fits the terminal's width, its last column left free so that it never wraps:
+//   "LAMPS.TXT: compressing [##########                    ]  33%"
+// On a narrower terminal the bar shrinks from 30 cells to 10, then the label is cut (ending in
+// "...", or left out when fewer than 4 of its columns would show). The smallest line is the
+// 10-cell bar and the percentage alone, "[###       ]  33%", 17 columns: a terminal narrower
+// than 18 columns gets no bar at all. The width is asked at every drawing, so a resize counts.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +23,10 @@ bool progress_bar_wanted(bool quiet);
 
 class ProgressBar {
  public:
-  // A bar on `out`, drawn only when `shown`.
-  ProgressBar(std::ostream& out, bool shown) : out_(out), shown_(shown) {}
+  // A bar on `out`, drawn only when `shown`, fitting `columns` (0: the width of the terminal on
+  // standard error, 80 when it cannot tell).
+  ProgressBar(std::ostream& out, bool shown, int columns = 0)
+      : out_(out), shown_(shown), columns_(columns) {}
   // A bar on standard error for one stretch of work, shown when progress_bar_wanted(quiet).
   ProgressBar(std::string label, std::uint64_t total, bool quiet);
   ProgressBar(const ProgressBar&) = delete;
@@ -36,9 +45,11 @@ class ProgressBar {
 
  private:
   void draw(int percent);
+  int columns() const;
 
   std::ostream& out_;
   bool shown_;
+  int columns_;
   std::string label_;
   std::uint64_t total_ = 0;
   int percent_ = -1;

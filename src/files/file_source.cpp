@@ -8,7 +8,6 @@
 
 #include "files/planted_links.h"
 #include "program/interrupt.h"
-#include "program/waiting.h"
 
 namespace ventax::files {
 
@@ -17,7 +16,7 @@ FileSource::~FileSource() {
 }
 
 FileFault FileSource::open(const std::string& path) {
-  program::before_waiting();
+  if (before_reading_) before_reading_();
   std::string resolved = path;
   if (FileFault fault = resolve_links(resolved); fault.failed()) return fault;
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is cleared again below.
@@ -44,7 +43,7 @@ FileFault FileSource::open(const std::string& path) {
 
 std::size_t FileSource::read(std::span<std::uint8_t> buffer) {
   program::check_interrupt();
-  program::before_waiting();
+  if (before_reading_) before_reading_();
   if (descriptor_ < 0 || error_ != 0) return 0;
   for (;;) {
     ssize_t count = ::read(descriptor_, buffer.data(), buffer.size());

@@ -2,6 +2,7 @@
 // over large files end promptly through the program's end.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "files/file_system.h"
@@ -11,6 +12,10 @@ namespace ventax::files {
 class FileSource final : public InputFile {
  public:
   FileSource() = default;
+  // `before_reading` is called before the open and before each read, which may wait on a slow
+  // disk: the screens show what was drawn first.
+  explicit FileSource(std::function<void()> before_reading)
+      : before_reading_(std::move(before_reading)) {}
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
   ~FileSource() override;
@@ -28,6 +33,7 @@ class FileSource final : public InputFile {
   std::uint64_t size_ = 0;
   int descriptor_ = -1;
   int error_ = 0;
+  std::function<void()> before_reading_;
 };
 
 }  // namespace ventax::files

@@ -58,7 +58,7 @@ std::string cant_write(std::string_view name, int error, std::string_view unknow
 }
 
 OpenedFile DiskFileSystem::open_for_reading(const std::string& path) {
-  auto file = std::make_unique<FileSource>();
+  auto file = std::make_unique<FileSource>(before_reading_);
   FileFault fault = file->open(path);
   if (fault.failed()) return {nullptr, fault};
   return {std::move(file), {}};

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -151,6 +152,11 @@ class FileSystem {
 // The file system of the machine.
 class DiskFileSystem final : public FileSystem {
  public:
+  DiskFileSystem() = default;
+  // `before_reading` is called before each open for reading and each read of a file opened
+  // here (the screens show what was drawn before the program waits on the disk).
+  explicit DiskFileSystem(std::function<void()> before_reading)
+      : before_reading_(std::move(before_reading)) {}
   OpenedFile open_for_reading(const std::string& path) override;
   StartedFile start_replacing(const std::string& path) override;
   DirectoryListing list_directory(const std::string& directory) override;
@@ -161,6 +167,9 @@ class DiskFileSystem final : public FileSystem {
   LinkedFile link_aside(const std::string& path, const std::string& prefix) override;
   int rename_file(const std::string& from, const std::string& to) override;
   int remove_file(const std::string& path) override;
+
+ private:
+  std::function<void()> before_reading_;
 };
 
 struct WholeFile {

@@ -18,6 +18,7 @@
 
 #include "program/interrupt.h"
 #include "program/locale.h"
+#include "screen/emergency_restore.h"
 #include "screen/key_input.h"
 #include "screen/terminal_check.h"
 #include "screen/terminal_colours.h"
@@ -39,6 +40,11 @@ namespace {
 constexpr int poll_ms = 50;
 constexpr int escape_delay_ms = 25;
 constexpr int gather_limit = 16;  // input units read at once after an ESC
+// The largest terminal the terminal library is told of: it keeps a few copies of every cell,
+// so a terminal of any size costs at most as much as 4 x 4 pictures. A larger terminal shows
+// the picture where this one would, at its top left.
+constexpr int tallest = 4 * Screen::rows;
+constexpr int widest = 4 * Screen::cols;
 
 // A terminfo string, or null when the terminal has none.
 const char* capability(const char* name) {
@@ -83,6 +89,24 @@ void stop_flow_control(int fd) {
   if (tcsetattr(fd, TCSADRAIN, &modes) == 0) def_prog_mode();
 }
 
+// What undoes the terminal library's changes to the terminal when there is no time to ask it:
+// mouse reporting off, the keypad's own mode, plain colours, the cursor shown and the user's
+// screen back.
+std::string farewell_bytes(bool mouse_on) {
+  std::string bytes;
+  if (mouse_on) {
+    if (const char* mouse = capability("XM")) {
+      bytes += padded(tiparm(mouse, 0));
+    } else if (capability("kmous") != nullptr) {
+      bytes += "\x1b[?1000l";
+    }
+  }
+  for (const char* name : {"rmkx", "sgr0", "cnorm", "rmcup"}) {
+    if (const char* value = capability(name)) bytes += padded(value);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 struct CursesTerminal::State {
@@ -100,18 +124,24 @@ struct CursesTerminal::State {
   int cursor_visibility = -1;
   std::deque<TermInput> pending;
   bool mouse_wanted = true;
+  termios user_modes{};  // the terminal's modes before the start
+  std::string farewell;  // farewell_bytes() for this terminal
   // Where the picture stands on a terminal larger than it; too_small while the terminal is
   // below 80 x 25 and shows the size notice instead.
   int top = 0;
   int left = 0;
   bool too_small = false;
+  int size_rows = 0;  // the terminal's size; LINES and COLS are at most tallest and widest
+  int size_cols = 0;
   std::deque<Key> held;  // typed while the terminal was too small
 
   void start();
+  void arm() { arm_emergency_restore(fileno(out), user_modes, farewell); }
   void open_terminal(const char* term);
   void close_files();
   void fit();
-  void check_size();
+  bool check_size();
+  void use_size(int terminal_rows, int terminal_cols);
   void draw_cell(int row, int col, const Cell& cell);
   void draw(const Screen& picture);
   void draw_size_notice();
@@ -122,27 +152,46 @@ struct CursesTerminal::State {
 // Places the picture for the terminal's size now and has everything drawn again, the terminal
 // cleared first: after a resize the terminal may show anything.
 void CursesTerminal::State::fit() {
-  too_small = LINES < Screen::rows || COLS < Screen::cols;
+  too_small = size_rows < Screen::rows || size_cols < Screen::cols;
   top = too_small ? 0 : (LINES - Screen::rows) / 2;
   left = too_small ? 0 : (COLS - Screen::cols) / 2;
   full_repaint = true;
   clearok(curscr, TRUE);
 }
 
-// The terminal library learns of a new size only while it waits for input; a drawing between
-// two waits asks the terminal itself.
-void CursesTerminal::State::check_size() {
+// Takes the terminal's size and tells the terminal library of it, no larger than tallest x
+// widest.
+void CursesTerminal::State::use_size(int terminal_rows, int terminal_cols) {
+  size_rows = terminal_rows;
+  size_cols = terminal_cols;
+  const int library_rows = std::min(size_rows, tallest);
+  const int library_cols = std::min(size_cols, widest);
+  // The library takes LINES and COLUMNS over the terminal's own size when it looks again.
+  setenv("LINES", std::to_string(library_rows).c_str(), 1);
+  setenv("COLUMNS", std::to_string(library_cols).c_str(), 1);
+  if (screen != nullptr && (library_rows != LINES || library_cols != COLS)) {
+    resize_term(library_rows, library_cols);
+  }
+}
+
+// The terminal library is not left to learn the size itself (it would take it whole): the
+// terminal is asked before each drawing and between the steps of a key wait. True when the size
+// changed; the picture is then placed again.
+bool CursesTerminal::State::check_size() {
   winsize size{};
-  if (ioctl(fileno(out), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
-  if (size.ws_row == LINES && size.ws_col == COLS) return;
-  resize_term(size.ws_row, size.ws_col);
+  if (ioctl(fileno(out), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return false;
+  }
+  if (size.ws_row == size_rows && size.ws_col == size_cols) return false;
+  use_size(size.ws_row, size.ws_col);
   fit();
+  return true;
 }
 
 // Whatever the program shows, a terminal below 80 x 25 gets one centred line saying so.
 void CursesTerminal::State::draw_size_notice() {
-  const std::string notice = "Make the terminal at least 80 x 25 (it is " + std::to_string(COLS) +
-                             " x " + std::to_string(LINES) + ")";
+  const std::string notice = "Make the terminal at least 80 x 25 (it is " +
+                             std::to_string(size_cols) + " x " + std::to_string(size_rows) + ")";
   const int row = LINES / 2;
   const int start = std::max(0, (COLS - static_cast<int>(notice.size())) / 2);
   for (int r = 0; r < LINES; ++r) {
@@ -160,9 +209,11 @@ void CursesTerminal::State::draw_size_notice() {
   full_repaint = false;
 }
 
-// Adds what a wait read to the pending input; false for a resize, which is dealt with here.
+// Adds what a wait read to the pending input; false when it added nothing (a resize, which is
+// dealt with here, or a mouse report that means no event).
 bool CursesTerminal::State::take(int kind, wint_t character) {
   if (kind == KEY_CODE_YES && character == KEY_RESIZE) {
+    check_size();
     fit();
     draw(shown);
     return false;
@@ -174,8 +225,11 @@ bool CursesTerminal::State::take(int kind, wint_t character) {
   }
   // Reports that came in one read (a quick double click) are queued together behind a single
   // KEY_MOUSE, and getmouse hands them out newest first: take them all, oldest first.
+  // A report that the terminal library could not make into an event (another button, a cell
+  // off the terminal, a report cut short) leaves nothing to take: it is passed over.
   std::vector<MEVENT> events;
   for (MEVENT event{}; getmouse(&event) == OK; event = MEVENT{}) events.push_back(event);
+  if (events.empty()) return false;
   for (auto event = events.rbegin(); event != events.rend(); ++event) {
     const int picture_row = event->y - top, picture_col = event->x - left;
     unit.mouse.reset();
@@ -202,6 +256,11 @@ void CursesTerminal::State::open_terminal(const char* term) {
     close_files();
     throw TerminalUnavailable(*problem);
   }
+  tcgetattr(fd, &user_modes);
+  // The library starts with the terminal's size, bounded.
+  winsize size{};
+  const bool sized = ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+  if (sized) use_size(size.ws_row, size.ws_col);
   // ncurses reads the terminal description without complaining when it is unknown.
   screen = newterm(term, out, in);
   if (!screen) {
@@ -209,9 +268,10 @@ void CursesTerminal::State::open_terminal(const char* term) {
     throw TerminalUnavailable(std::string("unknown terminal type '") + term + "' in TERM");
   }
   set_term(screen);
-  if (LINES < Screen::rows || COLS < Screen::cols) {
-    std::string reason = "the terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
-                         "; the screens need at least 80 x 25";
+  if (!sized) use_size(LINES, COLS);
+  if (size_rows < Screen::rows || size_cols < Screen::cols) {
+    std::string reason = "the terminal is " + std::to_string(size_cols) + " x " +
+                         std::to_string(size_rows) + "; the screens need at least 80 x 25";
     endwin();
     delscreen(screen);
     screen = nullptr;
@@ -235,6 +295,7 @@ void CursesTerminal::State::start() {
     check_size();
     cursor_visibility = -1;
     mode = Mode::on;
+    arm();
     return;
   }
   const char* term = std::getenv("TERM");
@@ -273,7 +334,9 @@ void CursesTerminal::State::start() {
   }
   fit();
   cursor_visibility = -1;
+  farewell = farewell_bytes(mouse_wanted);
   mode = Mode::on;
+  arm();
 }
 
 void CursesTerminal::State::draw_cell(int row, int col, const Cell& cell) {
@@ -385,6 +448,7 @@ CursesTerminal::CursesTerminal(bool use_mouse) : state_(std::make_unique<State>(
 }
 
 CursesTerminal::~CursesTerminal() {
+  disarm_emergency_restore();
   if (state_->screen) {
     if (state_->mode == State::Mode::on) endwin();
     delscreen(state_->screen);
@@ -411,6 +475,7 @@ Input CursesTerminal::read_input() {
       int kind = wget_wch(stdscr, &character);
       if (kind == ERR) {
         program::check_interrupt();
+        if (s.check_size()) s.draw(s.shown);
         continue;
       }
       if (!s.take(kind, character)) continue;
@@ -445,6 +510,7 @@ void CursesTerminal::shut_down() {
   State& s = *state_;
   if (s.mode != State::Mode::on) return;
   endwin();
+  disarm_emergency_restore();
   if (!s.alternate_screen) {
     // Nothing to switch back to: at least take the picture away.
     if (const char* clear = capability("clear")) write_all(fileno(s.out), padded(clear));
@@ -456,6 +522,7 @@ void CursesTerminal::release() {
   State& s = *state_;
   if (s.mode != State::Mode::on) return;
   endwin();
+  disarm_emergency_restore();
   // Leaving the alternate screen brought the user's screen back: draw the picture again there.
   if (s.alternate_screen) write_all(fileno(s.out), s.picture_bytes());
   s.mode = State::Mode::suspended;

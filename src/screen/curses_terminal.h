@@ -11,15 +11,23 @@
 //
 // show() draws only the cells that changed since the last one, code page 437 as Unicode glyphs
 // in a UTF-8 locale and as line-drawing or ASCII look-alikes otherwise. On a terminal larger
-// than 80 x 25 the picture stands centred, the cells around it blank in the plain colours. When
+// than 80 x 25 the picture stands centred, the cells around it blank in the plain colours. The
+// terminal library is told of at most 320 x 100 cells (LINES and COLUMNS are set to the size it
+// is told of), so memory stays bounded whatever the terminal's size: on a larger terminal the
+// picture stands centred in its top left 320 x 100 cells, the rest cleared. When
 // the terminal changes size everything is drawn again; below 80 x 25 it shows one centred line
 // asking for more room instead, and key waits hold what is typed until the room is there.
 //
 // read_input() waits in steps of 50 ms and calls program::check_interrupt() between them, so
 // Ctrl-C, SIGTERM and SIGHUP end the program while it waits. Where the terminal reports the mouse
 // (its terminfo entry has kmous; xterm's SGR form when the entry says so), presses of the first
-// button and wheel steps on the picture come as mouse events; the reporting is turned off with
-// the other modes whenever the terminal is given back.
+// button and wheel steps on the picture come as mouse events; reports that mean no event (other
+// buttons, cells off the terminal, reports cut short) are passed over. The reporting is turned
+// off with the other modes whenever the terminal is given back.
+//
+// While the terminal is held, an end that unwinds nothing (abort, std::terminate, a crash signal,
+// a sanitizer's stop) still gives it back: its modes, the user's screen, the cursor, the mouse
+// (emergency_restore.h).
 //
 // shut_down() gives back the user's screen and the terminal modes (on a terminal without an
 // alternate screen the picture is cleared instead). release() gives back the modes and leaves

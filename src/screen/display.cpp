@@ -5,21 +5,14 @@
 #include <new>
 
 #include "program/interrupt.h"
-#include "program/waiting.h"
 #include "screen/window_data.h"
 
 namespace ventax::screen {
 
 Display::Display(std::unique_ptr<Terminal> terminal)
-    : terminal_(std::move(terminal)), owner_(Screen::rows * Screen::cols, nullptr) {
-  // What was drawn shows before the program waits for a file.
-  previous_before_waiting_ = program::set_before_waiting([this] {
-    if (pending_ && state_ == State::running) flush();
-  });
-}
+    : terminal_(std::move(terminal)), owner_(Screen::rows * Screen::cols, nullptr) {}
 
 Display::~Display() {
-  program::set_before_waiting(std::move(previous_before_waiting_));
   for (auto& window : stack_) window->display = nullptr;
   try {
     terminal_->shut_down();

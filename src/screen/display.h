@@ -7,8 +7,9 @@
 // closing any window (usually the top one) puts back exactly what it covered.
 //
 // The terminal starts with the first drawing or key wait. Drawings reach it at most every
-// refresh interval (20 ms by default) and always before a key wait or a read of a file
-// (program::before_waiting), on refresh() and before release(). After shut_down() or release()
+// refresh interval (20 ms by default) and always before a key wait, on show_pending() (which
+// the program's file system calls before each read of a file), on refresh() and before
+// release(). After shut_down() or release()
 // drawing changes only the screen held here; the next key wait, refresh() or start() brings the
 // terminal back.
 //
@@ -63,6 +64,12 @@ class Display final {
 
   // Shows the screen now.
   void refresh();
+  // Shows what was drawn and not shown yet, if the terminal is running: called before the
+  // program waits for something outside it (the next bytes of a file), so that a slow disk never
+  // leaves a half-drawn window. Never starts the terminal.
+  void show_pending() {
+    if (pending_ && state_ == State::running) flush();
+  }
   // Starts the terminal now (to learn early that it cannot): throws TerminalUnavailable.
   void start() { refresh(); }
 
@@ -105,7 +112,6 @@ class Display final {
   bool pending_ = false;
   std::chrono::steady_clock::time_point last_flush_{};
   std::chrono::milliseconds refresh_interval_{20};
-  std::function<void()> previous_before_waiting_;
 };
 
 }  // namespace ventax::screen

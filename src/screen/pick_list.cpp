@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "program/program_exit.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "text/text.h"
@@ -132,7 +131,7 @@ PickResult pick_list(Display& display, const WindowLayout& layout, PickListDefin
     }
     switch (key) {
       case keys::esc: close_list(definition); return {};
-      case keys::alt_x: program::error_exit(program::ExitStatus::success);
+      case keys::alt_x: return {PickOutcome::quit, 0, key};
       case keys::alt_r:
         if (options.on_settings_key) options.on_settings_key();
         break;

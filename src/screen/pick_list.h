@@ -50,6 +50,7 @@ enum class PickOutcome {
   escape,  // Esc, or the window could not be opened
   alt_p,   // Alt-P; the window is closed whatever the options say
   paging,  // PgUp, PgDn, Home or End (`key`); the window stays open
+  quit,    // Alt-X: the user leaves the program; the window stays as it is for the caller's end
 };
 
 struct PickResult {
@@ -63,10 +64,10 @@ struct PickResult {
 
 // Runs the list until a key ends it. Down, Right and Space move the highlight on, Up, Left and
 // Del back, both wrapping around; any other key highlights the first item whose text starts
-// with its character (letters in either case). Alt-X ends the program (error exit 0). With the
-// mouse, a press on an item's row highlights it and a press on the highlighted item chooses it
-// as Enter does; the wheel moves the highlight, stopping at the first and the last item; presses
-// anywhere else do nothing.
+// with its character (letters in either case). Alt-X returns `quit`: the list never ends the
+// program itself, its caller does. With the mouse, a press on an item's row highlights it and a
+// press on the highlighted item chooses it as Enter does; the wheel moves the highlight,
+// stopping at the first and the last item; presses anywhere else do nothing.
 //
 // The window is opened with the layout (a list without a border when the layout has none).
 // Items are written in the text attribute, the highlighted one with foreground and background

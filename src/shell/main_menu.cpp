@@ -1,7 +1,9 @@
 #include "shell/main_menu.h"
 
 #include <array>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "commands/compress_command.h"
 #include "commands/convert_command.h"
@@ -18,42 +20,13 @@ namespace ventax::shell {
 
 namespace {
 
-struct ItemHelp {
-  const char* title;
-  std::array<const char*, 3> lines;  // rows 1 to 3; null for none
-};
-
-const ItemHelp item_help[] = {
-    {"[ Compress ]",
-     {"Compresses an ascii file created in a word processor",
-      "or text editor, or imported by VENTAX into a file",
-      "readable by VENTREL.  Same as -c flag."}},
-    {"[ Export a file ]",
-     {"Converts a compressed \"catalog file\" to an ascii ",
-      "delimited file with an .ASC extension.", nullptr}},
-    {"[ Import a file ]",
-     {"Converts an ascii delimited file to an ascii text ",
-      "file that you may compress using VENTREL's -c flag.", nullptr}},
-    {"[ Convert ]",
-     {"Converts an ascii text file formatted for Version",
-      "1.0 or 1.1 to Version 2 format. You must then ",
-      "call VENTAX with the -c option to compress it."}},
-    {"[ Colors ]", {"Change the colors in VENTRELLO-SHOWKIT", nullptr, nullptr}},
-    {"[ Leave ]", {"Return to DOS.", nullptr, nullptr}},
-};
-
-// The entries, padded to the list's width so that the highlight fills the row.
-screen::PickListDefinition menu_list() {
-  return screen::make_pick_list({"File Compression  ", "Export a file     ", "Import a file     ",
-                                 "Convert v1 to v2  ", "Set Colors        ", "Leave             "});
-}
+// What the menu does after an entry's action.
+enum class Next { menu, leave };
 
 // Titles of the main window while a command runs, and the one put back after it.
 std::string command_title(const char* command) {
   return text::to_cp437(std::string("═════[ VENTRELLO-SHOWKIT ") + command + " ]═════");
 }
-
-enum Entry { compress = 1, export_file, import_file, convert, colors, leave };
 
 // Shows the command's title on the main window and asks for its file.
 std::optional<std::string> pick_for(App& app, const char* command, commands::PickCommand pick) {
@@ -62,15 +35,115 @@ std::optional<std::string> pick_for(App& app, const char* command, commands::Pic
                              static_cast<screen::Attr>(app.window_attribute & 0xFF), pick);
 }
 
+Next compress(App& app, int tab_width) {
+  if (auto name = pick_for(app, "Compress", commands::PickCommand::compress)) {
+    commands::compress_catalog(app.file_system, app.console, *name, tab_width);
+  }
+  return Next::menu;
+}
+
+Next export_file(App& app, int) {
+  if (auto name = pick_for(app, "Export", commands::PickCommand::export_catalog)) {
+    app.main_window.close();
+    export_catalog(app, *name, true);
+  }
+  return Next::menu;
+}
+
+Next import_file(App& app, int) {
+  if (auto name = pick_for(app, "Import", commands::PickCommand::import)) {
+    app.main_window.clear();
+    run_import(app, *name, std::nullopt, {}, {.offer_standard_form = true});
+  }
+  return Next::menu;
+}
+
+Next convert(App& app, int) {
+  if (auto name = pick_for(app, "Convert", commands::PickCommand::convert)) {
+    commands::convert_in_window(app.file_system, app.main_window, *name);
+  }
+  return Next::menu;
+}
+
+Next colors(App& app, int) {
+  app.main_window.set_title(command_title("Colors"));
+  edit_colors(app);
+  return Next::leave;
+}
+
+Next leave(App&, int) { return Next::leave; }
+
+// The menu, declared once: each entry's label (padded to the list's width so that the highlight
+// fills the row), the key that highlights it, its help window's title and lines (rows 1 to 3;
+// null for none), and what choosing it does.
+struct Entry {
+  const char* label;
+  char key;
+  const char* help_title;
+  std::array<const char*, 3> help_lines;
+  Next (*action)(App& app, int tab_width);
+};
+
+constexpr Entry entries[] = {
+    {"File Compression  ",
+     'F',
+     "[ Compress ]",
+     {"Compresses an ascii file created in a word processor",
+      "or text editor, or imported by VENTAX into a file",
+      "readable by VENTREL.  Same as -c flag."},
+     compress},
+    {"Export a file     ",
+     'E',
+     "[ Export a file ]",
+     {"Converts a compressed \"catalog file\" to an ascii ",
+      "delimited file with an .ASC extension.", nullptr},
+     export_file},
+    {"Import a file     ",
+     'I',
+     "[ Import a file ]",
+     {"Converts an ascii delimited file to an ascii text ",
+      "file that you may compress using VENTREL's -c flag.", nullptr},
+     import_file},
+    {"Convert v1 to v2  ",
+     'C',
+     "[ Convert ]",
+     {"Converts an ascii text file formatted for Version",
+      "1.0 or 1.1 to Version 2 format. You must then ",
+      "call VENTAX with the -c option to compress it."},
+     convert},
+    {"Set Colors        ",
+     'S',
+     "[ Colors ]",
+     {"Change the colors in VENTRELLO-SHOWKIT", nullptr, nullptr},
+     colors},
+    {"Leave             ", 'L', "[ Leave ]", {"Return to DOS.", nullptr, nullptr}, leave},
+};
+constexpr int entry_count = static_cast<int>(std::size(entries));
+
+// The list highlights an entry by the first letter of its label: the keys must agree.
+constexpr bool keys_begin_labels() {
+  for (const Entry& entry : entries) {
+    if (entry.label[0] != entry.key) return false;
+  }
+  return true;
+}
+static_assert(keys_begin_labels(), "each entry's key is the first letter of its label");
+
+screen::PickListDefinition menu_list() {
+  std::vector<std::string> labels;
+  for (const Entry& entry : entries) labels.emplace_back(entry.label);
+  return screen::make_pick_list(labels);
+}
+
 }  // namespace
 
 void show_item_help(App& app, int item) {
-  if (item < 1 || item > 6 || !app.menu_help.is_open()) return;
-  const ItemHelp& help = item_help[item - 1];
+  if (item < 1 || item > entry_count || !app.menu_help.is_open()) return;
+  const Entry& entry = entries[item - 1];
   app.menu_help.clear();
-  app.menu_help.set_title(help.title);  // draws the top border plain first
+  app.menu_help.set_title(entry.help_title);  // draws the top border plain first
   for (int line = 0; line < 3; ++line) {
-    if (help.lines[line] != nullptr) app.menu_help.write(line + 1, 0, help.lines[line]);
+    if (entry.help_lines[line] != nullptr) app.menu_help.write(line + 1, 0, entry.help_lines[line]);
   }
 }
 
@@ -94,39 +167,19 @@ void main_menu(App& app, int tab_width) {
         menu, options);
     app.menu_help.close();
 
-    switch (result.chosen()) {
-      case compress:
-        if (auto name = pick_for(app, "Compress", commands::PickCommand::compress)) {
-          commands::compress_catalog(app.file_system, app.console, *name, tab_width);
+    Next next = Next::menu;
+    switch (result.outcome) {
+      case screen::PickOutcome::chosen:
+        if (result.value >= 1 && result.value <= entry_count) {
+          next = entries[result.value - 1].action(app, tab_width);
         }
         break;
-      case export_file:
-        if (auto name = pick_for(app, "Export", commands::PickCommand::export_catalog)) {
-          app.main_window.close();
-          export_catalog(app, *name, true);
-        }
-        break;
-      case import_file:
-        if (auto name = pick_for(app, "Import", commands::PickCommand::import)) {
-          app.main_window.clear();
-          run_import(app, *name, std::nullopt, {}, {.offer_standard_form = true});
-        }
-        break;
-      case convert:
-        if (auto name = pick_for(app, "Convert", commands::PickCommand::convert)) {
-          commands::convert_in_window(app.file_system, app.main_window, *name);
-        }
-        break;
-      case colors:
-        app.main_window.set_title(command_title("Colors"));
-        edit_colors(app);
-        program::error_exit(program::ExitStatus::success);
-      case leave: program::error_exit(program::ExitStatus::success);
-      default: break;
+      case screen::PickOutcome::escape:
+      case screen::PickOutcome::quit: next = Next::leave; break;
+      default: break;  // F1, Alt-P and the paging keys bring the menu back
     }
+    if (next == Next::leave) program::error_exit(program::ExitStatus::success);
     app.main_window.set_title(command_title("Companion"));
-    if (result.outcome == screen::PickOutcome::escape)
-      program::error_exit(program::ExitStatus::success);
   }
 }
 

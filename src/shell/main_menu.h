@@ -6,8 +6,8 @@
 
 namespace ventax::shell {
 
-// Runs the menu until the program ends; never returns. Compress, export, import, colours, Leave
-// and Esc end the program (compress with the given tab width); conversion and the keys that
+// Runs the menu until the program ends; never returns. Compress, export, import, colours, Leave,
+// Esc and Alt-X end the program (compress with the given tab width); conversion and the keys that
 // choose nothing bring the menu back. Ends with status 1, the screen left as it is, when the
 // help window cannot be opened.
 [[noreturn]] void main_menu(App& app, int tab_width);

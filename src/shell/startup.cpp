@@ -48,19 +48,22 @@ int run_program(int argc, char** argv) {
   program::install_signal_handlers();
   program::adopt_user_locale();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  files::DiskFileSystem disk;
   // The command line is read once, before anything else: a line that can't be followed is
-  // refused before the settings file is read, so that the refusal is all that is said.
+  // refused before the settings file is read, so that the refusal is all that is said. Reading
+  // it only looks names up; no file is read.
+  files::DiskFileSystem lookups;
   RunOptions options;
   std::optional<UsageError> refused;
   try {
-    options = read_command_line(disk, arguments);
+    options = read_command_line(lookups, arguments);
   } catch (const UsageError& failure) {
     refused = failure;
   }
   screen::Display display(std::make_unique<screen::CursesTerminal>(options.use_mouse));
   program::Console console(messages_on_standard_error(options) ? std::cerr : std::cout);
   console.set_before_output([&display] { display.shut_down(); });
+  // The screens show what was drawn before the program waits on the disk.
+  files::DiskFileSystem disk([&display] { display.show_pending(); });
   App app(console, display, disk);
   app.options = std::move(options);
   try {

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "program/program_exit.h"
 #include "screen/screen_test_support.h"
 
 namespace ventax::screen {
@@ -26,6 +25,7 @@ std::string ending(const PickResult& result) {
     case PickOutcome::escape: return "escape";
     case PickOutcome::alt_p: return "Alt-P";
     case PickOutcome::paging: return key_name(result.key);
+    case PickOutcome::quit: return "quit";
   }
   return "?";
 }
@@ -278,16 +278,15 @@ TEST(PickList, WithoutTheCloseFlagEnterLeavesTheWindowOpen) {
   EXPECT_EQ(s.d.display.open_windows(), 0);
 }
 
-TEST(PickList, AltXEndsTheProgramThroughTheErrorExit) {
+// The list never ends the program: Alt-X comes back as a result for its caller, the window
+// left as it was.
+TEST(PickList, AltXIsAResultForTheCaller) {
   ListRun s({keys::down, keys::alt_x});
   PickListDefinition list = make_pick_list(menu_texts);
-  try {
-    run_menu_list(s, list);
-    FAIL() << "the list returned";
-  } catch (const program::ProgramExit& end) {
-    EXPECT_EQ(end.status, 0);
-    EXPECT_TRUE(end.error_exit);
-  }
+  EXPECT_EQ(run_menu_list(s, list), "quit");
+  EXPECT_EQ(s.keys().keys_left(), 0u);
+  EXPECT_EQ(s.d.display.open_windows(), 1);
+  EXPECT_EQ(highlighted_row(s.screen(), 0x1E, reversed(0x1E)), 1);
 }
 
 TEST(PickList, ABottomTextStandsCentredOnTheBorderInTheHighlight) {

@@ -63,16 +63,16 @@ TEST(ColorEditorTerminal, TheMouseAloneEditsAndSavesTheColours) {
   // row, the border, the key line) do nothing; a double click accepts this entry alone.
   wheel_to(*session, 4, 3, false, "Black        ");
   session->clicks({{3, 40}, {4, 0}, {4, 79}, {20, 40}});
-  session->send("\x1b[Z");  // a key nobody takes, to know the presses were read
-  session->wait_until([] { return false; }, 150ms);
+  // A wheel step there and back, to know the presses were read: still on entry 2.
+  wheel_to(*session, 4, 1, true, "Blue         ");
   EXPECT_FALSE(session->shows("3. Help Screen Foreground:")) << session->screen_text();
+  wheel_to(*session, 4, 1, false, "Black        ");
   session->double_click(4, 70);
   ASSERT_TRUE(name_shows(*session, 5, "Bright Red   ")) << session->screen_text();
-  session->send("\x1b[Z");
-  session->wait_until([] { return false; }, 150ms);
-  EXPECT_FALSE(session->shows("4. Help Screen Background:")) << session->screen_text();
-  // Entry 3: the wheel, then Enter from the keyboard.
+  // Entry 3: the wheel, which also shows that the double click accepted entry 2 alone, then
+  // Enter from the keyboard.
   wheel_to(*session, 5, 1, false, "Light Cyan   ");
+  EXPECT_FALSE(session->shows("4. Help Screen Background:")) << session->screen_text();
   session->send("\r");
   ASSERT_TRUE(name_shows(*session, 6, "Black        ")) << session->screen_text();
   session->click(6, 36);

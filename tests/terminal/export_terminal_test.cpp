@@ -217,7 +217,8 @@ TEST(ExportTerminal, MissingCatalogWindowWaitsForAKey) {
   EXPECT_NE(session->row_text(13).find("╚═════════════Press a Key═════════════╝"),
             std::string::npos)
       << session->screen_text();
-  EXPECT_FALSE(session->wait_exit(std::chrono::milliseconds(300)));
+  // Still in its key wait: a resize is answered with the size notice, then the window again.
+  EXPECT_TRUE(session->shrink_and_restore()) << session->screen_text();
   session->send("q");
   EXPECT_EQ(session->wait_exit(), 2);
   EXPECT_EQ(session->find_row("Error during code expansion"), 1) << session->screen_text();

@@ -221,11 +221,13 @@ TEST(MainMenuTerminal, DateFormatFlagStoresThePickedFormat) {
     std::string keys;
     int date_order;
     int month_style;
+    bool written = true;
   };
   const Case cases[] = {
       {"3\r", 2, 1},
       {down + "\r", 1, 2},
-      {"\x1b", 0x5A, 0x5A},  // Esc: the file is written all the same, unchanged
+      {"\x1b", 0x5A, 0x5A},          // Esc: the file is written all the same, unchanged
+      {"\x1bx", 0x5A, 0x5A, false},  // Alt-X: the program ends at once
   };
   for (const Case& c : cases) {
     Scratch dir;
@@ -249,7 +251,7 @@ TEST(MainMenuTerminal, DateFormatFlagStoresThePickedFormat) {
     EXPECT_EQ(dir.read("VENTREL.INI"), expected);
     struct stat status {};
     ::stat(dir.file("VENTREL.INI").c_str(), &status);
-    EXPECT_EQ(status.st_nlink, 1u) << "not written anew";
+    EXPECT_EQ(status.st_nlink, c.written ? 1u : 2u) << "written anew or not";
     EXPECT_EQ(session->output().substr(0, 15), "BEFORE-VENTAX\r\n");
   }
 }
@@ -330,7 +332,8 @@ TEST(MainMenuTerminal, CommandsWithoutWindowsLeaveTheTerminalAlone) {
 }
 
 // The mouse as xterm reports it: a press highlights an entry, a second one on it chooses it;
-// the wheel moves the highlight and stops at the ends; presses beside the list do nothing.
+// the wheel moves the highlight and stops at the ends; presses beside the list, and presses of
+// the other buttons anywhere, do nothing.
 TEST(MainMenuTerminal, TheMouseHighlightsAndChoosesEntries) {
   Scratch dir;
   dir.write("lamps.txt", "Lamps\r\n~1 Lamp 2.00\r\n");
@@ -339,14 +342,19 @@ TEST(MainMenuTerminal, TheMouseHighlightsAndChoosesEntries) {
   session->click(6, 62);  // Convert v1 to v2
   ASSERT_TRUE(entry_lit(*session, 3)) << session->screen_text();
   EXPECT_NE(session->row_text(2).find("[ Convert ]"), std::string::npos);
+  ASSERT_TRUE(session->wait_for_text("call VENTAX with the -c option to compress it."));
   const std::string picture = session->screen_text();
   for (auto [row, col] : {std::pair{0, 0}, {6, 58}, {6, 77}, {15, 62}, {24, 79}}) {
     session->click(row, col);
   }
-  session->send("\x1b[Z");  // a key nobody takes, to know the clicks were read
-  session->wait_until([] { return false; }, 150ms);
-  EXPECT_EQ(session->screen_text(), picture);
-  EXPECT_EQ(lit_entry(*session), 3);
+  session->send("\x1b[<2;63;4M\x1b[<2;63;4m");  // the right button on Export
+  session->send("\x1b[<1;63;5M\x1b[<1;63;5m");  // the middle button on Import
+  // Down and Up, to know the clicks were read: the picture comes back exactly.
+  session->send(down);
+  ASSERT_TRUE(entry_lit(*session, 4)) << session->screen_text();
+  session->send(up);
+  EXPECT_TRUE(session->wait_until([&] { return session->screen_text() == picture; }))
+      << session->screen_text();
   session->wheel(4, 10, false);
   ASSERT_TRUE(entry_lit(*session, 2));
   for (int step = 0; step < 4; ++step) session->wheel(4, 10, false);
@@ -371,9 +379,8 @@ TEST(MainMenuTerminal, ClicksInOneBurstAllCountInTheirOrder) {
   Scratch dir;
   auto session = start_menu(dir);
   session->clicks({{5, 62}, {4, 62}});  // Import, then Export
-  session->send("\x1b[Z");              // a key nobody takes, to know the clicks were read
-  session->wait_until([] { return false; }, 150ms);
-  EXPECT_EQ(lit_entry(*session), 1) << session->screen_text();
+  session->send(down);                  // after Export: Import
+  EXPECT_TRUE(entry_lit(*session, 2)) << session->screen_text();
   session->double_click(6, 62);  // Convert v1 to v2
   ASSERT_TRUE(session->wait_for_text("File To Process:")) << session->screen_text();
   EXPECT_NE(session->row_text(0).find("VENTRELLO-SHOWKIT Convert"), std::string::npos)
@@ -381,6 +388,22 @@ TEST(MainMenuTerminal, ClicksInOneBurstAllCountInTheirOrder) {
   session->send("\x1b");  // back to the menu
   ASSERT_TRUE(session->wait_for_text("VENTRELLO-SHOWKIT Companion")) << session->screen_text();
   session->send("\x1bx");
+  EXPECT_EQ(session->wait_exit(), 0);
+  expect_terminal_given_back(*session);
+}
+
+// A long paste is taken key by key at a steady cost: a quarter megabyte of a letter that
+// chooses nothing, then Enter, reaches the next screen. Work that grew with the keys still
+// waiting would leave this test to the test runner's time limit.
+TEST(MainMenuTerminal, ALongPasteIsTakenKeyByKey) {
+  Scratch dir;
+  auto session = start_menu(dir);
+  ASSERT_TRUE(session->paste(std::string(256 * 1024, 'A') + "\r"));
+  ASSERT_TRUE(session->wait_for_text("File To Process:", 10min)) << session->screen_text();
+  EXPECT_NE(session->row_text(0).find("VENTRELLO-SHOWKIT Compress"), std::string::npos);
+  session->send("\x1b");  // back to the menu
+  ASSERT_TRUE(session->wait_for_text("VENTRELLO-SHOWKIT Companion")) << session->screen_text();
+  session->send("\x1b");
   EXPECT_EQ(session->wait_exit(), 0);
   expect_terminal_given_back(*session);
 }
@@ -399,16 +422,19 @@ TEST(MainMenuTerminal, NoMouseLeavesTheMouseToTheTerminalAndResizingKeepsTheMenu
   expect_terminal_given_back(*session);
 }
 
-// Bytes written and the time until the emulator shows the change, for Down and Up in the menu.
+// Bytes written and the time until the emulator shows the change, for Down in the menu. A
+// move's bytes are those written from its highlight showing until the next one's shows: the
+// next Down is the sentinel that tells the move's update came whole (with the start of the
+// next one's, which may come in the same read).
 TEST(MainMenuTerminal, ADownKeySendsOnlyWhatChanged) {
   Scratch dir;
   auto session = start_menu(dir);
   std::size_t most = 0, total = 0;
   std::chrono::microseconds slowest{0}, latency_total{0};
   const int moves = 24;
-  for (int k = 1; k <= moves; ++k) {
+  std::size_t shown_at = session->output().size();
+  for (int k = 1; k <= moves + 1; ++k) {
     int target = k % 6;
-    std::size_t before = session->output().size();
     auto sent = std::chrono::steady_clock::now();
     session->send(down);
     ASSERT_TRUE(session->wait_until([&] { return lit_entry(*session) == target; }))
@@ -416,10 +442,13 @@ TEST(MainMenuTerminal, ADownKeySendsOnlyWhatChanged) {
         << session->screen_text();
     auto latency = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - sent);
-    session->wait_until([] { return false; }, std::chrono::milliseconds(30));  // the rest, if split
-    std::size_t bytes = session->output().size() - before;
-    most = std::max(most, bytes);
-    total += bytes;
+    const std::size_t now = session->output().size();
+    if (k > 1) {
+      most = std::max(most, now - shown_at);
+      total += now - shown_at;
+    }
+    shown_at = now;
+    if (k > moves) break;
     slowest = std::max(slowest, latency);
     latency_total += latency;
   }

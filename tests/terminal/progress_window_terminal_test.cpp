@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -27,7 +28,9 @@ namespace {
 // (or closes): a read stalled part-way, as on a slow disk.
 class HeldReads final : public files::FileSystem {
  public:
-  HeldReads(int gate, std::size_t hold_after) : gate_(gate), hold_after_(hold_after) {}
+  // `before_reading` as the program's file system has it: the display shows what is pending.
+  HeldReads(int gate, std::size_t hold_after, std::function<void()> before_reading)
+      : disk_(std::move(before_reading)), gate_(gate), hold_after_(hold_after) {}
 
   files::OpenedFile open_for_reading(const std::string& path) override {
     files::OpenedFile opened = disk_.open_for_reading(path);
@@ -116,7 +119,7 @@ TEST(ProgressWindow, TitleAndMarksShowWhileTheCatalogIsStillBeingRead) {
         program::install_signal_handlers();
         screen::Display display(std::make_unique<screen::CursesTerminal>());
         program::Console console(std::cout);
-        HeldReads held(gate[0], (64 << 10) + 1024);
+        HeldReads held(gate[0], (64 << 10) + 1024, [&display] { display.show_pending(); });
         std::istringstream no_password;
         commands::ExportScreens screens;
         screens.display = &display;

@@ -147,6 +147,28 @@ void PtySession::send(std::string_view bytes) {
   VtermHooks::output(bytes.data(), bytes.size(), this);
 }
 
+bool PtySession::paste(std::string_view bytes) {
+  const int flags = fcntl(master_, F_GETFL);
+  fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  struct Blocking {
+    int fd, flags;
+    ~Blocking() { fcntl(fd, F_SETFL, flags); }
+  } restore{master_, flags};
+  while (!bytes.empty()) {
+    pollfd entry{master_, POLLIN | POLLOUT, 0};
+    if (poll(&entry, 1, 1000) < 0 && errno != EINTR) return false;
+    if (entry.revents & (POLLIN | POLLHUP)) {
+      if (!pump(0ms)) return false;
+    }
+    if (entry.revents & POLLOUT) {
+      const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+      if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+      if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  return true;
+}
+
 void PtySession::click(int row, int col) {
   const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
   send("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
@@ -201,7 +223,7 @@ bool PtySession::pump(std::chrono::milliseconds timeout) {
     feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     return true;
   }
-  if (n < 0 && errno == EINTR) return true;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
   closed_ = true;  // EIO: every copy of the child's side is closed
   return false;
 }

@@ -72,6 +72,10 @@ class PtySession {
 
   // Bytes as a keyboard sends them: "\x1b[A" Up, "\x1bx" Alt-X, "\x03" Ctrl-C, "\r" Enter.
   void send(std::string_view bytes);
+  // The same for more bytes than the terminal holds at once (a paste): the program's output is
+  // read meanwhile, so that neither side waits for the other. False when the child's side closed
+  // before all were written.
+  bool paste(std::string_view bytes);
   // What xterm sends in its SGR form for a press and release of the first button, or a wheel
   // step, at a cell (from 0) of the terminal.
   void click(int row, int col);

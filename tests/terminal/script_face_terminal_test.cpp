@@ -51,6 +51,33 @@ TEST(ScriptFaceTerminal, CompressShowsAProgressBarOnlyOnATerminalAndNotWhenQuiet
   }
 }
 
+// On a narrow terminal the bar fits the width and never wraps: the note after it still starts
+// on the first row. Below the narrowest bar nothing is drawn.
+TEST(ScriptFaceTerminal, TheBarFitsANarrowTerminal) {
+  struct Case {
+    int cols;
+    const char* first_line;  // the first drawing, as the terminal shows it
+  };
+  const Case cases[] = {{30, "big.txt:... [          ]   0%"}, {17, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cols);
+    ScratchDir dir;
+    dir.write("big.txt", large_text());
+    auto session = PtySession::run_program({VENTAX_BINARY, "--compress", "big.txt"},
+                                           {.cols = c.cols, .cwd = dir.path()});
+    ASSERT_EQ(session->wait_exit(30s), 0) << session->output();
+    const std::string& out = session->output();
+    if (c.first_line) {
+      EXPECT_TRUE(out.starts_with(std::string("\r") + c.first_line)) << out.substr(0, 200);
+      EXPECT_NE(out.find("\rbig.txt:... [##########] 100%"), std::string::npos);
+    } else {
+      EXPECT_EQ(out.find('%'), std::string::npos) << out.substr(0, 200);
+    }
+    EXPECT_EQ(session->find_row("%"), -1) << session->screen_text();
+    EXPECT_EQ(session->find_row("big.txt: "), 0) << session->screen_text();
+  }
+}
+
 // A catalog text of about 2 MB in items of short lines, as manual.txt (no line limit).
 std::string large_catalog() {
   std::mt19937 random(5);
