@@ -11,6 +11,7 @@
 #include "catalog/source_text.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
+#include "support/stored_title.h"
 
 namespace ventax::commands {
 namespace {
@@ -47,9 +48,7 @@ std::string decode_file(const ScratchDir& dir, const std::string& name) {
 // The text as the compressed catalog stores it: the password of the first 79 bytes shifted.
 std::string stored_text(std::string text) {
   std::size_t end = std::min<std::size_t>({text.size(), 79, text.find('\n') + 1});
-  std::string title = text.substr(0, end);
-  catalog::shift_password(title, catalog::ShiftDirection::apply);
-  return title + text.substr(end);
+  return testing::stored_title(text.substr(0, end)) + text.substr(end);
 }
 
 RunResult compress(const ScratchDir& dir, std::vector<std::string> arguments) {

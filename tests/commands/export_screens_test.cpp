@@ -18,6 +18,7 @@
 #include "support/faulty_file_system.h"
 #include "support/layout_model.h"
 #include "support/scratch_dir.h"
+#include "support/stored_title.h"
 
 namespace ventax::commands {
 namespace {
@@ -34,9 +35,8 @@ constexpr screen::Attr list_highlight = 0x69;
 // `text` stored as a compressed catalog: the password shifted, then encoded.
 void write_catalog(const testing::ScratchDir& dir, const std::string& name, std::string text) {
   std::size_t title_end = text.find('\n');
-  std::string title = text.substr(0, title_end);
-  catalog::shift_password(title, catalog::ShiftDirection::apply);
-  text = title + text.substr(std::min(title_end, text.size()));
+  text = testing::stored_title(text.substr(0, title_end)) +
+         text.substr(std::min(title_end, text.size()));
   auto encoded = catalog::samples::encode_bytes(catalog::samples::bytes_of(text));
   dir.write(name, std::string(encoded.bytes.begin(), encoded.bytes.end()));
 }
