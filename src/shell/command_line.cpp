@@ -585,11 +585,6 @@ bool is_flag(files::FileSystem& file_system, std::string_view argument) {
   return !file_system.status(std::string(argument)).kind;
 }
 
-bool messages_on_standard_error(const RunOptions& options) {
-  return options.long_command == Command::import || options.long_command == Command::export_ ||
-         options.long_command == Command::expand;
-}
-
 void apply_ordered_flags(App& app) {
   for (const OrderedFlag& flag : app.options.ordered_flags) apply_ordered_flag(app, flag);
 }
@@ -603,7 +598,8 @@ commands::Face face_of(const RunOptions& options) {
     case Command::expand: return commands::Face::script(long_form_windows(), options.quiet);
     case Command::import:
       return commands::Face::script(!options.import_marks.has_value(), options.quiet);
-    default: return commands::Face::script(false, options.quiet);
+    // --check's console holds its data; --compress speaks through a console of its own.
+    default: return commands::Face::script(false, options.quiet, commands::ConsoleUse::data);
   }
 }
 
