@@ -25,8 +25,8 @@ void run_import(App& app, const std::string& name,
           [&app, style](const std::string& text_name) {
             if (!style.script)
               commands::compress_catalog(app.file_system, app.console, text_name, 0);
-            program::end_program(commands::compress_file(app.file_system, app.console, text_name, 0,
-                                                         {.script = true, .quiet = style.quiet}));
+            program::end_program(
+                commands::compress_file(app.file_system, app.console, text_name, 0, app.face));
           },
       .quiet = style.quiet,
       .progress_bar = style.script,

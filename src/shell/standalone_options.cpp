@@ -50,8 +50,7 @@ program::ExitStatus run_compress(App& app) {
   if (options.names.empty()) throw UsageError("--compress needs the names of catalog texts");
   program::Console errors(app.face.messages());
   const program::ExitStatus status =
-      commands::compress_files(app.file_system, errors, options.names, options.tab_width,
-                               {.script = app.face.is_script(), .quiet = app.face.quiet()});
+      commands::compress_files(app.file_system, errors, options.names, options.tab_width, app.face);
   errors.flush();
   return status;
 }
