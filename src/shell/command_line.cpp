@@ -355,13 +355,8 @@ class Reader {
         o.export_options.output = output_option(value);
         o.expand_options.output = o.export_options.output;
         break;
-      case OptionId::quiet:
-        o.quiet = true;
-        o.export_options.quiet = true;
-        o.expand_options.quiet = true;
-        break;
+      case OptionId::quiet: o.quiet = true; break;
       case OptionId::no_mouse: o.use_mouse = false; break;
-      case OptionId::export_: o.export_options.long_option = true; break;
       default: break;  // the commands themselves
     }
   }
@@ -636,11 +631,11 @@ void dispatch(App& app) {
     print_usage(app.console);
   }
   if (options.long_command == Command::export_) {
-    export_catalog(app, *options.file_name, app.face.windows(), options.export_options);
+    export_catalog(app, *options.file_name, options.export_options);
   }
   if (options.do_export) {
     if (options.file_name) {
-      export_catalog(app, *options.file_name, app.face.windows(), options.export_options);
+      export_catalog(app, *options.file_name, options.export_options);
     }
     print_usage(app.console);
   }

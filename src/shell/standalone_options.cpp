@@ -61,7 +61,7 @@ program::ExitStatus run_compress(App& app) {
   if (!options.file_name) throw UsageError("--expand needs the name of a compressed catalog");
   screen::Display* display = app.face.windows() ? &app.display : nullptr;
   commands::expand_catalog(app.file_system, app.console, *options.file_name, options.expand_options,
-                           display, std::cin);
+                           app.face, display, std::cin);
 }
 
 }  // namespace
