@@ -620,8 +620,7 @@ void dispatch(App& app) {
   const RunOptions& options = app.options;
   if (options.quit_after_flags) program::end_program(program::ExitStatus::success);
   if (options.long_command == Command::import) {
-    run_import(app, *options.file_name, headless_import(options), options.import_options,
-               {.script = app.face.is_script(), .quiet = app.face.quiet()});
+    run_import(app, *options.file_name, headless_import(options), options.import_options);
   }
   if (options.do_compress) {
     if (options.file_name) {
