@@ -65,7 +65,7 @@ CompressEnd compress(files::FileSystem& file_system, const CompressReport& repor
       !entered.status.ok())
     return entered;
   program::check_interrupt();  // an interrupt that came at the very end is not a success
-  if (report.style.script && !report.style.quiet) {
+  if (report.face.is_script() && !report.face.quiet()) {
     report.console << report.source_name << ": " << encoded.totals.bytes_read
                    << " bytes, compressed to " << encoded.totals.bytes_written << " bytes in "
                    << target.output_path << "\n";
@@ -75,14 +75,14 @@ CompressEnd compress(files::FileSystem& file_system, const CompressReport& repor
 
 // Compresses one file; how it ended, its failure told.
 CompressEnd compress_one(files::FileSystem& file_system, program::Console& console,
-                         const std::string& source_name, int tab_width, const CompressStyle& style,
+                         const std::string& source_name, int tab_width, const Face& face,
                          WrittenCatalogs& written) {
   std::ostream nowhere(nullptr);
   program::Console silent(nowhere);
-  ProgressBar bar(std::cerr, style.script && progress_bar_wanted(style.quiet));
+  ProgressBar bar(std::cerr, face.is_script() && progress_bar_wanted(face.quiet()));
   const CompressReport report{.console = console,
-                              .progress = style.script ? silent : console,
-                              .style = style,
+                              .progress = face.is_script() ? silent : console,
+                              .face = face,
                               .bar = bar,
                               .source_name = source_name};
   CompressEnd end = compress(file_system, report, tab_width, written);
@@ -93,21 +93,20 @@ CompressEnd compress_one(files::FileSystem& file_system, program::Console& conso
 }  // namespace
 
 program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
-                                  const std::string& source_name, int tab_width,
-                                  const CompressStyle& style) {
+                                  const std::string& source_name, int tab_width, const Face& face) {
   WrittenCatalogs written;
-  return compress_one(file_system, console, source_name, tab_width, style, written).status.ok()
+  return compress_one(file_system, console, source_name, tab_width, face, written).status.ok()
              ? program::ExitStatus::success
              : program::ExitStatus::failure;
 }
 
 program::ExitStatus compress_files(files::FileSystem& file_system, program::Console& console,
                                    const std::vector<std::string>& source_names, int tab_width,
-                                   const CompressStyle& style) {
+                                   const Face& face) {
   WrittenCatalogs written;
   program::ExitStatus status = program::ExitStatus::success;
   for (const std::string& source_name : source_names) {
-    if (!compress_one(file_system, console, source_name, tab_width, style, written).status.ok())
+    if (!compress_one(file_system, console, source_name, tab_width, face, written).status.ok())
       status = program::ExitStatus::failure;
   }
   return status;
@@ -116,7 +115,8 @@ program::ExitStatus compress_files(files::FileSystem& file_system, program::Cons
 void compress_catalog(files::FileSystem& file_system, program::Console& console,
                       const std::string& source_name, int tab_width) {
   WrittenCatalogs written;
-  const CompressEnd end = compress_one(file_system, console, source_name, tab_width, {}, written);
+  const CompressEnd end =
+      compress_one(file_system, console, source_name, tab_width, Face::original(false), written);
   if (end.status.ok()) program::end_program(program::ExitStatus::success);
   if (end.error_exit) program::error_exit(program::ExitStatus::failure);
   program::end_program(program::ExitStatus::failure);

@@ -18,10 +18,9 @@ namespace ventax::commands {
 // catalog and the menu file are written, failure (its message on the console) when this file
 // can't be compressed. Only an interrupt still ends the program. The script form also refuses,
 // before anything changes, a source that holds a control byte (catalog::is_control_byte): a
-// binary file, which -c takes as it is.
+// binary file, which -c takes as it is. `face` tells how it reports (CompressReport).
 program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
-                                  const std::string& source_name, int tab_width,
-                                  const CompressStyle& style);
+                                  const std::string& source_name, int tab_width, const Face& face);
 
 // Compresses each of `source_names` in turn as compress_file does, whatever became of the ones
 // before, and returns failure when any failed. A later file whose compressed catalog an
@@ -30,7 +29,7 @@ program::ExitStatus compress_file(files::FileSystem& file_system, program::Conso
 // from A.TXT earlier in this run". The line per file done names the catalog as it is on disk.
 program::ExitStatus compress_files(files::FileSystem& file_system, program::Console& console,
                                    const std::vector<std::string>& source_names, int tab_width,
-                                   const CompressStyle& style);
+                                   const Face& face);
 
 // Compresses `source_name`. Ends the program with status 0 when the compressed catalog and the
 // menu file are written, 1 on failure. A source or menu file that exists but can't be read

@@ -84,7 +84,7 @@ ExpandedSource expand_source(files::FileSystem& file_system, const CompressRepor
   report.bar.start(source_name + ": checking", source_size);
   // The long form refuses a binary file before it changes anything; -c takes it as it is.
   catalog::CopyRules rules{
-      .tab_width = tab_width, .may_be_utf8 = true, .refuse_control = report.style.script};
+      .tab_width = tab_width, .may_be_utf8 = true, .refuse_control = report.face.is_script()};
   catalog::CopyResult copied = catalog::copy_expanding_tabs(*source.file, *copy.file, target.names,
                                                             rules, copy_progress(report, 0));
   if (copied.end == catalog::CopyEnd::again_as_bytes) {

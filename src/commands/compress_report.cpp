@@ -7,7 +7,7 @@ namespace ventax::commands {
 void tell_failure(const CompressReport& report, const CompressEnd& end) {
   std::string message = end.status.message();
   if (!message.empty() && !end.error_exit) message += '\n';
-  if (report.style.script) {
+  if (report.face.is_script()) {
     message.erase(0, message.find_first_not_of('\n'));
     if (!message.empty() && !message.ends_with('\n')) message += '\n';
     const std::string shown_name = text::escaped(report.source_name);

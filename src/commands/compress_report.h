@@ -4,24 +4,20 @@
 
 #include <string>
 
+#include "commands/face.h"
 #include "commands/progress_bar.h"
 #include "files/status.h"
 #include "program/console.h"
 
 namespace ventax::commands {
 
-// How a compression reports. -c (the default) prints the original's progress lines and dots on
-// the console; the script form (--compress) prints only failures there, a line per file done
-// unless quiet, and a progress bar on standard error when that is a terminal.
-struct CompressStyle {
-  bool script = false;
-  bool quiet = false;
-};
-
 struct CompressReport {
   program::Console& console;   // failures and the lines that always show
   program::Console& progress;  // -c's progress lines and dots: the console, or nowhere
-  const CompressStyle& style;
+  // The original's face (-c) prints the original's progress lines and dots on the console; the
+  // script face (--compress) prints only failures there, a line per file done unless quiet, and
+  // a progress bar on standard error when that is a terminal.
+  const Face& face;
   ProgressBar& bar;
   const std::string& source_name;
 };

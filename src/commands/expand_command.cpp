@@ -116,8 +116,8 @@ std::string character_without_form(std::uint8_t byte, text::Encoding encoding) {
 }
 
 void expand_catalog(files::FileSystem& file_system, program::Console& console,
-                    const std::string& name, const ExpandOptions& options, screen::Display* display,
-                    std::istream& password_input) {
+                    const std::string& name, const ExpandOptions& options, const Face& face,
+                    screen::Display* display, std::istream& password_input) {
   CatalogInput catalog(file_system, console, name, CatalogFailureEnd::plain);
   refuse_output_over_input(file_system, console, options.output.value_or("-"), catalog.path());
   catalog.ask_password(catalog.read_title(), display, password_input, "--expand");
@@ -131,7 +131,7 @@ void expand_catalog(files::FileSystem& file_system, program::Console& console,
   TextWriter writer(output.sink(), options.encoding);
   {
     ProgressBar bar("Expanding " + text::escaped(catalog.name()), file->size().value_or(0),
-                    options.quiet || output.to_terminal());
+                    face.quiet() || output.to_terminal());
     ProgressSource source(*file, bar);
     catalog::expand_lines(source, writer);
   }

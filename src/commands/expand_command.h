@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/face.h"
 #include "files/file_system.h"
 #include "program/console.h"
 #include "screen/display.h"
@@ -19,14 +20,13 @@ struct ExpandOptions {
   // given; a new file renamed into place when complete).
   std::optional<std::string> output;
   text::Encoding encoding = text::Encoding::cp437;  // cp437: the stored bytes
-  bool quiet = false;                               // no progress bar
 };
 
 // `name` with or without an extension: it is cut at its first '.' and ".vx" is appended (found
 // without regard to case). A protected catalog asks its password as export does (`display`
 // null: the first line of `password_input`); nothing is written before it is right, and the
 // window's screen is given back before the text is. Every message goes to `console` (standard
-// error in a run).
+// error in a run). A quiet `face` shows no progress bar.
 //
 // Ends (failures in the one voice of failure_voice.h):
 //   success                  status 0
@@ -48,7 +48,8 @@ struct ExpandOptions {
 //                            status 12; an existing FILE stays
 [[noreturn]] void expand_catalog(files::FileSystem& file_system, program::Console& console,
                                  const std::string& name, const ExpandOptions& options,
-                                 screen::Display* display, std::istream& password_input);
+                                 const Face& face, screen::Display* display,
+                                 std::istream& password_input);
 
 // The name of an encoding as the messages and --help write it.
 const char* encoding_name(text::Encoding encoding);

@@ -60,16 +60,17 @@ class Export final : public catalog::ItemHandler {
  public:
   Export(files::FileSystem& file_system, program::Console& console, const std::string& name,
          const ExportOptions& options, const ExportScreens& screens, std::istream& password_input,
-         std::ostream& errors)
+         std::ostream& errors, const Face& face)
       : file_system_(file_system),
         console_(console),
         errors_(errors),
+        face_(face),
         options_(options),
         switches_(options.switches),
         screens_(screens),
         password_input_(password_input),
         catalog_(file_system, console, name,
-                 options.long_option ? CatalogFailureEnd::plain : CatalogFailureEnd::error_exit),
+                 face.gnu_statuses() ? CatalogFailureEnd::plain : CatalogFailureEnd::error_exit),
         standard_form_(options.standard || options.json) {
     base_ = catalog_.name();
     text::strip_extension(base_);
@@ -82,8 +83,8 @@ class Export final : public catalog::ItemHandler {
 
   [[noreturn]] void run() {
     refuse_output_over_input(file_system_, console_, output_name_, catalog_.path());
-    if (options_.long_option) refuse_to_replace();
-    if (screens_.display != nullptr && !options_.long_option) {
+    if (face_.is_script()) refuse_to_replace();
+    if (screens_.display != nullptr && !face_.is_script()) {
       const catalog::StoredTitleLine title = first_pass_with_window();
       check_password(title, screens_.display, password_input_, console_);
       start_output();
@@ -230,7 +231,7 @@ class Export final : public catalog::ItemHandler {
   void start_output() {
     output_.emplace(file_system_, output_name_);
     if (output_->started()) return;
-    if (options_.long_option) output_->fail_to_start(console_);
+    if (face_.gnu_statuses()) output_->fail_to_start(console_);
     console_ << "Can't open " + shown_output_name_ + ".\n";
     program::end_program(program::ExitStatus::failure);
   }
@@ -313,7 +314,7 @@ class Export final : public catalog::ItemHandler {
   void decode_items() {
     std::unique_ptr<files::InputFile> file = catalog_.open();
     bar_.emplace("Exporting " + catalog_.name(), file->size().value_or(0),
-                 !options_.long_option || options_.quiet || writes_to_terminal(output_name_));
+                 !face_.is_script() || face_.quiet() || writes_to_terminal(output_name_));
     ProgressSource source(*file, *bar_);
     catalog::read_items(source, *this, /*keep_leading_blanks=*/true);
     bar_->wipe();
@@ -347,8 +348,8 @@ class Export final : public catalog::ItemHandler {
     write_json_header();
     records_->flush();
     output_->commit(console_);
-    if (options_.long_option) {
-      if (!options_.quiet) {
+    if (face_.gnu_statuses()) {
+      if (!face_.quiet()) {
         console_ << "Exported " + std::to_string(items_) + (items_ == 1 ? " item" : " items") +
                         " to " + output_->name() + "\n";
       }
@@ -361,6 +362,7 @@ class Export final : public catalog::ItemHandler {
   files::FileSystem& file_system_;
   program::Console& console_;
   std::ostream& errors_;
+  const Face& face_;
   const ExportOptions& options_;
   delimited::LayoutSwitches switches_;
   const ExportScreens& screens_;
@@ -396,8 +398,8 @@ class Export final : public catalog::ItemHandler {
 void export_catalog(files::FileSystem& file_system, program::Console& console,
                     const std::string& name, const ExportOptions& options,
                     const ExportScreens& screens, std::istream& password_input,
-                    std::ostream& errors) {
-  Export(file_system, console, name, options, screens, password_input, errors).run();
+                    std::ostream& errors, const Face& face) {
+  Export(file_system, console, name, options, screens, password_input, errors, face).run();
 }
 
 }  // namespace ventax::commands

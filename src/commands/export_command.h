@@ -8,10 +8,10 @@
 // show it), the password window when the title line holds a '|', the layout list unless a
 // layout switch or the standard form was given (its ninth row, standard_form_row, chooses the
 // standard form with its defaults, to NAME.csv), then the records (the catalog is decoded a
-// second time). Without screens, and always for the long option, the catalog is decoded once:
-// the layout is the switches' (layout 1 when none), and the password is asked in a window when
-// screens exist for the long option (the terminal is given back before any record is
-// written), else it is the first line of `password_input`.
+// second time). Without screens, and always for the script face (--export), the catalog is
+// decoded once: the layout is the switches' (layout 1 when none), and the password is asked in
+// a window when screens exist for the script face (the terminal is given back before any record
+// is written), else it is the first line of `password_input`.
 //
 // Ends (-e and the menu):
 //   success                      "\nDone!\n", error exit 1 (callers may rely on status 1)
@@ -25,12 +25,12 @@
 //   a character with no form     "Can't write NAME.csv: the item on line N of NAME.vx holds
 //     in the chosen encoding     "X" (U+XXXX), which ENCODING has no form for\n", status 12
 //   a window that can't open     status 1, no message
-// The long option (--export) ends the same ways with these differences: success is status 0
+// The script face (--export) ends the same ways with these differences: success is status 0
 // with a note "Exported N items to FILE" (none when quiet); a missing or unreadable catalog is
 // a plain status 2 with its message alone; an output that can't be created is "Can't write
 // FILE: reason", status 6.
 //
-// The long option refuses to replace an existing file it was not named with --output (names
+// The script face refuses to replace an existing file it was not named with --output (names
 // compared without regard to case): "NAME.csv exists; add --force to replace it\n", status 1,
 // before the catalog is read; with force it replaces that file.
 //
@@ -52,6 +52,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/face.h"
 #include "delimited/delimited_layout.h"
 #include "delimited/standard_records.h"
 #include "files/file_system.h"
@@ -78,13 +79,9 @@ struct ExportOptions {
   // --json: JSON Lines, to NAME.jsonl: a header line with the catalog's name and title, then
   // one object per item (delimited/json_lines_writer.h).
   bool json = false;
-  // --export: the long option's conventions (see Ends above); no progress window and no
-  // layout list, a progress bar on standard error unless quiet.
-  bool long_option = false;
   // --output: the file's exact name, or "-" for standard output; none: NAME.asc or NAME.csv.
   std::optional<std::string> output;
-  bool quiet = false;
-  // --force: the long option replaces an existing output file that --output did not name.
+  // --force: the script face replaces an existing output file that --output did not name.
   bool force = false;
   // --strict: an export that would lose text (see Losses) writes nothing.
   bool strict = false;
@@ -96,10 +93,13 @@ inline constexpr std::string_view standard_form_row =
     "9 Standard CSV:    1234,Text,12.95,Text,,  (UTF-8, header row)   ";
 
 // `name` with or without an extension: it is cut at its first '.', then ".vx" and ".asc" are
-// appended (files found without regard to case; NAME.csv is taken as written).
+// appended (files found without regard to case; NAME.csv is taken as written). The script face
+// has the conventions of --export (see Ends above): no progress window and no layout list, a
+// progress bar on standard error unless quiet.
 [[noreturn]] void export_catalog(files::FileSystem& file_system, program::Console& console,
                                  const std::string& name, const ExportOptions& options,
                                  const ExportScreens& screens, std::istream& password_input,
-                                 std::ostream& errors = std::cerr);
+                                 std::ostream& errors = std::cerr,
+                                 const Face& face = Face::original(true));
 
 }  // namespace ventax::commands

@@ -7,6 +7,14 @@
 
 namespace ventax::commands {
 
+// What the run's console (the one program::Console start-up creates) carries.
+enum class ConsoleUse {
+  messages,  // the run's messages, on messages()
+  // The command's data on standard output (--check's list of problems), or nothing of the
+  // command's own (--compress, whose messages go to messages() through a console of its own).
+  data,
+};
+
 class Face {
  public:
   // The original flags and the menu: console lines on standard output, the original's own
@@ -15,7 +23,7 @@ class Face {
   // The long forms: messages on standard error, status 0 on success and one status per failure,
   // windows only where `windows` allows them (a password piped in is the answer, even in a
   // terminal); `quiet`: no progress and no notes.
-  static Face script(bool windows, bool quiet);
+  static Face script(bool windows, bool quiet, ConsoleUse console = ConsoleUse::messages);
 
   bool is_script() const { return script_; }
   // Whether a window may open (a password prompt, a list to pick from, the import's screens).
@@ -27,13 +35,18 @@ class Face {
   // The stream of messages: standard output for the original, standard error for scripts,
   // whose standard output holds data alone.
   std::ostream& messages() const;
+  // The stream of the run's console: messages() unless the console carries data, which goes
+  // to standard output.
+  std::ostream& console_stream() const;
 
  private:
-  Face(bool script, bool windows, bool quiet) : script_(script), windows_(windows), quiet_(quiet) {}
+  Face(bool script, bool windows, bool quiet, ConsoleUse console)
+      : script_(script), windows_(windows), quiet_(quiet), console_(console) {}
 
   bool script_;
   bool windows_;
   bool quiet_;
+  ConsoleUse console_;
 };
 
 }  // namespace ventax::commands

@@ -161,7 +161,7 @@ class Import {
   [[noreturn]] void reader_failed(const delimited::ReadResult& result);
   [[noreturn]] void refuse(const std::vector<std::string>& lines);
   [[noreturn]] void finish();
-  bool interactive() const { return !headless_.has_value(); }
+  bool interactive() const { return context_.face.windows() && !headless_.has_value(); }
   void tell(const std::string& line);
 
   const ImportContext& context_;
@@ -272,7 +272,7 @@ void Import::open_files() {
   output_name_ += ".txt";
   // --import replaces an existing text of the name in any case, under its own spelling.
   std::optional<std::string> existing;
-  if (context_.replace_only_with_force) {
+  if (context_.face.is_script()) {
     existing = files::existing_name_ignore_case(context_.file_system, output_name_);
   }
   // The catalog text would take the input's place: the delimited data would be lost.
@@ -420,8 +420,8 @@ bool Import::write_items() {
   if (names_) read_or_fail(record, result);
   std::string item;
   std::int64_t item_number = 0;
-  bar_.emplace(context_.errors,
-               context_.progress_bar && !interactive() && progress_bar_wanted(context_.quiet));
+  bar_.emplace(context_.errors, context_.face.is_script() && !interactive() &&
+                                    progress_bar_wanted(context_.face.quiet()));
   bar_->start("Importing " + file_name_, input_->size().value_or(0));
   for (;;) {
     if (echo) echo->next_row();
@@ -596,7 +596,7 @@ void Import::finish() {
     compress = headless_->compress;
   }
   const delimited::DecodingSource& source = reader_->source();
-  if (options_.csv && source.fell_back() && !context_.quiet) {
+  if (options_.csv && source.fell_back() && !context_.face.quiet()) {
     tell(file_name_ +
          " is not UTF-8: it was read as Windows-1252; if that is wrong, name its encoding with "
          "--encoding=cp437 (or latin1).");

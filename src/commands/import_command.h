@@ -34,6 +34,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/face.h"
 #include "delimited/input_encoding.h"
 #include "files/file_system.h"
 #include "program/console.h"
@@ -73,6 +74,16 @@ struct ImportContext {
   files::FileSystem& file_system;
   program::Console& console;
   std::ostream& errors;  // standard error: the headless hint for refused marks
+  // The run's face. The import opens its screens only where the face allows windows and no
+  // headless answers were given. The script face (--import):
+  // - a headless run shows a progress bar on standard error while it reads the records, when
+  //   that is a terminal and the face is not quiet; a quiet face drops the note of the guessed
+  //   encoding (the count of characters that became '?' is told even so);
+  // - an existing catalog text of the output's name, compared without regard to case, is
+  //   replaced only with ImportOptions::force ("NAME.txt exists; add --force to replace it" on
+  //   standard error, status 1, nothing written); with force that file is the one replaced. -i
+  //   and the menu replace NAME.txt as they always did.
+  const Face& face;
   screen::Display& display;
   // The attribute of the command's windows and entry fields, taken when the command starts.
   screen::Attr attr;
@@ -80,15 +91,6 @@ struct ImportContext {
   std::function<screen::Window&()> main_window;
   // Compresses the catalog text of this name; it ends the program.
   std::function<void(const std::string& text_name)> compress;
-  bool quiet = false;  // no notes (the count of characters that became '?')
-  // --import: a headless run shows a progress bar on standard error while it reads the records,
-  // when that is a terminal and not quiet.
-  bool progress_bar = false;
-  // --import: an existing catalog text of the output's name, compared without regard to case,
-  // is replaced only with ImportOptions::force ("NAME.txt exists; add --force to replace it" on
-  // standard error, status 1, nothing written); with force that file is the one replaced. -i and
-  // the menu replace NAME.txt as they always did.
-  bool replace_only_with_force = false;
   // The menu's import: a file with signs of standard CSV (a header row, doubled quotation
   // marks, quoted line breaks) brings, after the title window, the offer to read it as
   // standard CSV, with the header row's names on the mapping screen.

@@ -355,13 +355,8 @@ class Reader {
         o.export_options.output = output_option(value);
         o.expand_options.output = o.export_options.output;
         break;
-      case OptionId::quiet:
-        o.quiet = true;
-        o.export_options.quiet = true;
-        o.expand_options.quiet = true;
-        break;
+      case OptionId::quiet: o.quiet = true; break;
       case OptionId::no_mouse: o.use_mouse = false; break;
-      case OptionId::export_: o.export_options.long_option = true; break;
       default: break;  // the commands themselves
     }
   }
@@ -585,11 +580,6 @@ bool is_flag(files::FileSystem& file_system, std::string_view argument) {
   return !file_system.status(std::string(argument)).kind;
 }
 
-bool messages_on_standard_error(const RunOptions& options) {
-  return options.long_command == Command::import || options.long_command == Command::export_ ||
-         options.long_command == Command::expand;
-}
-
 void apply_ordered_flags(App& app) {
   for (const OrderedFlag& flag : app.options.ordered_flags) apply_ordered_flag(app, flag);
 }
@@ -603,7 +593,8 @@ commands::Face face_of(const RunOptions& options) {
     case Command::expand: return commands::Face::script(long_form_windows(), options.quiet);
     case Command::import:
       return commands::Face::script(!options.import_marks.has_value(), options.quiet);
-    default: return commands::Face::script(false, options.quiet);
+    // --check's console holds its data; --compress speaks through a console of its own.
+    default: return commands::Face::script(false, options.quiet, commands::ConsoleUse::data);
   }
 }
 
@@ -629,8 +620,7 @@ void dispatch(App& app) {
   const RunOptions& options = app.options;
   if (options.quit_after_flags) program::end_program(program::ExitStatus::success);
   if (options.long_command == Command::import) {
-    run_import(app, *options.file_name, headless_import(options), options.import_options,
-               {.script = app.face.is_script(), .quiet = app.face.quiet()});
+    run_import(app, *options.file_name, headless_import(options), options.import_options);
   }
   if (options.do_compress) {
     if (options.file_name) {
@@ -640,11 +630,11 @@ void dispatch(App& app) {
     print_usage(app.console);
   }
   if (options.long_command == Command::export_) {
-    export_catalog(app, *options.file_name, app.face.windows(), options.export_options);
+    export_catalog(app, *options.file_name, options.export_options);
   }
   if (options.do_export) {
     if (options.file_name) {
-      export_catalog(app, *options.file_name, app.face.windows(), options.export_options);
+      export_catalog(app, *options.file_name, options.export_options);
     }
     print_usage(app.console);
   }

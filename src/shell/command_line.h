@@ -28,10 +28,6 @@ struct UsageError : std::runtime_error {
 RunOptions read_command_line(files::FileSystem& file_system,
                              const std::vector<std::string>& arguments);
 
-// True when the run's messages all go to standard error (--import, --export, --expand), so
-// that start-up gives the run a console there.
-bool messages_on_standard_error(const RunOptions& options);
-
 // The headless import's answers, when --marks was given.
 std::optional<commands::HeadlessImport> headless_import(const RunOptions& options);
 
@@ -55,8 +51,9 @@ bool is_flag(files::FileSystem& file_system, std::string_view argument);
 // writes the settings file and only then says its message.
 void apply_ordered_flags(App& app);
 
-// The face of the run the options ask for: the long commands speak as scripts, the original
-// flags and the menu as the original did. Only where it matters (-e, --export, --expand) does
+// The face of the run the options ask for, the one place that decides where its messages and
+// its console go: the long commands speak as scripts, the original flags and the menu as the
+// original did. Only where it matters (-e, --export, --expand) does
 // this ask whether the screens can be drawn.
 commands::Face face_of(const RunOptions& options);
 

@@ -6,14 +6,13 @@
 
 namespace ventax::shell {
 
-void export_catalog(App& app, const std::string& name, bool screens,
-                    commands::ExportOptions options) {
+void export_catalog(App& app, const std::string& name, commands::ExportOptions options) {
   options.switches = {.bare_order_numbers = app.options.bare_order_numbers != 0,
                       .bare_prices = app.options.bare_prices != 0,
                       .bare_empty_fields = app.options.bare_empty_fields != 0,
                       .one_description_field = app.options.one_description_field != 0};
   commands::ExportScreens export_screens;
-  if (screens) {
+  if (app.face.windows()) {
     export_screens.display = &app.display;
     // The progress window opens in the colours of the moment; the expander then turns to the
     // main colours, which the layout list uses.
@@ -23,7 +22,7 @@ void export_catalog(App& app, const std::string& name, bool screens,
     export_screens.list_options = list_options(app);
   }
   commands::export_catalog(app.file_system, app.console, name, options, export_screens, std::cin,
-                           std::cerr);
+                           std::cerr, app.face);
 }
 
 }  // namespace ventax::shell

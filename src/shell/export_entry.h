@@ -9,12 +9,17 @@
 
 namespace ventax::shell {
 
-// Exports `name` with the run options' layout switches. `screens` tells whether windows can be
-// shown (the menu already shows them; the command line asks screen::screens_unavailable);
-// without them the password is read from standard input. `options` holds what the long options
-// asked for (the standard form, --export's conventions, --output, --quiet); its layout switches
-// are taken from the run options. Never returns.
-[[noreturn]] void export_catalog(App& app, const std::string& name, bool screens,
+// Exports `name` with the run options' layout switches, in the run's face: windows when it
+// allows them, else the password is read from standard input. `options` holds what the long
+// options asked for (the standard form, --output, --force, --strict); its layout switches are
+// taken from the run options. Never returns.
+[[noreturn]] void export_catalog(App& app, const std::string& name,
                                  commands::ExportOptions options = {});
+
+// The menu's call as it was written before the face decided the windows; the menu's face
+// always allows them. It goes when the menu calls the form above.
+[[noreturn]] inline void export_catalog(App& app, const std::string& name, bool /*screens*/) {
+  export_catalog(app, name);
+}
 
 }  // namespace ventax::shell

@@ -15,6 +15,7 @@ void run_import(App& app, const std::string& name,
       .file_system = app.file_system,
       .console = app.console,
       .errors = std::cerr,
+      .face = app.face,
       .display = app.display,
       .attr = static_cast<screen::Attr>(screen_attribute(app.colours) & 0xFF),
       .main_window = [&app]() -> screen::Window& {
@@ -22,15 +23,12 @@ void run_import(App& app, const std::string& name,
         return app.main_window;
       },
       .compress =
-          [&app, style](const std::string& text_name) {
-            if (!style.script)
+          [&app](const std::string& text_name) {
+            if (!app.face.is_script())
               commands::compress_catalog(app.file_system, app.console, text_name, 0);
-            program::end_program(commands::compress_file(app.file_system, app.console, text_name, 0,
-                                                         {.script = true, .quiet = style.quiet}));
+            program::end_program(
+                commands::compress_file(app.file_system, app.console, text_name, 0, app.face));
           },
-      .quiet = style.quiet,
-      .progress_bar = style.script,
-      .replace_only_with_force = style.script,
       .offer_standard_form = style.offer_standard_form,
   };
   commands::run_import(context, name, headless, options);

@@ -9,16 +9,14 @@
 
 namespace ventax::shell {
 
-// How the import was asked for: -i and the menu (the original's console lines), or --import
-// (the console on standard error; a compression afterwards in --compress's form).
+// What only the menu's import does (the run's face tells the rest).
 struct ImportStyle {
-  bool script = false;
-  bool quiet = false;                // no notes
   bool offer_standard_form = false;  // the menu's import (ImportContext)
 };
 
-// Imports `name`: on the screens, or headless when `headless` holds the --marks answers.
-// Offers the compress command on the text written. Never returns.
+// Imports `name` in the run's face: on the screens, or headless when `headless` holds the
+// --marks answers. Offers the compress command on the text written, in the original's form
+// for -i and the menu, in --compress's for the script face. Never returns.
 [[noreturn]] void run_import(App& app, const std::string& name,
                              const std::optional<commands::HeadlessImport>& headless = std::nullopt,
                              const commands::ImportOptions& options = {},

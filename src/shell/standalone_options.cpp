@@ -50,8 +50,7 @@ program::ExitStatus run_compress(App& app) {
   if (options.names.empty()) throw UsageError("--compress needs the names of catalog texts");
   program::Console errors(app.face.messages());
   const program::ExitStatus status =
-      commands::compress_files(app.file_system, errors, options.names, options.tab_width,
-                               {.script = app.face.is_script(), .quiet = app.face.quiet()});
+      commands::compress_files(app.file_system, errors, options.names, options.tab_width, app.face);
   errors.flush();
   return status;
 }
@@ -62,7 +61,7 @@ program::ExitStatus run_compress(App& app) {
   if (!options.file_name) throw UsageError("--expand needs the name of a compressed catalog");
   screen::Display* display = app.face.windows() ? &app.display : nullptr;
   commands::expand_catalog(app.file_system, app.console, *options.file_name, options.expand_options,
-                           display, std::cin);
+                           app.face, display, std::cin);
 }
 
 }  // namespace

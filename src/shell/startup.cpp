@@ -60,15 +60,18 @@ int run_program(int argc, char** argv) {
     refused = failure;
   }
   screen::Display display(std::make_unique<screen::CursesTerminal>(options.use_mouse));
-  program::Console console(messages_on_standard_error(options) ? std::cerr : std::cout);
+  // The face decides every stream of the run, the console's first; a refused line has the
+  // original's.
+  const commands::Face face = refused ? commands::Face::original(true) : face_of(options);
+  program::Console console(face.console_stream());
   console.set_before_output([&display] { display.shut_down(); });
   // The screens show what was drawn before the program waits on the disk.
   files::DiskFileSystem disk([&display] { display.show_pending(); });
   App app(console, display, disk);
   app.options = std::move(options);
+  app.face = face;
   try {
     if (refused) throw *refused;
-    app.face = face_of(app.options);
     if (std::optional<program::ExitStatus> status = answer_standalone_option(app)) {
       program::end_program(*status);
     }
@@ -78,7 +81,7 @@ int run_program(int argc, char** argv) {
     std::ostringstream settings_message;
     program::Console settings_console(settings_message);
     app.settings_load = load_settings(app.file_system, app.settings, settings_console);
-    const bool quiet = messages_on_standard_error(app.options) && app.options.quiet;
+    const bool quiet = app.face.quiet();
     if (!settings_message.str().empty() && !(quiet && app.settings_load == SettingsLoad::missing)) {
       app.console << settings_message.str();
     }

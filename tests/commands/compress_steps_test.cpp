@@ -65,9 +65,8 @@ TEST(CompressSteps, AFaultOfTheCompressedCatalogKeepsTheOldOneAndTheMenu) {
       std::ostringstream out;
       program::Console console(out);
       if (script) {
-        EXPECT_EQ(
-            compress_file(file_system, console, "LAMPS.TXT", 0, {.script = true, .quiet = false}),
-            program::ExitStatus::failure);
+        EXPECT_EQ(compress_file(file_system, console, "LAMPS.TXT", 0, Face::script(false, false)),
+                  program::ExitStatus::failure);
         EXPECT_EQ(out.str(), c.script_message);
       } else {
         auto end = ending_of([&] { compress_catalog(file_system, console, "LAMPS.TXT", 0); });
@@ -100,9 +99,8 @@ TEST(CompressSteps, AMenuFileThatCantBeReplacedEndsMinusCThroughTheErrorExit) {
     std::ostringstream out;
     program::Console console(out);
     if (script) {
-      EXPECT_EQ(
-          compress_file(file_system, console, "LAMPS.TXT", 0, {.script = true, .quiet = true}),
-          program::ExitStatus::failure);
+      EXPECT_EQ(compress_file(file_system, console, "LAMPS.TXT", 0, Face::script(false, true)),
+                program::ExitStatus::failure);
       EXPECT_EQ(out.str(), removed + "LAMPS.TXT: Can't open ventrel.tl\n");
     } else {
       auto end = ending_of([&] { compress_catalog(file_system, console, "LAMPS.TXT", 0); });
