@@ -16,10 +16,4 @@ namespace ventax::shell {
 [[noreturn]] void export_catalog(App& app, const std::string& name,
                                  commands::ExportOptions options = {});
 
-// The menu's call as it was written before the face decided the windows; the menu's face
-// always allows them. It goes when the menu calls the form above.
-[[noreturn]] inline void export_catalog(App& app, const std::string& name, bool /*screens*/) {
-  export_catalog(app, name);
-}
-
 }  // namespace ventax::shell

@@ -45,7 +45,7 @@ Next compress(App& app, int tab_width) {
 Next export_file(App& app, int) {
   if (auto name = pick_for(app, "Export", commands::PickCommand::export_catalog)) {
     app.main_window.close();
-    export_catalog(app, *name, true);
+    export_catalog(app, *name);
   }
   return Next::menu;
 }
