@@ -93,6 +93,10 @@ struct ImportContext {
   // marks, quoted line breaks) brings, after the title window, the offer to read it as
   // standard CSV, with the header row's names on the mapping screen.
   bool offer_standard_form = false;
+  // --import: the input's failures in the one voice of failure_voice.h, on standard error: a
+  // file that can't be opened, a compressed catalog (by its name), and an input without records
+  // (no bytes, only a header row or a JSON header): "no records; nothing written", status 1.
+  bool long_form = false;
 };
 
 // The hint for marks the mapping screen refuses, on the main window's bottom border (headless,

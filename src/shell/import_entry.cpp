@@ -32,6 +32,7 @@ void run_import(App& app, const std::string& name,
       .progress_bar = style.script,
       .replace_only_with_force = style.script,
       .offer_standard_form = style.offer_standard_form,
+      .long_form = style.script,
   };
   commands::run_import(context, name, headless, options);
 }
