@@ -108,9 +108,8 @@ TEST(ScriptFace, UsageErrors) {
        "VENTAX: --price takes 'text' or 'number', not 'euro'\n"},
       {{"--export", "cat", "--csv", "--json"}, "VENTAX: --csv and --json exclude each other\n"},
       {{"--import", "a.csv", "--json", "--csv"}, "VENTAX: --csv and --json exclude each other\n"},
-      // Several catalogs in one file are not built yet: none of them is left out unsaid.
       {{"--export", "a", "b", "c", "--csv"},
-       "VENTAX: --export takes one catalog at a time, not 3\n"},
+       "VENTAX: --export of several catalogs needs --output=FILE (or --output=-)\n"},
   };
   for (const Case& c : cases) {
     Dir dir;
