@@ -21,7 +21,8 @@
 // UTF-8, else code page 437 (Windows-1252 with --csv, which says so in one note line).
 //
 // Ends the program (program::ProgramExit): 0 after an import, or through the compress
-// callback; 1 when a file can't be opened ("Can't open %s.\n") or written, or headless marks,
+// callback; 1 when a file can't be opened ("Can't open %s.\n"; --import says an input that
+// can't be opened in the one voice, see ImportContext::long_form) or written, or headless marks,
 // a headless title (over 30 characters or with a '|') or password (over 20) are refused (the
 // reason on standard error, before anything is opened); 9 and 10 for the reader's errors, whose
 // message is followed by the line of the record ("\nLine 12 of FILE.\n"); 0 on Esc in the mapping
