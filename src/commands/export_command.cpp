@@ -141,7 +141,8 @@ class Export final : public catalog::ItemHandler {
     if (!check_title_in_pass_) return Flow::go_on;
     bar_->wipe();
     if (part_ == nullptr || part_->output == nullptr) {
-      catalog_.ask_password(title_, screens_.display, password_input_, "--export");
+      catalog_.ask_password(title_, screens_.display, password_input_, "--export",
+                            part_ != nullptr);
       if (part_ != nullptr) *part_->password_form = title_.check_form();
     } else if (title_.check_form() != *part_->password_form) {
       refuse("Can't export " + catalog_.name() + ": it changed while it was exported\n");

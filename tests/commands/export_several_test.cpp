@@ -162,7 +162,7 @@ TEST(ExportSeveral, AFailingCatalogLeavesNothingWritten) {
        "echo PASSWORD | ventax --export gears.vx\n",
        3},
       {"a wrong second password", with(three, {"--json", "--output=all.csv"}), "Lumen\nLumen\n",
-       "\nPassword Failure\n", 3},
+       "VENTAX: gears.vx: Password Failure\n", 3},
       {"standard output",
        {"--export", "PLAIN", "NONE", "--csv", "--output=-"},
        "",
