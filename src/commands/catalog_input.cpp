@@ -72,13 +72,22 @@ catalog::StoredTitleLine CatalogInput::read_title() {
 }
 
 void CatalogInput::ask_password(const catalog::StoredTitleLine& title, screen::Display* display,
-                                std::istream& password_input, std::string_view command) {
+                                std::istream& password_input, std::string_view command,
+                                bool name_on_failure) {
   if (!title.protected_by_password()) return;
   std::function<void()> nothing_given;
   if (failure_end_ == CatalogFailureEnd::plain) {
     nothing_given = [&] { fail(console_, Failure::no_password, name_, command); };
   }
-  check_catalog_password(title.check_form(), display, password_input, console_, nothing_given);
+  std::function<void()> wrong_answer;
+  if (name_on_failure) {
+    wrong_answer = [&] {
+      console_ << "VENTAX: " << text::escaped(name_) << ": Password Failure\n";
+      program::end_program(program::ExitStatus::password_failure);
+    };
+  }
+  check_catalog_password(title.check_form(), display, password_input, console_, nothing_given,
+                         wrong_answer);
 }
 
 void check_password(const catalog::StoredTitleLine& title, screen::Display* display,

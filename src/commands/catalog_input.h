@@ -48,9 +48,12 @@ class CatalogInput {
 
   // As check_password below; for the long forms a protected catalog whose password would be
   // read from `password_input` when that holds nothing at all ends the program with the
-  // no_password failure ("... echo PASSWORD | ventax COMMAND NAME.vx", status 3).
+  // no_password failure ("... echo PASSWORD | ventax COMMAND NAME.vx", status 3). With
+  // `name_on_failure` (one catalog among several) a wrong answer is "VENTAX: NAME.vx: Password
+  // Failure" instead of the plain line, status 3 all the same.
   void ask_password(const catalog::StoredTitleLine& title, screen::Display* display,
-                    std::istream& password_input, std::string_view command);
+                    std::istream& password_input, std::string_view command,
+                    bool name_on_failure = false);
 
  private:
   files::FileSystem& file_system_;

@@ -6,8 +6,10 @@
 #include "commands/compress_encoding.h"
 #include "commands/compress_menu.h"
 #include "commands/compress_names.h"
+#include "commands/failure_voice.h"
 #include "commands/progress_bar.h"
 #include "files/directory_lock.h"
+#include "files/find_file.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
 #include "text/text.h"
@@ -73,10 +75,45 @@ CompressEnd compress(files::FileSystem& file_system, const CompressReport& repor
   return {};
 }
 
+// How one file of the run ended: its end, and the status it gives the run.
+struct FileEnd {
+  CompressEnd end;
+  program::ExitStatus status = program::ExitStatus::success;
+};
+
+// The graver of two statuses: a file that can't be read outweighs another failure.
+program::ExitStatus graver(program::ExitStatus one, program::ExitStatus other) {
+  return program::to_int(other) > program::to_int(one) ? other : one;
+}
+
+// The long form's failures of the source itself, in the one voice, before anything is locked
+// or changed: a source that can't be opened, a compressed catalog (by its name), a source with
+// no bytes (no records). The failure, or nothing; `fault` is then the open's fault.
+std::optional<Failure> source_failure(files::FileSystem& file_system,
+                                      const std::string& source_name, files::FileFault& fault) {
+  const std::string path =
+      files::existing_name_ignore_case(file_system, source_name).value_or(source_name);
+  const files::OpenedFile opened = file_system.open_for_reading(path);
+  if (!opened.file) {
+    fault = opened.fault;
+    return failure_of(opened.fault);
+  }
+  if (names_compressed_catalog(path)) return Failure::compressed_catalog;
+  if (opened.file->size() == 0) return Failure::no_records;
+  return std::nullopt;
+}
+
 // Compresses one file; how it ended, its failure told.
-CompressEnd compress_one(files::FileSystem& file_system, program::Console& console,
-                         const std::string& source_name, int tab_width, const Face& face,
-                         WrittenCatalogs& written) {
+FileEnd compress_one(files::FileSystem& file_system, program::Console& console,
+                     const std::string& source_name, int tab_width, const Face& face,
+                     WrittenCatalogs& written) {
+  if (face.is_script()) {
+    files::FileFault fault;
+    if (const std::optional<Failure> failure = source_failure(file_system, source_name, fault)) {
+      console << failure_line(*failure, source_name, fault.reason());
+      return {{files::Status::refused("")}, failure_status(*failure)};
+    }
+  }
   std::ostream nowhere(nullptr);
   program::Console silent(nowhere);
   ProgressBar bar(std::cerr, face.is_script() && progress_bar_wanted(face.quiet()));
@@ -86,8 +123,11 @@ CompressEnd compress_one(files::FileSystem& file_system, program::Console& conso
                               .bar = bar,
                               .source_name = source_name};
   CompressEnd end = compress(file_system, report, tab_width, written);
-  if (!end.status.ok()) tell_failure(report, end);
-  return end;
+  if (!end.status.ok()) {
+    tell_failure(report, end);
+    return {end, program::ExitStatus::failure};
+  }
+  return {end};
 }
 
 }  // namespace
@@ -95,9 +135,7 @@ CompressEnd compress_one(files::FileSystem& file_system, program::Console& conso
 program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
                                   const std::string& source_name, int tab_width, const Face& face) {
   WrittenCatalogs written;
-  return compress_one(file_system, console, source_name, tab_width, face, written).status.ok()
-             ? program::ExitStatus::success
-             : program::ExitStatus::failure;
+  return compress_one(file_system, console, source_name, tab_width, face, written).status;
 }
 
 program::ExitStatus compress_files(files::FileSystem& file_system, program::Console& console,
@@ -106,8 +144,8 @@ program::ExitStatus compress_files(files::FileSystem& file_system, program::Cons
   WrittenCatalogs written;
   program::ExitStatus status = program::ExitStatus::success;
   for (const std::string& source_name : source_names) {
-    if (!compress_one(file_system, console, source_name, tab_width, face, written).status.ok())
-      status = program::ExitStatus::failure;
+    status = graver(
+        status, compress_one(file_system, console, source_name, tab_width, face, written).status);
   }
   return status;
 }
@@ -116,7 +154,8 @@ void compress_catalog(files::FileSystem& file_system, program::Console& console,
                       const std::string& source_name, int tab_width) {
   WrittenCatalogs written;
   const CompressEnd end =
-      compress_one(file_system, console, source_name, tab_width, Face::original(false), written);
+      compress_one(file_system, console, source_name, tab_width, Face::original(false), written)
+          .end;
   if (end.status.ok()) program::end_program(program::ExitStatus::success);
   if (end.error_exit) program::error_exit(program::ExitStatus::failure);
   program::end_program(program::ExitStatus::failure);

@@ -18,15 +18,19 @@ namespace ventax::commands {
 // catalog and the menu file are written, failure (its message on the console) when this file
 // can't be compressed. Only an interrupt still ends the program. The script form also refuses,
 // before anything changes, a source that holds a control byte (catalog::is_control_byte): a
-// binary file, which -c takes as it is. `face` tells how it reports (CompressReport).
+// binary file, which -c takes as it is; and it tells a source that can't be opened, a
+// compressed catalog and a source of no bytes (no records) in the one voice of
+// failure_voice.h, with that voice's status (2 for a source that can't be opened). `face`
+// tells how it reports (CompressReport).
 program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
                                   const std::string& source_name, int tab_width, const Face& face);
 
 // Compresses each of `source_names` in turn as compress_file does, whatever became of the ones
-// before, and returns failure when any failed. A later file whose compressed catalog an
-// earlier file of the run already wrote (the same name without regard to case, or the same
-// file) is refused before anything changes for it: "Can't compress A.FRM: A.vx was written
-// from A.TXT earlier in this run". The line per file done names the catalog as it is on disk.
+// before, and returns the gravest status of those that failed (success when none did). A later file
+// whose compressed catalog an earlier file of the run already wrote (the same name without regard
+// to case, or the same file) is refused before anything changes for it: "Can't compress A.FRM: A.vx
+// was written from A.TXT earlier in this run". The line per file done names the catalog as it is on
+// disk.
 program::ExitStatus compress_files(files::FileSystem& file_system, program::Console& console,
                                    const std::vector<std::string>& source_names, int tab_width,
                                    const Face& face);

@@ -20,6 +20,7 @@
 #include "program/program_exit.h"
 #include "text/cp437.h"
 #include "text/text.h"
+#include "text/utf8.h"
 
 namespace ventax::commands {
 
@@ -56,12 +57,31 @@ class TitleAndMarks final : public catalog::LineHandler {
   bool in_title_ = true;
 };
 
+// Takes bytes and keeps none: the checking pass of an export of several catalogs.
+class NoSink final : public files::ByteSink {
+ public:
+  void write(std::span<const std::uint8_t>) override {}
+};
+
+// One catalog of an export of several into one output.
+struct SeveralPart {
+  // The checking pass (nullptr): the catalog is read whole, its password asked, its records
+  // made and dropped. The writing pass: its records go to this output, its password is not
+  // asked again.
+  OutputTarget* output = nullptr;
+  bool first = false;  // the standard form's header row comes before its records
+  // What decides the password (StoredTitleLine::check_form): kept by the checking pass; the
+  // writing pass refuses a catalog whose password changed in between.
+  std::string* password_form = nullptr;
+};
+
 class Export final : public catalog::ItemHandler {
  public:
   Export(files::FileSystem& file_system, program::Console& console, const std::string& name,
          const ExportOptions& options, const ExportScreens& screens, std::istream& password_input,
-         std::ostream& errors, const Face& face)
-      : file_system_(file_system),
+         std::ostream& errors, const Face& face, const SeveralPart* part = nullptr)
+      : part_(part),
+        file_system_(file_system),
         console_(console),
         errors_(errors),
         face_(face),
@@ -100,6 +120,18 @@ class Export final : public catalog::ItemHandler {
     finish();
   }
 
+  // Exports the catalog as one part of several; the count of its items. Every failure still
+  // ends the program.
+  std::uint64_t run_part() {
+    refuse_output_over_input(file_system_, console_, output_name_, catalog_.path());
+    check_title_in_pass_ = true;
+    decode_items();
+    check_whole();
+    write_json_header();
+    records_->flush();
+    return items_;
+  }
+
   // ItemHandler
   Flow title_part(std::string_view part) override {
     if (check_title_in_pass_) title_.feed(part);
@@ -109,7 +141,13 @@ class Export final : public catalog::ItemHandler {
   Flow title_end() override {
     if (!check_title_in_pass_) return Flow::go_on;
     bar_->wipe();
-    catalog_.ask_password(title_, screens_.display, password_input_, "--export");
+    if (part_ == nullptr || part_->output == nullptr) {
+      catalog_.ask_password(title_, screens_.display, password_input_, "--export",
+                            part_ != nullptr);
+      if (part_ != nullptr) *part_->password_form = title_.check_form();
+    } else if (title_.check_form() != *part_->password_form) {
+      refuse("Can't export " + catalog_.name() + ": it changed while it was exported\n");
+    }
     // The long option opens no window after the password's: the terminal is given back before
     // the records, which may go to it (--output=-), and the progress bar.
     if (screens_.display != nullptr) screens_.display->shut_down();
@@ -186,7 +224,9 @@ class Export final : public catalog::ItemHandler {
   }
 
   // Reports go to the error stream, after the screen is given back and the progress bar wiped.
+  // The writing pass of several catalogs repeats none: its checking pass made them.
   void report(const std::string& line) {
+    if (part_ != nullptr && part_->output != nullptr) return;
     if (screens_.display != nullptr) screens_.display->shut_down();
     if (bar_) bar_->wipe();
     errors_ << line << std::flush;
@@ -228,7 +268,15 @@ class Export final : public catalog::ItemHandler {
     return handler.title;
   }
 
+  // The output the records go to; none in the checking pass of several catalogs.
+  OutputTarget* target() {
+    if (part_ != nullptr) return part_->output;
+    return output_ ? &*output_ : nullptr;
+  }
+  files::ByteSink* sink() { return target() != nullptr ? &target()->sink() : &no_sink_; }
+
   void start_output() {
+    if (part_ != nullptr) return;
     output_.emplace(file_system_, output_name_);
     if (output_->started()) return;
     if (face_.gnu_statuses()) output_->fail_to_start(console_);
@@ -251,29 +299,40 @@ class Export final : public catalog::ItemHandler {
   void write_json_header() {
     if (json_ == nullptr || json_header_written_) return;
     json_header_written_ = true;
+    text::trim_blanks(json_title_, text::trim_both);
+    json_->begin_file(catalog_label(), json_title_);
+  }
+
+  // The catalog's name as the JSON header gives it: its file name without folder or extension.
+  std::string catalog_label() const {
     std::string name = catalog_.name();
     text::strip_extension(name);
     if (const std::size_t slash = name.rfind('/'); slash != std::string::npos)
       name.erase(0, slash + 1);
-    text::trim_blanks(json_title_, text::trim_both);
-    json_->begin_file(name, json_title_);
+    return name;
   }
 
   void start_records() {
     losses_.emplace(standard_form_, switches_);
     if (options_.json) {
-      auto records = std::make_unique<delimited::JsonLinesRecords>(&output_->sink());
+      auto records = std::make_unique<delimited::JsonLinesRecords>(sink());
+      if (part_ != nullptr) records->name_catalog(catalog_label());
       json_ = records.get();
       records_ = std::move(records);
     } else if (standard_form_) {
       delimited::StandardOptions standard = options_.standard_options;
       standard.one_description_field = switches_.one_description_field;
-      auto records = std::make_unique<delimited::StandardRecords>(&output_->sink(), standard);
-      records->begin_file();
+      auto records = std::make_unique<delimited::StandardRecords>(sink(), standard);
+      if (part_ != nullptr) {
+        const std::string label = catalog_label();
+        records->name_catalog(text::is_utf8(label) ? text::to_cp437(label, text::Cp437Bytes::text)
+                                                   : label);
+      }
+      if (part_ == nullptr || part_->first) records->begin_file();
       standard_ = records.get();
       records_ = std::move(records);
     } else {
-      records_ = std::make_unique<delimited::LayoutRecords>(&output_->sink(), switches_);
+      records_ = std::make_unique<delimited::LayoutRecords>(sink(), switches_);
     }
   }
 
@@ -319,24 +378,25 @@ class Export final : public catalog::ItemHandler {
     catalog::read_items(source, *this, /*keep_leading_blanks=*/true);
     bar_->wipe();
     if (file->error() != 0) {
-      if (output_) output_->discard();
+      if (target() != nullptr) target()->discard();
       catalog_.fail_reading({.error = file->error()});
     }
   }
 
   [[noreturn]] void refuse(const std::string& message) {
-    if (output_) output_->discard();
+    if (target() != nullptr) target()->discard();
     console_ << message;
     program::end_program(program::ExitStatus::not_exportable);
   }
 
-  [[noreturn]] void finish() {
+  // Ends the program when the catalog can't be written whole as asked.
+  void check_whole() {
     if (too_long_line_) {
       refuse("Can't export " + catalog_.name() + ": line " + std::to_string(*too_long_line_ + 1) +
              " is too long to be read as part of an item\n");
     }
     if (standard_ != nullptr && standard_->unencodable()) {
-      refuse("Can't write " + output_->name() + ": the item on line " +
+      refuse("Can't write " + output_name_shown() + ": the item on line " +
              std::to_string(item_line_ + 1) + " of " + catalog_.name() + " holds " +
              character_without_form(*standard_->unencodable(), options_.standard_options.encoding) +
              "\n");
@@ -345,6 +405,15 @@ class Export final : public catalog::ItemHandler {
       refuse("Can't export " + catalog_.name() + " whole: " + std::to_string(lossy_items_) +
              (lossy_items_ == 1 ? " item" : " items") + " would lose text; nothing written\n");
     }
+  }
+
+  std::string output_name_shown() {
+    if (target() != nullptr) return target()->name();
+    return output_name_ == "-" ? "standard output" : output_name_;
+  }
+
+  [[noreturn]] void finish() {
+    check_whole();
     write_json_header();
     records_->flush();
     output_->commit(console_);
@@ -359,6 +428,8 @@ class Export final : public catalog::ItemHandler {
     program::error_exit(program::ExitStatus::export_done);
   }
 
+  const SeveralPart* part_;
+  NoSink no_sink_;
   files::FileSystem& file_system_;
   program::Console& console_;
   std::ostream& errors_;
@@ -400,6 +471,37 @@ void export_catalog(files::FileSystem& file_system, program::Console& console,
                     const ExportScreens& screens, std::istream& password_input,
                     std::ostream& errors, const Face& face) {
   Export(file_system, console, name, options, screens, password_input, errors, face).run();
+}
+
+void export_catalogs(files::FileSystem& file_system, program::Console& console,
+                     const std::vector<std::string>& names, const ExportOptions& options,
+                     const ExportScreens& screens, std::istream& password_input,
+                     std::ostream& errors, const Face& face) {
+  // Every catalog is read and checked before anything is written, its password asked in turn:
+  // a failure ends the export with nothing written.
+  std::vector<std::string> password_forms(names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const SeveralPart checking{.password_form = &password_forms[k]};
+    Export(file_system, console, names[k], options, screens, password_input, errors, face,
+           &checking)
+        .run_part();
+  }
+  OutputTarget output(file_system, *options.output);
+  if (!output.started()) output.fail_to_start(console);
+  std::uint64_t items = 0;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const SeveralPart writing{
+        .output = &output, .first = k == 0, .password_form = &password_forms[k]};
+    items += Export(file_system, console, names[k], options, screens, password_input, errors, face,
+                    &writing)
+                 .run_part();
+  }
+  output.commit(console);
+  if (!face.quiet()) {
+    console << "Exported " + std::to_string(items) + (items == 1 ? " item" : " items") + " of " +
+                   std::to_string(names.size()) + " catalogs to " + output.name() + "\n";
+  }
+  program::end_program(program::ExitStatus::success);
 }
 
 }  // namespace ventax::commands

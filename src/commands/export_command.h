@@ -51,6 +51,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/face.h"
 #include "delimited/delimited_layout.h"
@@ -101,5 +102,22 @@ inline constexpr std::string_view standard_form_row =
                                  const ExportScreens& screens, std::istream& password_input,
                                  std::ostream& errors = std::cerr,
                                  const Face& face = Face::original(true));
+
+// The long option's export of several catalogs into the one output options.output (a file, or
+// "-"), in the standard form or JSON Lines, in the order given. Each record starts with a field
+// naming its catalog ("catalog", the catalog's file name without folder or extension), after
+// one header row for them all; in JSON Lines each catalog keeps its header line and each item
+// gets a "catalog" member. Every catalog is read and checked first, its password asked in turn
+// (from a window, or the next line of `password_input`), its losses reported: the first one
+// that fails ends the export as export_catalog would end, and nothing is written. Then the
+// records are written and put in place in one step: "Exported N items of K catalogs to FILE"
+// unless quiet, status 0. A catalog whose password was changed between the two passes is
+// refused ("Can't export NAME.vx: it changed while it was exported", status 12, nothing
+// written to a file).
+[[noreturn]] void export_catalogs(files::FileSystem& file_system, program::Console& console,
+                                  const std::vector<std::string>& names,
+                                  const ExportOptions& options, const ExportScreens& screens,
+                                  std::istream& password_input, std::ostream& errors,
+                                  const Face& face);
 
 }  // namespace ventax::commands

@@ -6,6 +6,7 @@
 
 #include "catalog/catalog_writer.h"
 #include "catalog/source_text.h"
+#include "commands/failure_voice.h"
 #include "commands/import_report.h"
 #include "commands/import_screens.h"
 #include "commands/progress_bar.h"
@@ -86,6 +87,7 @@ class JsonRecords final : public Records {
   delimited::ReadResult header(delimited::JsonHeader& header) {
     delimited::JsonRead read = reader_->read_header(header);
     if (read.status == delimited::JsonStatus::end) {
+      empty_ = true;
       read = {delimited::JsonStatus::refused, 1, "no header line: the file is empty"};
     }
     return result_of(read);
@@ -104,6 +106,8 @@ class JsonRecords final : public Records {
   }
   delimited::DecodingSource& source() override { return stand_in_; }
   const std::string& refusal() const { return refusal_; }
+  // The header was not there: the input holds nothing.
+  bool empty() const { return empty_; }
 
  private:
   class NoInput final : public files::InputFile {
@@ -128,6 +132,7 @@ class JsonRecords final : public Records {
   NoInput no_input_;
   delimited::DecodingSource stand_in_;
   std::string refusal_;
+  bool empty_ = false;
 };
 
 class Import {
@@ -161,6 +166,7 @@ class Import {
   [[noreturn]] void reader_failed(const delimited::ReadResult& result);
   [[noreturn]] void refuse(const std::vector<std::string>& lines);
   [[noreturn]] void finish();
+  [[noreturn]] void no_records();
   bool interactive() const { return context_.face.windows() && !headless_.has_value(); }
   void tell(const std::string& line);
 
@@ -186,6 +192,7 @@ class Import {
   std::array<bool, delimited::field_map_size> placed_{};
   ImportReport report_;
   std::vector<std::string> input_faults_;  // what the encoding could not take as it stands
+  std::int64_t items_ = 0;                 // the items written
 };
 
 void Import::run() {
@@ -208,6 +215,7 @@ void Import::run() {
     }
   }
   open_files();
+  if (context_.face.is_script() && input_->size() == 0) no_records();
   const delimited::StandardFormSigns signs = standard_form_signs();
   // Without marks, the header row may give them; the first records are read before the title
   // window only then. JSON Lines give the title in their header.
@@ -234,6 +242,7 @@ void Import::run() {
     reader_ = std::move(json);
     if (const delimited::ReadResult read = json_->header(header);
         read.status != delimited::ReadStatus::record) {
+      if (context_.face.is_script() && json_->empty()) no_records();
       reader_failed(read);
     }
     json_title_ = header.title;
@@ -259,6 +268,7 @@ void Import::run() {
   }
   input_faults_ = reader_->source().fault_lines(file_name_);
   refuse_on_report();
+  if (context_.face.is_script() && items_ == 0) no_records();
   commit();
   // The last page of the echo stays until a key, as every page does; the report comes after.
   if (interactive()) ItemEcho(*main_window_).pause();
@@ -267,6 +277,19 @@ void Import::run() {
 }
 
 void Import::open_files() {
+  // The long form says first what keeps the input from being read, in the one voice.
+  files::OpenedFile input;
+  if (context_.face.is_script()) {
+    input = context_.file_system.open_for_reading(file_name_);
+    if (!input.file) {
+      context_.errors << fault_line(file_name_, input.fault);
+      program::end_program(failure_status(failure_of(input.fault)));
+    }
+    if (names_compressed_catalog(file_name_)) {
+      context_.errors << failure_line(Failure::compressed_catalog, file_name_);
+      program::end_program(failure_status(Failure::compressed_catalog));
+    }
+  }
   output_name_ = file_name_;
   text::strip_extension(output_name_);
   output_name_ += ".txt";
@@ -283,7 +306,7 @@ void Import::open_files() {
                      << "that.\n";
     program::end_program(program::ExitStatus::failure);
   }
-  files::OpenedFile input = context_.file_system.open_for_reading(file_name_);
+  if (!input.file) input = context_.file_system.open_for_reading(file_name_);
   if (!input.file) {
     context_.console << "Can't open " << file_name_ << ".\n";
     program::end_program(program::ExitStatus::failure);
@@ -440,6 +463,7 @@ bool Import::write_items() {
     }
     write_item(record, result, item_number, typed_price, item);
   }
+  items_ = item_number;
   bar_->wipe();
   return true;
 }
@@ -534,6 +558,16 @@ void Import::refuse(const std::vector<std::string>& lines) {
   }
   for (const std::string& line : lines) context_.errors << line << "\n";
   program::end_program(program::ExitStatus::failure);
+}
+
+// An input without records gives no catalog: nothing is written (status 1).
+void Import::no_records() {
+  std::string line = failure_line(Failure::no_records, file_name_);
+  line.pop_back();
+  if (interactive() && main_window_ != nullptr) refuse({line});
+  if (output_) output_->discard();
+  context_.errors << line << "\n";
+  program::end_program(failure_status(Failure::no_records));
 }
 
 void Import::commit() {

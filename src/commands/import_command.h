@@ -21,7 +21,8 @@
 // UTF-8, else code page 437 (Windows-1252 with --csv, which says so in one note line).
 //
 // Ends the program (program::ProgramExit): 0 after an import, or through the compress
-// callback; 1 when a file can't be opened ("Can't open %s.\n") or written, or headless marks,
+// callback; 1 when a file can't be opened ("Can't open %s.\n"; --import says an input that
+// can't be opened in the one voice for the script face) or written, or headless marks,
 // a headless title (over 30 characters or with a '|') or password (over 20) are refused (the
 // reason on standard error, before anything is opened); 9 and 10 for the reader's errors, whose
 // message is followed by the line of the record ("\nLine 12 of FILE.\n"); 0 on Esc in the mapping
@@ -82,7 +83,11 @@ struct ImportContext {
   // - an existing catalog text of the output's name, compared without regard to case, is
   //   replaced only with ImportOptions::force ("NAME.txt exists; add --force to replace it" on
   //   standard error, status 1, nothing written); with force that file is the one replaced. -i
-  //   and the menu replace NAME.txt as they always did.
+  //   and the menu replace NAME.txt as they always did;
+  // - the input's failures are said in the one voice of failure_voice.h, on standard error: a
+  //   file that can't be opened, a compressed catalog (by its name), and an input without
+  //   records (no bytes, only a header row or a JSON header): "no records; nothing written",
+  //   status 1.
   const Face& face;
   screen::Display& display;
   // The attribute of the command's windows and entry fields, taken when the command starts.

@@ -192,7 +192,8 @@ bool answer_matches(const std::string& answer, std::string_view password) {
 
 void check_catalog_password(std::string_view stored_title, screen::Display* display,
                             std::istream& input, program::Console& console,
-                            const std::function<void()>& nothing_given) {
+                            const std::function<void()>& nothing_given,
+                            const std::function<void()>& wrong_answer) {
   const std::optional<std::string> password = stored_password(stored_title);
   if (!password) return;
   std::optional<std::string> answer;
@@ -202,6 +203,7 @@ void check_catalog_password(std::string_view stored_title, screen::Display* disp
   }
   const bool right = display != nullptr ? password_matches(ask_in_window(*display), *password)
                                         : answer_matches(answer.value_or(""), *password);
+  if (!right && wrong_answer) wrong_answer();
   if (!right) {
     console << "\nPassword Failure\n";
     program::end_program(program::ExitStatus::password_failure);

@@ -36,9 +36,11 @@ bool password_matches(std::string_view answer, std::string_view password);
 // prints "\nPassword Failure\n" on the console and ends the program with status 3; a window that
 // can't open ends it with status 1. Returns when the catalog has no password or the answer is
 // right. `nothing_given`, when set, is called instead (and ends the program) when the answer
-// would be read from `input` and it ends before its first byte.
+// would be read from `input` and it ends before its first byte; `wrong_answer`, when set, in
+// place of the "Password Failure" line (it ends the program too).
 void check_catalog_password(std::string_view stored_title, screen::Display* display,
                             std::istream& input, program::Console& console,
-                            const std::function<void()>& nothing_given = {});
+                            const std::function<void()>& nothing_given = {},
+                            const std::function<void()>& wrong_answer = {});
 
 }  // namespace ventax::commands

@@ -324,6 +324,8 @@ JsonRead JsonLinesReader::read_item(JsonItem& item) {
   item.description.clear();
   LineParser parser(line_);
   std::array<bool, 4> seen{};
+  bool catalog = false;
+  item.catalog.clear();
   const auto description = [&] {
     if (!parser.take('[')) return parser.fail("\"description\" must be an array of strings");
     parser.skip_blanks();
@@ -355,6 +357,8 @@ JsonRead JsonLinesReader::read_item(JsonItem& item) {
       return parser.text_value(name, item.price);
     }
     if (name == "description") return !duplicate(parser, seen[3], name) && description();
+    if (name == "catalog")
+      return !duplicate(parser, catalog, name) && parser.utf8_value(name, item.catalog);
     return parser.fail("an item holds no member " + shown_name(name));
   });
   if (parsed) {

@@ -54,8 +54,9 @@ void JsonLinesRecords::member(std::string_view name, std::string_view cp437_valu
   out_ += '"';
 }
 
-void JsonLinesRecords::begin_file(std::string_view catalog_name, std::string_view title) {
-  out_ += "{\"catalog\":\"";
+// "catalog":"NAME", the name in UTF-8 as given when it is, each other byte as code page 437.
+void JsonLinesRecords::catalog_member(std::string_view catalog_name) {
+  out_ += "\"catalog\":\"";
   std::string_view rest = catalog_name;
   while (!rest.empty()) {
     const auto character = text::decode_utf8(rest);
@@ -67,7 +68,13 @@ void JsonLinesRecords::begin_file(std::string_view catalog_name, std::string_vie
       rest.remove_prefix(1);
     }
   }
-  out_ += "\",";
+  out_ += '"';
+}
+
+void JsonLinesRecords::begin_file(std::string_view catalog_name, std::string_view title) {
+  out_ += '{';
+  catalog_member(catalog_name);
+  out_ += ',';
   member("title", title);
   out_ += "}\n";
   written(true);
@@ -78,6 +85,10 @@ void JsonLinesRecords::begin_record(std::string_view order_number,
   line_index_ = 0;
   line_open_ = false;
   out_ += '{';
+  if (catalog_) {
+    catalog_member(*catalog_);
+    out_ += ',';
+  }
   member("order_number", order_number);
   out_ += ',';
   member("title", description_title);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ class JsonLinesRecords final : public RecordStream {
   // when it is valid UTF-8, otherwise each byte is taken as code page 437); `title` is the
   // catalog's title in code page 437, without its password.
   void begin_file(std::string_view catalog_name, std::string_view title);
+  // From here on every item starts with a "catalog" member, the name as begin_file writes it:
+  // the export of several catalogs into one file.
+  void name_catalog(std::string catalog_name) { catalog_ = std::move(catalog_name); }
 
   void begin_record(std::string_view order_number, std::string_view description_title,
                     std::string_view price) override;
@@ -38,6 +42,8 @@ class JsonLinesRecords final : public RecordStream {
 
  private:
   void member(std::string_view name, std::string_view cp437_value);
+  void catalog_member(std::string_view catalog_name);
+  std::optional<std::string> catalog_;
 
   std::size_t line_index_ = 0;  // description lines ended in this record
   bool line_open_ = false;      // the current line's opening quotation mark is written

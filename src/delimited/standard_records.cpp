@@ -56,6 +56,10 @@ void StandardRecords::whole_field(std::string_view text) {
 void StandardRecords::begin_file() {
   if (!options_.header) return;
   const char d = options_.delimiter;
+  if (catalog_) {
+    out_ += "catalog";
+    out_ += d;
+  }
   out_ += "order_number";
   out_ += d;
   out_ += "title";
@@ -77,6 +81,10 @@ void StandardRecords::begin_file() {
 void StandardRecords::begin_record(std::string_view order_number,
                                    std::string_view description_title, std::string_view price) {
   if (unencodable_) return;
+  if (catalog_) {
+    whole_field(*catalog_);
+    out_ += options_.delimiter;
+  }
   whole_field(order_number);
   out_ += options_.delimiter;
   whole_field(description_title);

@@ -37,6 +37,9 @@ class StandardRecords final : public RecordStream {
 
   // The header row (nothing when the options want none); once, before the first record.
   void begin_file();
+  // From here on every record starts with a field naming its catalog (code page 437), and the
+  // header row with "catalog": the export of several catalogs into one table.
+  void name_catalog(std::string catalog) { catalog_ = std::move(catalog); }
 
   void begin_record(std::string_view order_number, std::string_view description_title,
                     std::string_view price) override;
@@ -55,6 +58,7 @@ class StandardRecords final : public RecordStream {
   void put(std::string_view text, bool quoted);
 
   StandardOptions options_;
+  std::optional<std::string> catalog_;     // the first field of each record
   std::array<bool, 256> quote_calling_{};  // the delimiter, '"', CR and LF
   std::optional<std::uint8_t> unencodable_;
   std::size_t line_index_ = 0;    // description lines ended in this record

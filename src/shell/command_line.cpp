@@ -270,9 +270,11 @@ class Reader {
     }
     if (o.long_command == Command::export_) {
       if (!o.file_name) throw UsageError("--export needs the name of a compressed catalog");
-      if (o.names.size() > 1) {
-        throw UsageError("--export takes one catalog at a time, not " +
-                         std::to_string(o.names.size()));
+      if (o.names.size() > 1 && !o.export_options.output) {
+        throw UsageError("--export of several catalogs needs --output=FILE (or --output=-)");
+      }
+      if (o.names.size() > 1 && !o.export_options.standard && !o.export_options.json) {
+        throw UsageError("--export of several catalogs needs --csv or --json");
       }
     }
     const bool has_name = o.long_command || o.file_name;
@@ -628,6 +630,9 @@ void dispatch(App& app) {
                                  options.tab_width);
     }
     print_usage(app.console);
+  }
+  if (options.long_command == Command::export_ && options.names.size() > 1) {
+    export_catalogs(app, options.names, options.export_options);
   }
   if (options.long_command == Command::export_) {
     export_catalog(app, *options.file_name, options.export_options);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "commands/export_command.h"
 #include "shell/app.h"
@@ -15,5 +16,10 @@ namespace ventax::shell {
 // taken from the run options. Never returns.
 [[noreturn]] void export_catalog(App& app, const std::string& name,
                                  commands::ExportOptions options = {});
+
+// Exports several catalogs into the one output of options.output, as export_catalog does
+// (commands::export_catalogs). Never returns.
+[[noreturn]] void export_catalogs(App& app, const std::vector<std::string>& names,
+                                  commands::ExportOptions options);
 
 }  // namespace ventax::shell

@@ -150,7 +150,8 @@ constexpr OptionEntry entries[] = {
      .argument = A::names,
      .commands = bit(Command::compress),
      .help_label = "--compress FILE...",
-     .help = "compress each file in turn; status 1 if any failed",
+     .help = "compress each file in turn; status 1 if any failed\n"
+             "(2 if one could not be read)",
      .group = 3},
     {.id = import,
      .face = F::long_form,
@@ -290,8 +291,9 @@ constexpr OptionEntry entries[] = {
      .form = "--export",
      .argument = A::names,
      .commands = bit(Command::export_),
-     .help_label = "--export NAME",
-     .help = "export NAME.vx as -e does, with the layout flags",
+     .help_label = "--export NAME...",
+     .help = "export NAME.vx as -e does, with the layout flags; several\n"
+             "into one --output with --csv or --json, a catalog column",
      .group = 3},
     {.id = expand,
      .face = F::long_form,

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -51,83 +52,121 @@ void two_catalogs(const ScratchDir& dir) {
   }
 }
 
+// Each kind of failure as every long form says it: one row per kind, one cell per command
+// (--check, --compress, --import, --export, --expand), each cell the arguments and the line
+// after "VENTAX: ". A cell without arguments is a failure the command can't meet; it says why.
 TEST(FailureVoice, EveryLongFormSaysEachFailureTheSameWay) {
-  struct Case {
-    const char* what;
+  struct Cell {
     std::vector<std::string> arguments;
-    std::optional<std::string> input;
-    std::string err;
+    std::string err;  // or, without arguments, why the command can't meet this failure
+    std::optional<std::string> input = std::nullopt;
+  };
+  struct Row {
+    const char* kind;
     int status;
+    std::array<Cell, 5> cells;
   };
-  const std::string no_password =
-      ": protected by a password, and standard input gave none; give it there: echo PASSWORD | "
-      "ventax --expand LAMPS.vx\n";
-  const Case cases[] = {
-      {"check, missing",
-       {"--check", "NONE.TXT"},
-       {},
-       "VENTAX: NONE.TXT: No such file or directory\n",
-       2},
-      {"expand, missing",
-       {"--expand", "NONE"},
-       {},
-       "VENTAX: NONE.vx: No such file or directory\n",
-       2},
-      {"export, missing",
-       {"--export", "NONE", "--csv"},
-       {},
-       "VENTAX: NONE.vx: No such file or directory\n",
-       2},
-      {"check, a directory", {"--check", "adir"}, {}, "VENTAX: adir: not a regular file\n", 2},
-      {"expand, a directory",
-       {"--expand", "dircat"},
-       {},
-       "VENTAX: dircat.vx: not a regular file\n",
-       2},
-      {"check, unreadable",
-       {"--check", long_name + ".txt"},
-       {},
-       "VENTAX: " + long_name + ".txt: File name too long\n",
-       2},
-      {"expand, unreadable",
-       {"--expand", long_name},
-       {},
-       "VENTAX: " + long_name + ".vx: File name too long\n",
-       2},
-      {"check, a compressed catalog (any case)",
-       {"--check", "PLAIN.TXT", "plain.VX"},
-       {},
-       "VENTAX: plain.VX: a compressed catalog, not a text; 'ventax --expand plain.VX' gives its "
-       "text\n",
-       1},
-      {"expand, no password on standard input",
-       {"--expand", "LAMPS"},
-       {},
-       "VENTAX: LAMPS.vx" + no_password,
-       3},
-      {"expand, empty standard input",
-       {"--expand", "LAMPS"},
-       "",
-       "VENTAX: LAMPS.vx" + no_password,
-       3},
-      {"export, no password on standard input",
-       {"--export", "LAMPS", "--csv"},
-       {},
-       "VENTAX: LAMPS.vx: protected by a password, and standard input gave none; give it there: "
-       "echo PASSWORD | ventax --export LAMPS.vx\n",
-       3},
+  const std::string missing = ": No such file or directory\n";
+  const std::string not_regular = ": not a regular file\n";
+  const std::string too_long = ": File name too long\n";
+  const auto compressed = [](const std::string& name) {
+    return name + ": a compressed catalog, not a text; 'ventax --expand " + name +
+           "' gives its text\n";
   };
-  for (const Case& c : cases) {
-    ScratchDir dir;
-    ASSERT_NO_FATAL_FAILURE(two_catalogs(dir));
-    ASSERT_EQ(::mkdir(dir.file("adir").c_str(), 0755), 0);
-    ASSERT_EQ(::mkdir(dir.file("dircat.vx").c_str(), 0755), 0);
-    const auto before = contents(dir);
-    const RunResult result = run_ventax(c.arguments, {.directory = dir.path(), .input = c.input});
-    EXPECT_EQ(result.out, "") << c.what;
-    EXPECT_EQ(result.err, c.err) << c.what;
-    EXPECT_EQ(result.status, c.status) << c.what;
-    EXPECT_EQ(contents(dir), before) << c.what;
+  const auto no_password = [](const std::string& command) {
+    return "LAMPS.vx: protected by a password, and standard input gave none; give it there: "
+           "echo PASSWORD | ventax " +
+           command + " LAMPS.vx\n";
+  };
+  const std::string catalog_expected = "it takes a compressed catalog";
+  const std::string no_catalog_read = "it reads no compressed catalog";
+  const Row rows[] = {
+      {"missing",
+       2,
+       {{{{"--check", "NONE.TXT"}, "NONE.TXT" + missing},
+         {{"--compress", "NONE.TXT"}, "NONE.TXT" + missing},
+         {{"--import", "NONE.csv", "--csv"}, "NONE.csv" + missing},
+         {{"--export", "NONE", "--csv"}, "NONE.vx" + missing},
+         {{"--expand", "NONE"}, "NONE.vx" + missing}}}},
+      {"not a regular file",
+       2,
+       {{{{"--check", "adir"}, "adir" + not_regular},
+         {{"--compress", "adir"}, "adir" + not_regular},
+         {{"--import", "adir", "--csv"}, "adir" + not_regular},
+         {{"--export", "dircat", "--csv"}, "dircat.vx" + not_regular},
+         {{"--expand", "dircat"}, "dircat.vx" + not_regular}}}},
+      {"unreadable",
+       2,
+       {{{{"--check", long_name + ".txt"}, long_name + ".txt" + too_long},
+         {{"--compress", long_name + ".txt"}, long_name + ".txt" + too_long},
+         {{"--import", long_name + ".csv", "--csv"}, long_name + ".csv" + too_long},
+         {{"--export", long_name, "--csv"}, long_name + ".vx" + too_long},
+         {{"--expand", long_name}, long_name + ".vx" + too_long}}}},
+      {"a compressed catalog where a text was expected (any case)",
+       1,
+       {{{{"--check", "PLAIN.TXT", "plain.VX"}, compressed("plain.VX")},
+         {{"--compress", "PLAIN.vx"}, compressed("PLAIN.vx")},
+         {{"--import", "PLAIN.vx", "--csv"}, compressed("PLAIN.vx")},
+         {{}, catalog_expected},
+         {{}, catalog_expected}}}},
+      {"no records",
+       1,
+       {{{{}, "its check reports a text without items as a problem found"},
+         {{"--compress", "empty.txt"}, "empty.txt: no records; nothing written\n"},
+         {{"--import", "blank.csv", "--csv"}, "blank.csv: no records; nothing written\n"},
+         {{}, "a catalog without items exports its header alone"},
+         {{}, "a catalog without items expands to its title line"}}}},
+      {"no records: a header alone",
+       1,
+       {{{{}, "it has no header row"},
+         {{}, "it has no header row"},
+         {{"--import", "header.csv", "--csv", "--header"},
+          "header.csv: no records; nothing written\n"},
+         {{}, catalog_expected},
+         {{}, catalog_expected}}}},
+      {"a protected catalog with nothing on standard input",
+       3,
+       {{{{}, no_catalog_read},
+         {{}, no_catalog_read},
+         {{}, no_catalog_read},
+         {{"--export", "LAMPS", "--csv"}, no_password("--export")},
+         {{"--expand", "LAMPS"}, no_password("--expand"), ""}}}},
+      {"a usage error",
+       1,
+       {{{{"--check"},
+          "--check needs the names of catalog texts\nTry 'ventax --help' for more information.\n"},
+         {{"--compress"},
+          "--compress needs the names of catalog texts\nTry 'ventax --help' for more "
+          "information.\n"},
+         {{"--import"},
+          "--import needs the name of a delimited file\nTry 'ventax --help' for more "
+          "information.\n"},
+         {{"--export"},
+          "--export needs the name of a compressed catalog\nTry 'ventax --help' for more "
+          "information.\n"},
+         {{"--expand"},
+          "--expand needs the name of a compressed catalog\nTry 'ventax --help' for more "
+          "information.\n"}}}},
+  };
+  for (const Row& row : rows) {
+    for (const Cell& cell : row.cells) {
+      if (cell.arguments.empty()) continue;  // cell.err says why
+      const std::string what = std::string(row.kind) + ", " + cell.arguments[0];
+      ScratchDir dir;
+      ASSERT_NO_FATAL_FAILURE(two_catalogs(dir));
+      ASSERT_EQ(::mkdir(dir.file("adir").c_str(), 0755), 0);
+      ASSERT_EQ(::mkdir(dir.file("dircat.vx").c_str(), 0755), 0);
+      dir.write("empty.txt", "");
+      dir.write("blank.csv", "");
+      dir.write("header.csv", "order_number,title,price\r\n");
+      const auto before = contents(dir);
+      const RunResult result =
+          run_ventax(cell.arguments, {.directory = dir.path(), .input = cell.input});
+      EXPECT_EQ(result.out, "") << what;
+      EXPECT_EQ(result.err, "VENTAX: " + cell.err) << what;
+      EXPECT_EQ(result.status, row.status) << what;
+      EXPECT_EQ(contents(dir), before) << what;
+    }
   }
 }
 

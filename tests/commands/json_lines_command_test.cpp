@@ -90,7 +90,8 @@ TEST(JsonLinesCommand, ImportRefusesByLineAndWritesNothing) {
     std::string err;
     int status;
   } cases[] = {
-      {"", "IN.jsonl:1: no header line: the file is empty\n", 10},
+      {"", "VENTAX: IN.jsonl: no records; nothing written\n", 1},
+      {head, "VENTAX: IN.jsonl: no records; nothing written\n", 1},
       {head + item + "[]}\n[]\n", "IN.jsonl:3: not valid JSON at column 1: expected '{'\n", 10},
       {head + item + "[\"\xE2\x82\xAC\"]}\n",
        "IN.jsonl:2: \"description\" holds \"\xE2\x82\xAC\" (U+20AC), which code page 437 has no "

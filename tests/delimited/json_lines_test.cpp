@@ -341,7 +341,7 @@ TEST(JsonLinesReader, RefusesAGigabyteLineInFlatMemory) {
 }
 
 TEST(JsonLinesReader, FillsTheFieldTableInTheStandardOrder) {
-  JsonItem item{"1", std::string(FieldTable::kept_length + 1, 'x'), "3", {"a", ""}};
+  JsonItem item{"1", std::string(FieldTable::kept_length + 1, 'x'), "3", {"a", ""}, {}};
   FieldTable table;
   fill_fields(item, table);
   EXPECT_EQ(table.last_field_index, 4);

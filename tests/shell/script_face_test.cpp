@@ -46,10 +46,10 @@ TEST(ScriptFace, CompressTakesSeveralFilesAndGoesOnAfterAFailure) {
   dir.write("bulbs.txt", bulbs);
   RunResult result =
       run_in(dir, {"--compress", "LAMPS.TXT", "missing.txt", "garden.2027.txt", "bulbs.txt"});
-  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.status, 2);  // the graver failure: a file that can't be read
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, compressed_note(dir, "LAMPS.TXT", "LAMPS.vx") +
-                            "Can't find missing.txt\n"
+                            "VENTAX: missing.txt: No such file or directory\n"
                             "Can't compress garden.2027.txt: its name holds more than one '.' "
                             "(it would share garden.vx and its menu entry with other texts)\n" +
                             compressed_note(dir, "bulbs.txt", "bulbs.vx"));
@@ -108,9 +108,8 @@ TEST(ScriptFace, UsageErrors) {
        "VENTAX: --price takes 'text' or 'number', not 'euro'\n"},
       {{"--export", "cat", "--csv", "--json"}, "VENTAX: --csv and --json exclude each other\n"},
       {{"--import", "a.csv", "--json", "--csv"}, "VENTAX: --csv and --json exclude each other\n"},
-      // Several catalogs in one file are not built yet: none of them is left out unsaid.
       {{"--export", "a", "b", "c", "--csv"},
-       "VENTAX: --export takes one catalog at a time, not 3\n"},
+       "VENTAX: --export of several catalogs needs --output=FILE (or --output=-)\n"},
   };
   for (const Case& c : cases) {
     Dir dir;
@@ -182,8 +181,8 @@ TEST(ScriptFace, ImportSaysEverythingOnStandardError) {
       {"a missing input",
        "",
        {"--import", "none.csv", "--marks=N"},
-       1,
-       "Can't open none.csv.\n",
+       2,
+       "VENTAX: none.csv: No such file or directory\n",
        untouched},
       {"a long password",
        "1\r\n",
