@@ -25,15 +25,15 @@ std::string backup_name(const std::string& name) {
 ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string& name) {
   const std::string path = files::existing_name_ignore_case(file_system, name).value_or(name);
   files::OpenedFile old_file = file_system.open_for_reading(path);
-  if (old_file.fault.missing()) return {};
-  if (!old_file.file) return {false, files::cant_read(name, old_file.fault)};
+  if (old_file.status.missing()) return {};
+  if (!old_file.file) return {false, files::cant_read(name, old_file.status)};
   const std::string backup =
       files::existing_name_ignore_case(file_system, backup_name(name)).value_or(backup_name(name));
   if (file_system.same_file(path, backup)) return {};  // X.BAK would be its own backup
 
   // The new text, streamed from the old one, complete before anything is renamed.
   files::StartedFile new_file = file_system.start_replacing(path);
-  if (!new_file.file) return {false, files::cant_write(name, new_file.fault)};
+  if (!new_file.file) return {false, files::cant_write(name, new_file.status)};
   catalog::V1Converter converter(*new_file.file);
   std::vector<std::uint8_t> chunk(chunk_size);
   while (std::size_t count = old_file.file->read(chunk)) {

@@ -15,7 +15,7 @@ OutputTarget::OutputTarget(files::FileSystem& file_system, const std::string& na
   }
   files::StartedFile started = file_system.start_replacing(name_);
   file_ = std::move(started.file);
-  start_fault_ = started.fault;
+  start_fault_ = started.status;
 }
 
 void OutputTarget::fail_to_start(program::Console& console) {

@@ -25,8 +25,8 @@ class AtomicFile final : public OutputFile {
   // this user's leftovers of killed runs there. When the target is a link, the file it points
   // to is replaced, unless the link lies in a shared directory (sticky or writable by all) and
   // belongs to neither the user nor the directory's owner (foreign_link). A target that exists
-  // and is no ordinary file is refused (not_regular). The fault when it can't be created.
-  FileFault open(const std::string& target);
+  // and is no ordinary file is refused (not_regular). The failure when it can't be created.
+  Status open(const std::string& target);
 
   // Buffered; the first failure is kept and reported by commit().
   void write(std::span<const std::uint8_t> bytes) override;

@@ -16,25 +16,28 @@ TEST(Status, FaultsBecomeStatusesThatKeepThem) {
     std::string message;
   };
   const Case cases[] = {
-      {Status::cant_read("a.txt", {.error = ENOENT}), Status::Code::not_found,
+      {Status::cant_read("a.txt", Status::reading(ENOENT)), Status::Code::not_found,
        "Can't read a.txt: No such file or directory"},
-      {Status::cant_read("a.txt", {.error = EACCES}), Status::Code::read_fault,
+      {Status::cant_read("a.txt", Status::reading(EACCES)), Status::Code::read_fault,
        "Can't read a.txt: Permission denied"},
-      {Status::cant_write("a.vx", {.foreign_link = true}), Status::Code::write_fault,
+      {Status::cant_write("a.vx", Status::writing(Status::Refusal::foreign_link)),
+       Status::Code::write_fault,
        "Can't write a.vx: a link owned by another user in a shared directory"},
-      {Status::cant_write("a.vx", {.error = ENOSPC}), Status::Code::write_fault,
+      {Status::cant_write("a.vx", Status::writing(ENOSPC)), Status::Code::write_fault,
        "Can't write a.vx: No space left on device"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.status.ok());
     EXPECT_EQ(c.status.code(), c.code);
     EXPECT_EQ(c.status.message(), c.message);
-    EXPECT_TRUE(c.status.fault().failed());
   }
-  EXPECT_FALSE(cases[3].status.fault().foreign_link);
-  EXPECT_TRUE(cases[2].status.fault().foreign_link);
+  EXPECT_EQ(cases[0].status.error(), ENOENT);
+  EXPECT_EQ(cases[3].status.error(), ENOSPC);
+  EXPECT_EQ(cases[3].status.refusal(), Status::Refusal::none);
+  EXPECT_EQ(cases[2].status.refusal(), Status::Refusal::foreign_link);
   EXPECT_TRUE(Status().ok());
-  EXPECT_FALSE(Status::limit("Too many").fault().failed());
+  EXPECT_EQ(Status::limit("Too many").error(), 0);
+  EXPECT_EQ(Status::limit("Too many").refusal(), Status::Refusal::none);
 }
 
 }  // namespace

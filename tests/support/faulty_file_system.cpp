@@ -91,7 +91,7 @@ const Fault* FaultyFileSystem::fault_for(const std::string& path, FaultAt at) co
 
 files::OpenedFile FaultyFileSystem::open_for_reading(const std::string& path) {
   if (const Fault* fault = fault_for(path, FaultAt::open)) {
-    return {nullptr, {.error = fault->error}};
+    return {nullptr, files::Status::reading(fault->error)};
   }
   files::OpenedFile opened = disk_.open_for_reading(path);
   if (const Fault* fault = fault_for(path, FaultAt::read); fault && opened.file) {
@@ -112,27 +112,27 @@ int FaultyFileSystem::rename_file(const std::string& from, const std::string& to
 
 files::DirectoryListing FaultyFileSystem::list_directory(const std::string& directory) {
   if (const Fault* fault = fault_for(directory, FaultAt::list))
-    return {{}, {.error = fault->error}};
+    return {{}, files::Status::reading(fault->error)};
   return disk_.list_directory(directory);
 }
 
 files::PathStatus FaultyFileSystem::status(const std::string& path) {
   if (const Fault* fault = fault_for(path, FaultAt::status)) {
-    return {std::nullopt, {.error = fault->error}};
+    return {std::nullopt, files::Status::reading(fault->error)};
   }
   return disk_.status(path);
 }
 
 files::FoundName FaultyFileSystem::find_ignoring_case(const std::string& path) {
   if (const Fault* fault = fault_for(path, FaultAt::find)) {
-    return {std::nullopt, {.error = fault->error}};
+    return {std::nullopt, files::Status::reading(fault->error)};
   }
   return disk_.find_ignoring_case(path);
 }
 
 files::StartedFile FaultyFileSystem::start_replacing(const std::string& path) {
   if (const Fault* fault = fault_for(path, FaultAt::create))
-    return {nullptr, {.error = fault->error}};
+    return {nullptr, files::Status::writing(fault->error)};
   files::StartedFile started = disk_.start_replacing(path);
   const Fault* fault = fault_for(path, FaultAt::write);
   if (fault == nullptr) fault = fault_for(path, FaultAt::commit);
