@@ -122,8 +122,8 @@ MenuUpdate update_menu_file(files::FileSystem& file_system, const CatalogNames& 
   if (!menu.file) return end(files::Status::cant_write(menu_name, menu.status));
   menu.file->write_text(format_menu_file(kept));
   if (stop()) return end(files::Status::stopped());
-  if (!menu.file->commit())
-    return end(files::Status::cant_write(menu_name, files::Status::writing(menu.file->error())));
+  if (files::Status committed = menu.file->commit(); !committed.ok())
+    return end(files::Status::cant_write(menu_name, committed));
   return result;
 }
 

@@ -49,7 +49,7 @@ class TabExpander {
       bytes_read += count;
       if (progress_.chunk) progress_.chunk(bytes_read);
     }
-    result_.read_error = source.error();
+    result_.read_error = source.status().error();
     if (result_.read_error != 0) return result_;
     result_.end = end();
     return result_;

@@ -60,7 +60,7 @@ void CatalogInput::fail_reading(const files::Status& fault) {
 }
 
 void CatalogInput::check_read(const files::InputFile& file) {
-  if (file.error() != 0) fail_reading(files::Status::reading(file.error()));
+  if (!file.status().ok()) fail_reading(file.status());
 }
 
 catalog::StoredTitleLine CatalogInput::read_title() {

@@ -40,8 +40,8 @@ program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Cons
                         console << text::escaped(name) << ":" << problem.line << ":"
                                 << problem.column << ": " << problem.message << "\n";
                       });
-    if (opened.file->error() != 0) {
-      errors << fault_line(name, files::Status::reading(opened.file->error()));
+    if (!opened.file->status().ok()) {
+      errors << fault_line(name, opened.file->status());
       status = graver(status, failure_status(Failure::unreadable));
     } else if (problems > 0) {
       status = graver(status, program::ExitStatus::failure);

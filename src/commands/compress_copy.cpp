@@ -96,7 +96,8 @@ ExpandedSource expand_source(files::FileSystem& file_system, const CompressRepor
     copy = file_system.start_replacing(target.source_path);
     if (!copy.file)
       return {creation_failed(copy.status, source_name, "Can't open temporary file.")};
-    if (!source.file->seek(0)) return {read_failure(source_name, source.file->error())};
+    if (files::Status moved = source.file->seek(0); !moved.ok())
+      return {read_failure(source_name, moved.error())};
     report.bar.start(source_name + ": checking", source_size);
     rules.may_be_utf8 = false;
     copied = catalog::copy_expanding_tabs(*source.file, *copy.file, target.names, rules,
@@ -111,10 +112,8 @@ ExpandedSource expand_source(files::FileSystem& file_system, const CompressRepor
   // its owner (another user's text in a shared directory) or its other names.
   if (!copied.tab_seen) {
     copy.file->discard();
-  } else if (!copy.file->commit()) {
-    if (!copy.file->rename_failed()) {
-      return {files::Status::cant_write(source_name, files::Status::writing(copy.file->error()))};
-    }
+  } else if (files::Status committed = copy.file->commit(); !committed.ok()) {
+    if (!copy.file->rename_failed()) return {files::Status::cant_write(source_name, committed)};
     report.console << "Can't rename file.\n";
   }
   return {{}, copied.end == catalog::CopyEnd::utf8};

@@ -55,13 +55,10 @@ EncodedCatalog write_compressed_catalog(files::FileSystem& file_system,
   report.bar.update(totals.bytes_read);
   report.bar.wipe();
   tell_totals(report, totals, translated ? translated->replaced() : 0);
-  if (const int error = source.file->error(); error != 0)
-    return {files::Status::read_fault(files::cant_read(source_name, error),
-                                      files::Status::reading(error))};
-  if (!output.file->commit()) {
-    return {files::Status::cant_write(target.names.output_name,
-                                      files::Status::writing(output.file->error()))};
-  }
+  if (const files::Status read = source.file->status(); !read.ok())
+    return {files::Status::read_fault(files::cant_read(source_name, read), read)};
+  if (const files::Status committed = output.file->commit(); !committed.ok())
+    return {files::Status::cant_write(target.names.output_name, committed)};
   return {{}, totals};
 }
 

@@ -40,11 +40,12 @@ ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string&
     converter.feed(std::string_view(reinterpret_cast<const char*>(chunk.data()), count));
     if (converter.already_converted()) return {false, name + " is already in the current format"};
   }
-  if (old_file.file->error() != 0) {
-    return {false, files::cant_read(name, old_file.file->error())};
+  if (!old_file.file->status().ok()) {
+    return {false, files::cant_read(name, old_file.file->status())};
   }
   converter.end();
-  if (!new_file.file->finish()) return {false, files::cant_write(name, new_file.file->error())};
+  if (files::Status finished = new_file.file->finish(); !finished.ok())
+    return {false, files::cant_write(name, finished)};
   program::check_interrupt();
 
   // The old text becomes the backup as a second name of the same file (its owner and mode
@@ -69,8 +70,8 @@ ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string&
     if (!kept.empty()) file_system.remove_file(kept);
     return {false, files::cant_write(backup, error)};
   }
-  if (!new_file.file->commit()) {
-    std::string failure = files::cant_write(name, new_file.file->error());
+  if (files::Status committed = new_file.file->commit(); !committed.ok()) {
+    std::string failure = files::cant_write(name, committed);
     if (kept.empty()) {
       file_system.remove_file(backup);  // a second name of the old text, which stays
     } else if (!undo_backup()) {

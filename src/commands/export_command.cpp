@@ -314,9 +314,9 @@ class Export final : public catalog::ItemHandler {
     ProgressSource source(*file, *bar_);
     catalog::read_items(source, *this, /*keep_leading_blanks=*/true);
     bar_->wipe();
-    if (file->error() != 0) {
+    if (!file->status().ok()) {
       if (output_) output_->discard();
-      catalog_.fail_reading(files::Status::reading(file->error()));
+      catalog_.fail_reading(file->status());
     }
   }
 

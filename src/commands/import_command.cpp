@@ -97,7 +97,7 @@ class JsonRecords final : public Records {
     return result_of(read);
   }
   bool rewind() override {
-    if (!input_.seek(0)) return false;
+    if (!input_.seek(0).ok()) return false;
     reader_.emplace(input_);
     delimited::JsonHeader ignored;
     return header(ignored).status == delimited::ReadStatus::record;
@@ -109,8 +109,8 @@ class JsonRecords final : public Records {
   class NoInput final : public files::InputFile {
    public:
     std::size_t read(std::span<std::uint8_t>) override { return 0; }
-    bool seek(std::uint64_t) override { return true; }
-    int error() const override { return 0; }
+    files::Status seek(std::uint64_t) override { return {}; }
+    files::Status status() const override { return {}; }
   };
 
   delimited::ReadResult result_of(const delimited::JsonRead& read) {
@@ -225,11 +225,11 @@ void Import::run() {
   const delimited::InputEncoding encoding = delimited::start_input(
       *input_, options_.encoding,
       options_.csv ? delimited::Charset::windows1252 : delimited::Charset::cp437);
-  if (input_->error() != 0) reader_failed({delimited::ReadStatus::input_failed, 0});
+  if (!input_->status().ok()) reader_failed({delimited::ReadStatus::input_failed, 0});
   if (options_.json) {
     auto json = std::make_unique<JsonRecords>(*input_);
     delimited::JsonHeader header;
-    if (!input_->seek(0)) reader_failed({delimited::ReadStatus::input_failed, 0});
+    if (!input_->seek(0).ok()) reader_failed({delimited::ReadStatus::input_failed, 0});
     json_ = json.get();
     reader_ = std::move(json);
     if (const delimited::ReadResult read = json_->header(header);
@@ -310,7 +310,7 @@ delimited::StandardFormSigns Import::standard_form_signs() {
     if (got == 0) break;
     length += got;
   }
-  if (!input_->seek(0)) reader_failed({delimited::ReadStatus::input_failed, 0});
+  if (!input_->seek(0).ok()) reader_failed({delimited::ReadStatus::input_failed, 0});
   return delimited::standard_form_signs(
       std::string_view(reinterpret_cast<const char*>(head.data()), length));
 }
@@ -538,8 +538,8 @@ void Import::refuse(const std::vector<std::string>& lines) {
 
 void Import::commit() {
   // Every record is written: the catalog text takes its place now, before the last pause.
-  if (!output_->commit()) {
-    context_.console << files::cant_write(output_name_, output_->error()) << "\n";
+  if (files::Status committed = output_->commit(); !committed.ok()) {
+    context_.console << files::cant_write(output_name_, committed) << "\n";
     program::end_program(program::ExitStatus::failure);
   }
   input_.reset();
@@ -568,7 +568,8 @@ void Import::reader_failed(const delimited::ReadResult& result) {
   context_.console << delimited::error_message(result.status);
   if (result.status == delimited::ReadStatus::input_failed) {
     context_.console << "\n"
-                     << files::cant_read(file_name_, input_->error(), "it can't be read again")
+                     << files::cant_read(file_name_, input_->status().error(),
+                                         "it can't be read again")
                      << ".\n";
   } else {
     context_.console << delimited::error_location(result.line, file_name_);

@@ -42,10 +42,14 @@ files::ByteSink& OutputTarget::sink() {
 }
 
 void OutputTarget::commit(program::Console& console) {
-  const bool written = to_standard_output_ ? standard_output_->flush() : file_->commit();
-  if (written) return;
-  const int error = to_standard_output_ ? standard_output_->error() : file_->error();
-  console << files::cant_write(name(), error) + "\n";
+  if (!to_standard_output_) {
+    const files::Status committed = file_->commit();
+    if (committed.ok()) return;
+    console << files::cant_write(name(), committed) + "\n";
+    program::end_program(program::ExitStatus::write_fault);
+  }
+  if (standard_output_->flush()) return;
+  console << files::cant_write(name(), standard_output_->error()) + "\n";
   program::end_program(program::ExitStatus::write_fault);
 }
 

@@ -100,12 +100,12 @@ bool AtomicFile::flush() {
   return true;
 }
 
-bool AtomicFile::finish() {
-  if (finished_) return error_ == 0;
+Status AtomicFile::finish() {
+  if (finished_) return status();
   if (descriptor_ < 0) {
     if (error_ == 0) error_ = EBADF;
     discard();
-    return false;
+    return status();
   }
   if (error_ == 0) flush();
   struct stat status {};
@@ -125,27 +125,24 @@ bool AtomicFile::finish() {
   if (error_ == 0 && ::fsync(descriptor_) != 0 && errno != EINVAL) error_ = errno;
   // The descriptor stays open, and the file locked, until commit() or discard().
   finished_ = true;
-  if (error_ != 0) {
-    discard();
-    return false;
-  }
-  return true;
+  if (error_ != 0) discard();
+  return this->status();
 }
 
-bool AtomicFile::commit() {
-  if (!finish()) return false;
+Status AtomicFile::commit() {
+  if (Status finished = finish(); !finished.ok()) return finished;
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     error_ = errno;
     rename_failed_ = true;
   }
   if (error_ != 0) {
     discard();
-    return false;
+    return status();
   }
   temporary_.clear();
   ::close(descriptor_);  // synced already: nothing is left to fail
   descriptor_ = -1;
-  return true;
+  return {};
 }
 
 void AtomicFile::discard() {

@@ -34,16 +34,16 @@ class AtomicFile final : public OutputFile {
   // Writes out the buffer and syncs the file to disk, giving it the target's permissions and,
   // where it can, its owner and group (where it can't, without set-user-ID, set-group-ID and
   // write permission for group and others);
-  // commit() then renames it over the target. False on any failure (error() tells); the new
-  // file is then removed and the target is untouched.
-  bool finish() override;
-  bool commit() override;
+  // commit() then renames it over the target. The first failure of any step; the new file is
+  // then removed and the target is untouched.
+  Status finish() override;
+  Status commit() override;
 
   // Removes the new file if it is still there.
   void discard() override;
 
-  // The errno of the first failure, 0 when none.
-  int error() const override { return error_; }
+  // The first failure, ok when none.
+  Status status() const override { return error_ == 0 ? Status() : Status::writing(error_); }
   // True when everything was written and only the final rename failed.
   bool rename_failed() const override { return rename_failed_; }
 

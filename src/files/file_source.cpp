@@ -58,13 +58,11 @@ std::size_t FileSource::read(std::span<std::uint8_t> buffer) {
   }
 }
 
-bool FileSource::seek(std::uint64_t offset) {
-  if (descriptor_ < 0 || error_ != 0) return false;
-  if (::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) < 0) {
-    error_ = errno;
-    return false;
-  }
-  return true;
+Status FileSource::seek(std::uint64_t offset) {
+  if (descriptor_ < 0 && error_ == 0) return Status::reading(0);  // never opened
+  if (error_ != 0) return status();
+  if (::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) < 0) error_ = errno;
+  return status();
 }
 
 }  // namespace ventax::files

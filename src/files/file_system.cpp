@@ -127,9 +127,9 @@ WholeFile read_file(FileSystem& file_system, const std::string& path, std::size_
     whole.bytes.resize(before + count);
     if (count == 0) break;
   }
-  if (opened.file->error() != 0) {
+  if (Status read = opened.file->status(); !read.ok()) {
     whole.bytes.clear();
-    whole.status = Status::reading(opened.file->error());
+    whole.status = read;
   }
   return whole;
 }

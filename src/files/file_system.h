@@ -18,14 +18,15 @@
 
 namespace ventax::files {
 
-// A file open for reading. A read error ends the stream like its end; error() then tells.
+// A file open for reading. A read error ends the stream like its end; status() then tells.
 class InputFile : public ByteSource {
  public:
-  // The errno of the first read or seek failure, 0 when none.
-  virtual int error() const = 0;
+  // The first read or seek failure (Status::reading, with its errno), ok when none.
+  virtual Status status() const = 0;
   // Moves so that the next read starts at `offset` from the file's start (past the end, reads
-  // give nothing). False when the file can't move; error() then tells and reads give nothing.
-  virtual bool seek(std::uint64_t offset) = 0;
+  // give nothing). The failure when the file can't move; status() then tells it too and reads
+  // give nothing.
+  virtual Status seek(std::uint64_t offset) = 0;
   // The file's size when it was opened, when known (for progress shown to the user).
   virtual std::optional<std::uint64_t> size() const { return std::nullopt; }
 };
@@ -34,18 +35,18 @@ class InputFile : public ByteSource {
 // Until then the old file stays whole; destroying an uncommitted one removes the new file.
 class OutputFile : public ByteSink {
  public:
-  // Writes out what is buffered, syncs and closes the new file, ready to be put in place; false
-  // on any failure (error() tells), and the new file is then removed. Lets a command that
-  // replaces two files make both complete before either is renamed. commit() calls it when
-  // it was not called.
-  virtual bool finish() = 0;
-  // Writes out what is buffered, syncs, and renames the new file over the target. False on any
-  // failure (error() tells); the new file is then removed and the target is untouched.
-  virtual bool commit() = 0;
+  // Writes out what is buffered, syncs and closes the new file, ready to be put in place; the
+  // first failure of any step (Status::writing, with its errno), and the new file is then
+  // removed. Lets a command that replaces two files make both complete before either is
+  // renamed. commit() calls it when it was not called.
+  virtual Status finish() = 0;
+  // Writes out what is buffered, syncs, and renames the new file over the target. The first
+  // failure of any step; the new file is then removed and the target is untouched.
+  virtual Status commit() = 0;
   // Removes the new file if it is still there.
   virtual void discard() = 0;
-  // The errno of the first failure, 0 when none.
-  virtual int error() const = 0;
+  // The first failure, ok when none.
+  virtual Status status() const = 0;
   // True when everything was written and only the final rename failed.
   virtual bool rename_failed() const = 0;
 };

@@ -76,7 +76,7 @@ void save_settings(files::FileSystem& file_system, const SettingsRecord& record)
   files::StartedFile file = file_system.start_replacing(name);
   if (!file.file) program::error_exit(program::ExitStatus::settings_file);
   file.file->write(record.bytes);
-  if (!file.file->commit()) program::error_exit(program::ExitStatus::settings_file);
+  if (!file.file->commit().ok()) program::error_exit(program::ExitStatus::settings_file);
 }
 
 SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& mine,

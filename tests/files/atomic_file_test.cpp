@@ -31,7 +31,7 @@ Status replace(const std::string& path, const std::string& bytes) {
   StartedFile started = disk.start_replacing(path);
   if (!started.file) return started.status;
   started.file->write_text(bytes);
-  EXPECT_TRUE(started.file->commit());
+  EXPECT_TRUE(started.file->commit().ok());
   return {};
 }
 

@@ -83,7 +83,7 @@ TEST(PlantedLinks, AnotherUsersLinkAnywhereOnThePathIsRefusedForReadsAndWrites) 
     EXPECT_EQ(started.status.refusal() == Status::Refusal::foreign_link, c.refused);
     if (started.file) {
       started.file->write_text("replaced");
-      EXPECT_TRUE(started.file->commit());
+      EXPECT_TRUE(started.file->commit().ok());
     }
     EXPECT_EQ(dir.read("private/important.cfg"), c.refused ? "important" : "replaced");
     EXPECT_EQ(dir.read("private/secret"), "secret");

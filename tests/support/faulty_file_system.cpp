@@ -24,9 +24,13 @@ class FaultyInput final : public files::InputFile {
     left_ -= count;
     return count;
   }
-  int error() const override { return error_ != 0 ? error_ : file_->error(); }
+  files::Status status() const override {
+    return error_ != 0 ? files::Status::reading(error_) : file_->status();
+  }
   // Moving back does not give back the bytes a read fault allows.
-  bool seek(std::uint64_t offset) override { return error_ == 0 && file_->seek(offset); }
+  files::Status seek(std::uint64_t offset) override {
+    return error_ != 0 ? status() : file_->seek(offset);
+  }
 
  private:
   std::unique_ptr<files::InputFile> file_;
@@ -50,24 +54,26 @@ class FaultyOutput final : public files::OutputFile {
     left_ -= std::min(left_, bytes.size());
     file_->write(bytes);
   }
-  bool finish() override {
+  files::Status finish() override {
     if (error_ != 0) {
       file_->discard();
-      return false;
+      return status();
     }
     return file_->finish();
   }
-  bool commit() override {
-    if (!finish()) return false;
+  files::Status commit() override {
+    if (files::Status finished = finish(); !finished.ok()) return finished;
     if (fault_.at == FaultAt::commit && error_ == 0) error_ = fault_.error;
     if (error_ != 0) {
       file_->discard();
-      return false;
+      return status();
     }
     return file_->commit();
   }
   void discard() override { file_->discard(); }
-  int error() const override { return error_ != 0 ? error_ : file_->error(); }
+  files::Status status() const override {
+    return error_ != 0 ? files::Status::writing(error_) : file_->status();
+  }
   bool rename_failed() const override { return file_->rename_failed(); }
 
  private:

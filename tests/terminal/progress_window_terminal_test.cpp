@@ -76,8 +76,8 @@ class HeldReads final : public files::FileSystem {
       }
       return count;
     }
-    bool seek(std::uint64_t offset) override { return file_->seek(offset); }
-    int error() const override { return file_->error(); }
+    files::Status seek(std::uint64_t offset) override { return file_->seek(offset); }
+    files::Status status() const override { return file_->status(); }
 
    private:
     std::unique_ptr<files::InputFile> file_;
