@@ -100,8 +100,10 @@ SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& 
 bool save_settings_changes(files::FileSystem& file_system, program::Console& console,
                            SettingsRecord& record, SettingsRecord& as_read) {
   files::DirectoryLock lock;
-  if (!lock.acquire_for(settings_file_name, console))
+  if (files::Status locked = lock.acquire_for(settings_file_name, console); !locked.ok()) {
+    console << locked.message() << "\n";
     program::error_exit(program::ExitStatus::settings_file);
+  }
   const std::string name = files::existing_name_ignore_case(file_system, settings_file_name)
                                .value_or(settings_file_name);
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
