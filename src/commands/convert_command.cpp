@@ -1,6 +1,5 @@
 #include "commands/convert_command.h"
 
-#include <cerrno>
 #include <vector>
 
 #include "catalog/old_text.h"
@@ -52,23 +51,23 @@ ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string&
   // stay). An earlier backup is kept under a hidden name until the new text is in place, and
   // put back when that fails; a backup name that is not there yet gives no second name.
   files::LinkedFile keep = file_system.link_aside(backup, ".ventax-keep-");
-  if (keep.name.empty() && keep.error != ENOENT) {
-    return {false, files::cant_write(backup, keep.error)};
+  if (keep.name.empty() && !keep.status.missing()) {
+    return {false, files::cant_write(backup, keep.status)};
   }
   const std::string kept = keep.name;
   auto undo_backup = [&] {
     if (kept.empty()) return true;
-    return file_system.rename_file(kept, backup) == 0;
+    return file_system.rename_file(kept, backup).ok();
   };
   files::LinkedFile old_link = file_system.link_aside(path, ".ventax-link-");
   if (old_link.name.empty()) {
     if (!kept.empty()) file_system.remove_file(kept);
-    return {false, files::cant_write(backup, old_link.error)};
+    return {false, files::cant_write(backup, old_link.status)};
   }
-  if (int error = file_system.rename_file(old_link.name, backup)) {
+  if (files::Status renamed = file_system.rename_file(old_link.name, backup); !renamed.ok()) {
     file_system.remove_file(old_link.name);
     if (!kept.empty()) file_system.remove_file(kept);
-    return {false, files::cant_write(backup, error)};
+    return {false, files::cant_write(backup, renamed)};
   }
   if (files::Status committed = new_file.file->commit(); !committed.ok()) {
     std::string failure = files::cant_write(name, committed);

@@ -74,18 +74,18 @@ LinkedFile DiskFileSystem::link_aside(const std::string& path, const std::string
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = directory + prefix;
     for (int k = 0; k < 6; ++k) name += letters[pick(random)];
-    if (::link(path.c_str(), name.c_str()) == 0) return {name, 0};
-    if (errno != EEXIST) return {{}, errno};
+    if (::link(path.c_str(), name.c_str()) == 0) return {name, {}};
+    if (errno != EEXIST) return {{}, Status::writing(errno)};
   }
-  return {{}, EEXIST};
+  return {{}, Status::writing(EEXIST)};
 }
 
-int DiskFileSystem::rename_file(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+Status DiskFileSystem::rename_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? Status() : Status::writing(errno);
 }
 
-int DiskFileSystem::remove_file(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+Status DiskFileSystem::remove_file(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? Status() : Status::writing(errno);
 }
 
 DirectoryListing DiskFileSystem::list_directory(const std::string& directory) {

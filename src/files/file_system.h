@@ -87,7 +87,7 @@ struct PathStatus {
 
 struct LinkedFile {
   std::string name;  // the new name, empty when the link failed
-  int error = 0;
+  Status status;
 };
 
 class FileSystem {
@@ -117,9 +117,9 @@ class FileSystem {
   // Gives the ordinary file `path` a second name (a hard link) in its directory, hidden and
   // unique, starting with `prefix`.
   virtual LinkedFile link_aside(const std::string& path, const std::string& prefix) = 0;
-  // rename(2) and unlink(2): 0 or the errno.
-  virtual int rename_file(const std::string& from, const std::string& to) = 0;
-  virtual int remove_file(const std::string& path) = 0;
+  // rename(2) and unlink(2): ok, or the failure with its errno.
+  virtual Status rename_file(const std::string& from, const std::string& to) = 0;
+  virtual Status remove_file(const std::string& path) = 0;
   // The names in `directory` ("." for the current one).
   virtual DirectoryListing list_directory(const std::string& directory) = 0;
 };
@@ -135,8 +135,8 @@ class DiskFileSystem final : public FileSystem {
   bool same_file(const std::string& first, const std::string& second) override;
   bool same_name(const std::string& first, const std::string& second) override;
   LinkedFile link_aside(const std::string& path, const std::string& prefix) override;
-  int rename_file(const std::string& from, const std::string& to) override;
-  int remove_file(const std::string& path) override;
+  Status rename_file(const std::string& from, const std::string& to) override;
+  Status remove_file(const std::string& path) override;
 };
 
 struct WholeFile {

@@ -107,12 +107,14 @@ files::OpenedFile FaultyFileSystem::open_for_reading(const std::string& path) {
 }
 
 files::LinkedFile FaultyFileSystem::link_aside(const std::string& path, const std::string& prefix) {
-  if (const Fault* fault = fault_for(path, FaultAt::link)) return {{}, fault->error};
+  if (const Fault* fault = fault_for(path, FaultAt::link))
+    return {{}, files::Status::writing(fault->error)};
   return disk_.link_aside(path, prefix);
 }
 
-int FaultyFileSystem::rename_file(const std::string& from, const std::string& to) {
-  if (const Fault* fault = fault_for(to, FaultAt::rename)) return fault->error;
+files::Status FaultyFileSystem::rename_file(const std::string& from, const std::string& to) {
+  if (const Fault* fault = fault_for(to, FaultAt::rename))
+    return files::Status::writing(fault->error);
   return disk_.rename_file(from, to);
 }
 
