@@ -42,14 +42,9 @@ files::ByteSink& OutputTarget::sink() {
 }
 
 void OutputTarget::commit(program::Console& console) {
-  if (!to_standard_output_) {
-    const files::Status committed = file_->commit();
-    if (committed.ok()) return;
-    console << files::cant_write(name(), committed) + "\n";
-    program::end_program(program::ExitStatus::write_fault);
-  }
-  if (standard_output_->flush()) return;
-  console << files::cant_write(name(), standard_output_->error()) + "\n";
+  const files::Status written = to_standard_output_ ? standard_output_->flush() : file_->commit();
+  if (written.ok()) return;
+  console << files::cant_write(name(), written) + "\n";
   program::end_program(program::ExitStatus::write_fault);
 }
 
