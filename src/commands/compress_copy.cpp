@@ -23,10 +23,10 @@ catalog::CopyProgress copy_progress(const CompressReport& report, int quiet_line
 }
 
 // A read failure of the source after -c's dots, on a line of its own.
-files::Status read_failure(const std::string& source_name, int error) {
+files::Status read_failure(const std::string& source_name, const files::Status& failure) {
   std::string message = "\n";
-  message += files::cant_read(source_name, error);
-  return files::Status::read_fault(std::move(message), files::Status::reading(error));
+  message += files::cant_read(source_name, failure);
+  return files::Status::read_fault(std::move(message), failure);
 }
 
 // What stopped a pass, or ok.
@@ -46,9 +46,7 @@ files::Status copy_failure(const catalog::CopyResult& copied, const std::string&
                                   ": it is no text (control byte " + byte + " on line " +
                                   std::to_string(copied.lines + 1) + ")");
   }
-  if (copied.read_error != 0) {
-    return read_failure(source_name, copied.read_error);
-  }
+  if (!copied.read.ok()) return read_failure(source_name, copied.read);
   return {};
 }
 
@@ -97,7 +95,7 @@ ExpandedSource expand_source(files::FileSystem& file_system, const CompressRepor
     if (!copy.file)
       return {creation_failed(copy.status, source_name, "Can't open temporary file.")};
     if (files::Status moved = source.file->seek(0); !moved.ok())
-      return {read_failure(source_name, moved.error())};
+      return {read_failure(source_name, moved)};
     report.bar.start(source_name + ": checking", source_size);
     rules.may_be_utf8 = false;
     copied = catalog::copy_expanding_tabs(*source.file, *copy.file, target.names, rules,
