@@ -40,5 +40,38 @@ TEST(Status, FaultsBecomeStatusesThatKeepThem) {
   EXPECT_EQ(Status::limit("Too many").refusal(), Status::Refusal::none);
 }
 
+// The file system's own failures: the code says which way the file was used, and only ENOENT
+// is a missing file, whichever way.
+TEST(Status, FileSystemFailuresKeepTheirErrnoAndOnlyENOENTIsMissing) {
+  struct Case {
+    Status status;
+    Status::Code code;
+    bool missing;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {Status::reading(ENOENT), Status::Code::not_found, true, "No such file or directory"},
+      {Status::reading(ENOTDIR), Status::Code::read_fault, false, "Not a directory"},
+      {Status::reading(Status::Refusal::too_large), Status::Code::read_fault, false, "too large"},
+      {Status::reading(0), Status::Code::read_fault, false, "unknown error"},
+      {Status::writing(ENOENT), Status::Code::write_fault, true, "No such file or directory"},
+      {Status::writing(Status::Refusal::not_regular), Status::Code::write_fault, false,
+       "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.status.ok()) << c.reason;
+    EXPECT_EQ(c.status.code(), c.code) << c.reason;
+    EXPECT_EQ(c.status.missing(), c.missing) << c.reason;
+    EXPECT_EQ(c.status.message(), c.reason);
+    EXPECT_EQ(c.status.reason(), c.reason);
+  }
+  // Naming the file keeps the account and the code of a missing file.
+  const Status named = Status::cant_read("b.txt", Status::writing(ENOENT));
+  EXPECT_EQ(named.code(), Status::Code::not_found);
+  EXPECT_EQ(named.error(), ENOENT);
+  EXPECT_EQ(named.message(), "Can't read b.txt: No such file or directory");
+  EXPECT_FALSE(Status::limit("Too many").missing());
+}
+
 }  // namespace
 }  // namespace ventax::files
