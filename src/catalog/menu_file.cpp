@@ -16,10 +16,10 @@ namespace {
 // A menu file of 99 entries is a few kilobytes; anything near this size is not one.
 constexpr std::size_t menu_file_size_limit = 4 << 20;
 
-// The menu file's bytes; empty when it is missing. `fault` tells when it can't be read.
+// The menu file's bytes; empty when it is missing. `status` tells when it can't be read.
 files::WholeFile read_menu_file(files::FileSystem& file_system, const std::string& path) {
   files::WholeFile whole = files::read_whole_file(file_system, path, menu_file_size_limit);
-  if (whole.fault.missing()) return {};
+  if (whole.status.missing()) return {};
   return whole;
 }
 
@@ -69,9 +69,9 @@ const char* menu_file_name(const CatalogNames& names) {
 files::Status check_menu_file(files::FileSystem& file_system, const CatalogNames& names) {
   if (names.reserved) return {};
   const char* menu_name = menu_file_name(names);
-  const files::FileFault fault =
-      read_menu_file(file_system, existing_path(file_system, menu_name)).fault;
-  if (fault.failed()) return files::Status::cant_read(menu_name, fault);
+  const files::Status fault =
+      read_menu_file(file_system, existing_path(file_system, menu_name)).status;
+  if (!fault.ok()) return files::Status::cant_read(menu_name, fault);
   return {};
 }
 
@@ -80,7 +80,7 @@ MenuTitle read_menu_title(files::FileSystem& file_system, const std::string& sou
   // A character of UTF-8 takes at most four bytes.
   files::WholeFile source = files::read_file(file_system, existing_path(file_system, source_name),
                                              menu_title_capacity * (utf8_source ? 4 : 1));
-  if (source.fault.failed()) return {files::Status::cant_read(source_name, source.fault), {}};
+  if (!source.status.ok()) return {files::Status::cant_read(source_name, source.status), {}};
   std::string head = utf8_source ? stored_text(source.bytes) : std::move(source.bytes);
   head.resize(std::min(head.size(), menu_title_capacity));
   return {{}, head.substr(0, head.find_first_of("|\r\n"))};
@@ -99,7 +99,7 @@ MenuUpdate update_menu_file(files::FileSystem& file_system, const CatalogNames& 
   MenuEntry new_entry{std::move(title), names.output_name};
 
   files::WholeFile menu_bytes = read_menu_file(file_system, menu_path);
-  if (menu_bytes.fault.failed()) return end(files::Status::cant_read(menu_name, menu_bytes.fault));
+  if (!menu_bytes.status.ok()) return end(files::Status::cant_read(menu_name, menu_bytes.status));
   std::vector<MenuEntry> kept;
   files::NameIndex existing(file_system);
   for (MenuEntry& entry : parse_menu_file(menu_bytes.bytes)) {
@@ -119,11 +119,11 @@ MenuUpdate update_menu_file(files::FileSystem& file_system, const CatalogNames& 
   sort_menu_entries(kept);
 
   files::StartedFile menu = file_system.start_replacing(menu_path);
-  if (!menu.file) return end(files::Status::cant_write(menu_name, menu.fault));
+  if (!menu.file) return end(files::Status::cant_write(menu_name, menu.status));
   menu.file->write_text(format_menu_file(kept));
   if (stop()) return end(files::Status::stopped());
-  if (!menu.file->commit())
-    return end(files::Status::cant_write(menu_name, {.error = menu.file->error()}));
+  if (files::Status committed = menu.file->commit(); !committed.ok())
+    return end(files::Status::cant_write(menu_name, committed));
   return result;
 }
 

@@ -49,8 +49,8 @@ class TabExpander {
       bytes_read += count;
       if (progress_.chunk) progress_.chunk(bytes_read);
     }
-    result_.read_error = source.error();
-    if (result_.read_error != 0) return result_;
+    result_.read = source.status();
+    if (!result_.read.ok()) return result_;
     result_.end = end();
     return result_;
   }

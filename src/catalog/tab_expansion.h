@@ -29,7 +29,7 @@ struct CopyResult {
   int lines = 0;          // line ends read; at a limit, the line it was passed on
   bool tab_seen = false;  // a tab was expanded: only then does the copy differ from the source
   LineLimit limit = LineLimit::none;
-  int read_error = 0;  // the errno of a read failure of the source, 0 when none
+  files::Status read;  // the read failure of the source, ok when none
   // The control byte that stopped a pass that refuses them (see catalog_check.h), on line
   // `lines` + 1.
   std::optional<std::uint8_t> control_byte;

@@ -45,22 +45,22 @@ files::OpenedFile CatalogInput::try_open() { return file_system_.open_for_readin
 std::unique_ptr<files::InputFile> CatalogInput::open() {
   files::OpenedFile opened = try_open();
   if (opened.file) return std::move(opened.file);
-  if (failure_end_ == CatalogFailureEnd::plain) fail(console_, name_, opened.fault);
-  if (opened.fault.missing()) {
+  if (failure_end_ == CatalogFailureEnd::plain) fail(console_, name_, opened.status);
+  if (opened.status.missing()) {
     console_ << "Can't find " + text::escaped(name_) + "\n";
     program::error_exit(program::ExitStatus::missing_catalog);
   }
-  fail_reading(opened.fault);
+  fail_reading(opened.status);
 }
 
-void CatalogInput::fail_reading(const files::FileFault& fault) {
+void CatalogInput::fail_reading(const files::Status& fault) {
   if (failure_end_ == CatalogFailureEnd::plain) fail(console_, name_, fault);
   console_ << files::cant_read(name_, fault) + "\n";
   program::error_exit(program::ExitStatus::expansion_error);
 }
 
 void CatalogInput::check_read(const files::InputFile& file) {
-  if (file.error() != 0) fail_reading({.error = file.error()});
+  if (!file.status().ok()) fail_reading(file.status());
 }
 
 catalog::StoredTitleLine CatalogInput::read_title() {

@@ -39,7 +39,7 @@ class CatalogInput {
   // Opens the catalog; a missing or unreadable one ends the program (see CatalogFailureEnd).
   std::unique_ptr<files::InputFile> open();
   // Ends the program for a catalog that can't be read.
-  [[noreturn]] void fail_reading(const files::FileFault& fault);
+  [[noreturn]] void fail_reading(const files::Status& fault);
   // Ends the program when reading the file failed on the way.
   void check_read(const files::InputFile& file);
 

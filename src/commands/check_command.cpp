@@ -25,8 +25,8 @@ program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Cons
     const std::string path = files::existing_name_ignore_case(file_system, name).value_or(name);
     files::OpenedFile opened = file_system.open_for_reading(path);
     if (!opened.file) {
-      errors << fault_line(name, opened.fault);
-      status = graver(status, failure_status(failure_of(opened.fault)));
+      errors << fault_line(name, opened.status);
+      status = graver(status, failure_status(failure_of(opened.status)));
       continue;
     }
     if (names_compressed_catalog(path)) {
@@ -40,8 +40,8 @@ program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Cons
                         console << text::escaped(name) << ":" << problem.line << ":"
                                 << problem.column << ": " << problem.message << "\n";
                       });
-    if (opened.file->error() != 0) {
-      errors << fault_line(name, {.error = opened.file->error()});
+    if (!opened.file->status().ok()) {
+      errors << fault_line(name, opened.file->status());
       status = graver(status, failure_status(Failure::unreadable));
     } else if (problems > 0) {
       status = graver(status, program::ExitStatus::failure);

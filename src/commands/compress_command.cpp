@@ -90,13 +90,13 @@ program::ExitStatus graver(program::ExitStatus one, program::ExitStatus other) {
 // or changed: a source that can't be opened, a compressed catalog (by its name), a source with
 // no bytes (no records). The failure, or nothing; `fault` is then the open's fault.
 std::optional<Failure> source_failure(files::FileSystem& file_system,
-                                      const std::string& source_name, files::FileFault& fault) {
+                                      const std::string& source_name, files::Status& fault) {
   const std::string path =
       files::existing_name_ignore_case(file_system, source_name).value_or(source_name);
   const files::OpenedFile opened = file_system.open_for_reading(path);
   if (!opened.file) {
-    fault = opened.fault;
-    return failure_of(opened.fault);
+    fault = opened.status;
+    return failure_of(opened.status);
   }
   if (names_compressed_catalog(path)) return Failure::compressed_catalog;
   if (opened.file->size() == 0) return Failure::no_records;
@@ -108,7 +108,7 @@ FileEnd compress_one(files::FileSystem& file_system, program::Console& console,
                      const std::string& source_name, int tab_width, const Face& face,
                      WrittenCatalogs& written) {
   if (face.is_script()) {
-    files::FileFault fault;
+    files::Status fault;
     if (const std::optional<Failure> failure = source_failure(file_system, source_name, fault)) {
       console << failure_line(*failure, source_name, fault.reason());
       return {{files::Status::refused("")}, failure_status(*failure)};

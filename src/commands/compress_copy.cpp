@@ -23,10 +23,10 @@ catalog::CopyProgress copy_progress(const CompressReport& report, int quiet_line
 }
 
 // A read failure of the source after -c's dots, on a line of its own.
-files::Status read_failure(const std::string& source_name, int error) {
+files::Status read_failure(const std::string& source_name, const files::Status& failure) {
   std::string message = "\n";
-  message += files::cant_read(source_name, error);
-  return files::Status::read_fault(std::move(message), {.error = error});
+  message += files::cant_read(source_name, failure);
+  return files::Status::read_fault(std::move(message), failure);
 }
 
 // What stopped a pass, or ok.
@@ -46,9 +46,7 @@ files::Status copy_failure(const catalog::CopyResult& copied, const std::string&
                                   ": it is no text (control byte " + byte + " on line " +
                                   std::to_string(copied.lines + 1) + ")");
   }
-  if (copied.read_error != 0) {
-    return read_failure(source_name, copied.read_error);
-  }
+  if (!copied.read.ok()) return read_failure(source_name, copied.read);
   return {};
 }
 
@@ -61,14 +59,17 @@ std::uint64_t size_for_bar(const files::InputFile& source) { return source.size(
 OpenedSource open_source(files::FileSystem& file_system, const CompressTarget& target) {
   files::OpenedFile opened = file_system.open_for_reading(target.source_path);
   if (opened.file) return {{}, std::move(opened.file)};
-  if (opened.fault.missing())
+  if (opened.status.missing())
     return {files::Status::not_found("Can't find " + target.source_name), nullptr};
-  return {files::Status::cant_read(target.source_name, opened.fault), nullptr};
+  return {files::Status::cant_read(target.source_name, opened.status), nullptr};
 }
 
-files::Status creation_failed(const files::FileFault& fault, const std::string& name,
+files::Status creation_failed(const files::Status& fault, const std::string& name,
                               std::string message) {
-  if (fault.foreign_link || fault.not_regular) return files::Status::cant_write(name, fault);
+  if (fault.refusal() == files::Status::Refusal::foreign_link ||
+      fault.refusal() == files::Status::Refusal::not_regular) {
+    return files::Status::cant_write(name, fault);
+  }
   return files::Status::write_fault(std::move(message), fault);
 }
 
@@ -78,7 +79,7 @@ ExpandedSource expand_source(files::FileSystem& file_system, const CompressRepor
   OpenedSource source = open_source(file_system, target);
   if (!source.file) return {source.status};
   files::StartedFile copy = file_system.start_replacing(target.source_path);
-  if (!copy.file) return {creation_failed(copy.fault, source_name, "Can't open temporary file.")};
+  if (!copy.file) return {creation_failed(copy.status, source_name, "Can't open temporary file.")};
   report.progress << "Checking file and expanding tabs.";
   const std::uint64_t source_size = size_for_bar(*source.file);
   report.bar.start(source_name + ": checking", source_size);
@@ -91,8 +92,10 @@ ExpandedSource expand_source(files::FileSystem& file_system, const CompressRepor
     // The source is no UTF-8 after all, and a tab was expanded by characters: again by bytes.
     copy.file->discard();
     copy = file_system.start_replacing(target.source_path);
-    if (!copy.file) return {creation_failed(copy.fault, source_name, "Can't open temporary file.")};
-    if (!source.file->seek(0)) return {read_failure(source_name, source.file->error())};
+    if (!copy.file)
+      return {creation_failed(copy.status, source_name, "Can't open temporary file.")};
+    if (files::Status moved = source.file->seek(0); !moved.ok())
+      return {read_failure(source_name, moved)};
     report.bar.start(source_name + ": checking", source_size);
     rules.may_be_utf8 = false;
     copied = catalog::copy_expanding_tabs(*source.file, *copy.file, target.names, rules,
@@ -107,10 +110,8 @@ ExpandedSource expand_source(files::FileSystem& file_system, const CompressRepor
   // its owner (another user's text in a shared directory) or its other names.
   if (!copied.tab_seen) {
     copy.file->discard();
-  } else if (!copy.file->commit()) {
-    if (!copy.file->rename_failed()) {
-      return {files::Status::cant_write(source_name, {.error = copy.file->error()})};
-    }
+  } else if (files::Status committed = copy.file->commit(); !committed.ok()) {
+    if (!copy.file->rename_failed()) return {files::Status::cant_write(source_name, committed)};
     report.console << "Can't rename file.\n";
   }
   return {{}, copied.end == catalog::CopyEnd::utf8};

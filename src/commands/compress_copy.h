@@ -33,7 +33,7 @@ OpenedSource open_source(files::FileSystem& file_system, const CompressTarget& t
 // The failure to create the new version of `name`: a refusal of the file itself (a planted
 // link, no ordinary file) is told as such ("Can't write NAME: reason"); any other keeps the
 // command's old `message`.
-files::Status creation_failed(const files::FileFault& fault, const std::string& name,
+files::Status creation_failed(const files::Status& fault, const std::string& name,
                               std::string message);
 
 }  // namespace ventax::commands

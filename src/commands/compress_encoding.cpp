@@ -43,7 +43,7 @@ EncodedCatalog write_compressed_catalog(files::FileSystem& file_system,
 
   files::StartedFile output = file_system.start_replacing(target.output_path);
   if (!output.file)
-    return {creation_failed(output.fault, target.names.output_name, "??? " + source_name)};
+    return {creation_failed(output.status, target.names.output_name, "??? " + source_name)};
   ShiftedTitleSource input(std::move(title), text, report.progress);
   report.progress << "\nCompressing: .";
   report.bar.start(source_name + ": compressing", source.file->size().value_or(0));
@@ -55,11 +55,10 @@ EncodedCatalog write_compressed_catalog(files::FileSystem& file_system,
   report.bar.update(totals.bytes_read);
   report.bar.wipe();
   tell_totals(report, totals, translated ? translated->replaced() : 0);
-  if (const int error = source.file->error(); error != 0)
-    return {files::Status::read_fault(files::cant_read(source_name, error), {.error = error})};
-  if (!output.file->commit()) {
-    return {files::Status::cant_write(target.names.output_name, {.error = output.file->error()})};
-  }
+  if (const files::Status read = source.file->status(); !read.ok())
+    return {files::Status::read_fault(files::cant_read(source_name, read), read)};
+  if (const files::Status committed = output.file->commit(); !committed.ok())
+    return {files::Status::cant_write(target.names.output_name, committed)};
   return {{}, totals};
 }
 

@@ -11,9 +11,12 @@ namespace {
 
 // -c's line for a menu file that can't be replaced: the original's, with the reason when the
 // file itself was refused.
-std::string cant_open(const catalog::CatalogNames& names, const files::FileFault& fault) {
+std::string cant_open(const catalog::CatalogNames& names, const files::Status& fault) {
   std::string message = std::string("\nCan't open ") + catalog::menu_file_name(names);
-  if (fault.foreign_link || fault.not_regular) message += ": " + fault.reason();
+  if (fault.refusal() == files::Status::Refusal::foreign_link ||
+      fault.refusal() == files::Status::Refusal::not_regular) {
+    message += ": " + fault.reason();
+  }
   return message;
 }
 
@@ -24,8 +27,7 @@ CompressEnd enter_in_menu(files::FileSystem& file_system, const CompressReport& 
   if (target.names.reserved) return {};
   catalog::MenuTitle title = catalog::read_menu_title(file_system, target.source_name, utf8);
   if (!title.status.ok()) {
-    return {files::Status::read_fault("\nCan't open " + target.source_name, title.status.fault()),
-            true};
+    return {files::Status::read_fault("\nCan't open " + target.source_name, title.status), true};
   }
   const catalog::MenuUpdate update =
       catalog::update_menu_file(file_system, target.names, std::move(title.title),
@@ -38,8 +40,7 @@ CompressEnd enter_in_menu(files::FileSystem& file_system, const CompressReport& 
   switch (update.status.code()) {
     case files::Status::Code::ok: return {};
     case files::Status::Code::write_fault:
-      return {files::Status::write_fault(cant_open(target.names, update.status.fault()),
-                                         update.status.fault()),
+      return {files::Status::write_fault(cant_open(target.names, update.status), update.status),
               true};
     case files::Status::Code::stopped:
       program::check_interrupt();

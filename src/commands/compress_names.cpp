@@ -27,7 +27,9 @@ NamedTarget name_target(files::FileSystem& file_system, const std::string& sourc
 files::Status lock_menu(files::FileSystem& file_system, files::DirectoryLock& lock,
                         const CompressTarget& target, program::Console& console) {
   if (target.names.reserved) return {};
-  if (!lock.acquire_for(catalog::menu_file_name(target.names), console)) {
+  if (files::Status locked = lock.acquire_for(catalog::menu_file_name(target.names), console);
+      !locked.ok()) {
+    console << locked.message() << "\n";
     return files::Status::refused("");
   }
   return catalog::check_menu_file(file_system, target.names);

@@ -32,7 +32,7 @@ NamedTarget name_target(files::FileSystem& file_system, const std::string& sourc
 // Takes `lock` for the target's menu file (none for a reserved text) and checks that the menu
 // file can be read ("Can't read NAME: reason"), so that another run's update or an unreadable
 // menu file stops the compression before the source changes. A lock that can't be had is told
-// on the console at once (DirectoryLock::acquire_for); the status then has no message.
+// on the console at once ("Can't lock NAME: ..."); the status then has no message.
 files::Status lock_menu(files::FileSystem& file_system, files::DirectoryLock& lock,
                         const CompressTarget& target, program::Console& console);
 

@@ -1,6 +1,5 @@
 #include "commands/convert_command.h"
 
-#include <cerrno>
 #include <vector>
 
 #include "catalog/old_text.h"
@@ -25,52 +24,53 @@ std::string backup_name(const std::string& name) {
 ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string& name) {
   const std::string path = files::existing_name_ignore_case(file_system, name).value_or(name);
   files::OpenedFile old_file = file_system.open_for_reading(path);
-  if (old_file.fault.missing()) return {};
-  if (!old_file.file) return {false, files::cant_read(name, old_file.fault)};
+  if (old_file.status.missing()) return {};
+  if (!old_file.file) return {false, files::cant_read(name, old_file.status)};
   const std::string backup =
       files::existing_name_ignore_case(file_system, backup_name(name)).value_or(backup_name(name));
   if (file_system.same_file(path, backup)) return {};  // X.BAK would be its own backup
 
   // The new text, streamed from the old one, complete before anything is renamed.
   files::StartedFile new_file = file_system.start_replacing(path);
-  if (!new_file.file) return {false, files::cant_write(name, new_file.fault)};
+  if (!new_file.file) return {false, files::cant_write(name, new_file.status)};
   catalog::V1Converter converter(*new_file.file);
   std::vector<std::uint8_t> chunk(chunk_size);
   while (std::size_t count = old_file.file->read(chunk)) {
     converter.feed(std::string_view(reinterpret_cast<const char*>(chunk.data()), count));
     if (converter.already_converted()) return {false, name + " is already in the current format"};
   }
-  if (old_file.file->error() != 0) {
-    return {false, files::cant_read(name, old_file.file->error())};
+  if (!old_file.file->status().ok()) {
+    return {false, files::cant_read(name, old_file.file->status())};
   }
   converter.end();
-  if (!new_file.file->finish()) return {false, files::cant_write(name, new_file.file->error())};
+  if (files::Status finished = new_file.file->finish(); !finished.ok())
+    return {false, files::cant_write(name, finished)};
   program::check_interrupt();
 
   // The old text becomes the backup as a second name of the same file (its owner and mode
   // stay). An earlier backup is kept under a hidden name until the new text is in place, and
   // put back when that fails; a backup name that is not there yet gives no second name.
   files::LinkedFile keep = file_system.link_aside(backup, ".ventax-keep-");
-  if (keep.name.empty() && keep.error != ENOENT) {
-    return {false, files::cant_write(backup, keep.error)};
+  if (keep.name.empty() && !keep.status.missing()) {
+    return {false, files::cant_write(backup, keep.status)};
   }
   const std::string kept = keep.name;
   auto undo_backup = [&] {
     if (kept.empty()) return true;
-    return file_system.rename_file(kept, backup) == 0;
+    return file_system.rename_file(kept, backup).ok();
   };
   files::LinkedFile old_link = file_system.link_aside(path, ".ventax-link-");
   if (old_link.name.empty()) {
     if (!kept.empty()) file_system.remove_file(kept);
-    return {false, files::cant_write(backup, old_link.error)};
+    return {false, files::cant_write(backup, old_link.status)};
   }
-  if (int error = file_system.rename_file(old_link.name, backup)) {
+  if (files::Status renamed = file_system.rename_file(old_link.name, backup); !renamed.ok()) {
     file_system.remove_file(old_link.name);
     if (!kept.empty()) file_system.remove_file(kept);
-    return {false, files::cant_write(backup, error)};
+    return {false, files::cant_write(backup, renamed)};
   }
-  if (!new_file.file->commit()) {
-    std::string failure = files::cant_write(name, new_file.file->error());
+  if (files::Status committed = new_file.file->commit(); !committed.ok()) {
+    std::string failure = files::cant_write(name, committed);
     if (kept.empty()) {
       file_system.remove_file(backup);  // a second name of the old text, which stays
     } else if (!undo_backup()) {

@@ -254,12 +254,12 @@ class Export final : public catalog::ItemHandler {
     if (!window) program::end_program(program::ExitStatus::failure);
     files::OpenedFile opened = catalog_.try_open();
     if (!opened.file) {
-      if (opened.fault.missing()) {
+      if (opened.status.missing()) {
         window->report_missing(catalog_.name());
         program::error_exit(program::ExitStatus::missing_catalog);
       }
       window->close();
-      catalog_.fail_reading(opened.fault);
+      catalog_.fail_reading(opened.status);
     }
     TitleAndMarks handler(*window);
     catalog::expand_lines(*opened.file, handler);
@@ -377,9 +377,9 @@ class Export final : public catalog::ItemHandler {
     ProgressSource source(*file, *bar_);
     catalog::read_items(source, *this, /*keep_leading_blanks=*/true);
     bar_->wipe();
-    if (file->error() != 0) {
+    if (!file->status().ok()) {
       if (target() != nullptr) target()->discard();
-      catalog_.fail_reading({.error = file->error()});
+      catalog_.fail_reading(file->status());
     }
   }
 

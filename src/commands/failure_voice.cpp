@@ -26,9 +26,9 @@ program::ExitStatus failure_status(Failure kind) {
   return program::ExitStatus::failure;
 }
 
-Failure failure_of(const files::FileFault& fault) {
+Failure failure_of(const files::Status& fault) {
   if (fault.missing()) return Failure::missing;
-  if (fault.not_regular) return Failure::not_regular;
+  if (fault.refusal() == files::Status::Refusal::not_regular) return Failure::not_regular;
   return Failure::unreadable;
 }
 
@@ -63,7 +63,7 @@ std::string failure_line(Failure kind, std::string_view name, std::string_view d
   return line + "\n";
 }
 
-std::string fault_line(std::string_view name, const files::FileFault& fault) {
+std::string fault_line(std::string_view name, const files::Status& fault) {
   return failure_line(failure_of(fault), name, fault.reason());
 }
 
@@ -73,7 +73,7 @@ void fail(program::Console& messages, Failure kind, std::string_view name,
   program::end_program(failure_status(kind));
 }
 
-void fail(program::Console& messages, std::string_view name, const files::FileFault& fault) {
+void fail(program::Console& messages, std::string_view name, const files::Status& fault) {
   messages << fault_line(name, fault);
   program::end_program(failure_status(failure_of(fault)));
 }

@@ -41,7 +41,7 @@ enum class Failure {
 program::ExitStatus failure_status(Failure kind);
 
 // The failure a file fault is: missing, not_regular, or unreadable for any other.
-Failure failure_of(const files::FileFault& fault);
+Failure failure_of(const files::Status& fault);
 
 // The whole line, line end included. `name` is the file the failure is about (for usage, the
 // fault itself, shown as given); `detail` is what the wording needs beyond it: the reason of an
@@ -49,13 +49,13 @@ Failure failure_of(const files::FileFault& fault);
 std::string failure_line(Failure kind, std::string_view name, std::string_view detail = {});
 
 // The line for a file fault: "VENTAX: NAME: No such file or directory" ...
-std::string fault_line(std::string_view name, const files::FileFault& fault);
+std::string fault_line(std::string_view name, const files::Status& fault);
 
 // Says the failure on `messages` and ends the program with its status.
 [[noreturn]] void fail(program::Console& messages, Failure kind, std::string_view name,
                        std::string_view detail = {});
 [[noreturn]] void fail(program::Console& messages, std::string_view name,
-                       const files::FileFault& fault);
+                       const files::Status& fault);
 
 // True for a name whose extension is that of a compressed catalog ("vx", in any case).
 bool names_compressed_catalog(std::string_view name);

@@ -46,7 +46,7 @@ std::vector<std::string> find_matching_files(files::FileSystem& file_system,
   const auto [prefix, pattern] = text::split_path(mask);
   std::vector<std::string> found;
   const files::DirectoryListing listing = file_system.list_directory(prefix.empty() ? "." : prefix);
-  if (listing.fault.failed()) return found;
+  if (!listing.status.ok()) return found;
   for (const std::string& name : listing.names) {
     if (name.empty() || name[0] == '.' || !mask_matches(pattern, name)) continue;
     if (file_system.is_regular_file(prefix + name)) found.push_back(prefix + name);

@@ -99,7 +99,7 @@ class JsonRecords final : public Records {
     return result_of(read);
   }
   bool rewind() override {
-    if (!input_.seek(0)) return false;
+    if (!input_.seek(0).ok()) return false;
     reader_.emplace(input_);
     delimited::JsonHeader ignored;
     return header(ignored).status == delimited::ReadStatus::record;
@@ -113,8 +113,8 @@ class JsonRecords final : public Records {
   class NoInput final : public files::InputFile {
    public:
     std::size_t read(std::span<std::uint8_t>) override { return 0; }
-    bool seek(std::uint64_t) override { return true; }
-    int error() const override { return 0; }
+    files::Status seek(std::uint64_t) override { return {}; }
+    files::Status status() const override { return {}; }
   };
 
   delimited::ReadResult result_of(const delimited::JsonRead& read) {
@@ -233,11 +233,11 @@ void Import::run() {
   const delimited::InputEncoding encoding = delimited::start_input(
       *input_, options_.encoding,
       options_.csv ? delimited::Charset::windows1252 : delimited::Charset::cp437);
-  if (input_->error() != 0) reader_failed({delimited::ReadStatus::input_failed, 0});
+  if (!input_->status().ok()) reader_failed({delimited::ReadStatus::input_failed, 0});
   if (options_.json) {
     auto json = std::make_unique<JsonRecords>(*input_);
     delimited::JsonHeader header;
-    if (!input_->seek(0)) reader_failed({delimited::ReadStatus::input_failed, 0});
+    if (!input_->seek(0).ok()) reader_failed({delimited::ReadStatus::input_failed, 0});
     json_ = json.get();
     reader_ = std::move(json);
     if (const delimited::ReadResult read = json_->header(header);
@@ -282,8 +282,8 @@ void Import::open_files() {
   if (context_.face.is_script()) {
     input = context_.file_system.open_for_reading(file_name_);
     if (!input.file) {
-      context_.errors << fault_line(file_name_, input.fault);
-      program::end_program(failure_status(failure_of(input.fault)));
+      context_.errors << fault_line(file_name_, input.status);
+      program::end_program(failure_status(failure_of(input.status)));
     }
     if (names_compressed_catalog(file_name_)) {
       context_.errors << failure_line(Failure::compressed_catalog, file_name_);
@@ -333,7 +333,7 @@ delimited::StandardFormSigns Import::standard_form_signs() {
     if (got == 0) break;
     length += got;
   }
-  if (!input_->seek(0)) reader_failed({delimited::ReadStatus::input_failed, 0});
+  if (!input_->seek(0).ok()) reader_failed({delimited::ReadStatus::input_failed, 0});
   return delimited::standard_form_signs(
       std::string_view(reinterpret_cast<const char*>(head.data()), length));
 }
@@ -572,8 +572,8 @@ void Import::no_records() {
 
 void Import::commit() {
   // Every record is written: the catalog text takes its place now, before the last pause.
-  if (!output_->commit()) {
-    context_.console << files::cant_write(output_name_, output_->error()) << "\n";
+  if (files::Status committed = output_->commit(); !committed.ok()) {
+    context_.console << files::cant_write(output_name_, committed) << "\n";
     program::end_program(program::ExitStatus::failure);
   }
   input_.reset();
@@ -602,7 +602,8 @@ void Import::reader_failed(const delimited::ReadResult& result) {
   context_.console << delimited::error_message(result.status);
   if (result.status == delimited::ReadStatus::input_failed) {
     context_.console << "\n"
-                     << files::cant_read(file_name_, input_->error(), "it can't be read again")
+                     << files::cant_read(file_name_, input_->status().error(),
+                                         "it can't be read again")
                      << ".\n";
   } else {
     context_.console << delimited::error_location(result.line, file_name_);

@@ -15,7 +15,7 @@ OutputTarget::OutputTarget(files::FileSystem& file_system, const std::string& na
   }
   files::StartedFile started = file_system.start_replacing(name_);
   file_ = std::move(started.file);
-  start_fault_ = started.fault;
+  start_fault_ = started.status;
 }
 
 void OutputTarget::fail_to_start(program::Console& console) {
@@ -42,10 +42,9 @@ files::ByteSink& OutputTarget::sink() {
 }
 
 void OutputTarget::commit(program::Console& console) {
-  const bool written = to_standard_output_ ? standard_output_->flush() : file_->commit();
-  if (written) return;
-  const int error = to_standard_output_ ? standard_output_->error() : file_->error();
-  console << files::cant_write(name(), error) + "\n";
+  const files::Status written = to_standard_output_ ? standard_output_->flush() : file_->commit();
+  if (written.ok()) return;
+  console << files::cant_write(name(), written) + "\n";
   program::end_program(program::ExitStatus::write_fault);
 }
 

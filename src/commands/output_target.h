@@ -45,7 +45,7 @@ class OutputTarget {
  private:
   std::string name_;
   bool to_standard_output_;
-  files::FileFault start_fault_;
+  files::Status start_fault_;
   std::unique_ptr<files::OutputFile> file_;
   std::unique_ptr<files::DescriptorSink> standard_output_;
 };

@@ -47,7 +47,7 @@ bool DecodingSource::rewind() {
   fault_count_ = 0;
   decoded_utf8_ = false;
   needs_restart_ = false;
-  if (!source_.seek(encoding_.bom_length)) {
+  if (!source_.seek(encoding_.bom_length).ok()) {
     seek_failed_ = true;
     source_ended_ = true;
     return false;
@@ -151,7 +151,7 @@ std::vector<std::string> DecodingSource::fault_lines(std::string_view file_name)
   std::uint64_t offset = 0;
   std::uint64_t skip_until = encoding_.bom_length;  // bytes that take no column
   std::vector<std::uint8_t> chunk(buffer_.size());
-  if (source_.seek(0)) {
+  if (source_.seek(0).ok()) {
     while (places.size() < faults_.size()) {
       const std::size_t count = source_.read(chunk);
       if (count == 0) break;
@@ -238,7 +238,7 @@ void DecodingSource::go_back_to(std::uint64_t offset) {
   next_ = end_ = 0;
   base_ = offset;
   source_ended_ = false;
-  if (!source_.seek(offset)) {
+  if (!source_.seek(offset).ok()) {
     seek_failed_ = true;
     source_ended_ = true;
   }

@@ -101,7 +101,7 @@ class DecodingSource {
   Charset charset() const { return charset_; }
 
   // Whether reading or moving back failed.
-  bool failed() const { return source_.error() != 0 || seek_failed_; }
+  bool failed() const { return !source_.status().ok() || seek_failed_; }
 
  private:
   int next_byte_slow();

@@ -289,7 +289,7 @@ JsonLinesReader::LineStatus JsonLinesReader::next_line() {
       break;
     }
   }
-  if (source_.error() != 0) return LineStatus::input_failed;
+  if (!source_.status().ok()) return LineStatus::input_failed;
   if (!any) return LineStatus::end;
   ++line_number_;
   if (line_number_ == 1 && line_.starts_with("\xEF\xBB\xBF")) line_.erase(0, 3);

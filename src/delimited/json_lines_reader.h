@@ -42,7 +42,7 @@ enum class JsonStatus {
   read,          // the header or an item was read
   end,           // no further line (read_header: the file is empty)
   refused,       // the line is not what it must be; `reason` says why
-  input_failed,  // the input could not be read (the file's error() tells)
+  input_failed,  // the input could not be read (the file's status() tells)
 };
 
 struct JsonRead {

@@ -40,25 +40,28 @@ mode_t current_umask() {
 }
 
 // The file that is to be replaced (which may not exist yet), through every link on the way.
-FileFault resolve_target(std::string& path) {
-  FileFault fault = resolve_links(path);
-  if (fault.failed()) return fault;
+Status resolve_target(std::string& path) {
+  Status fault = resolve_links(path);
+  if (!fault.ok()) {
+    if (fault.refusal() != Status::Refusal::none) return Status::writing(fault.refusal());
+    return Status::writing(fault.error());
+  }
   struct stat status {};
   if (::lstat(path.c_str(), &status) != 0) {
-    return errno == ENOENT ? FileFault{} : FileFault{.error = errno};
+    return errno == ENOENT ? Status() : Status::writing(errno);
   }
-  return S_ISREG(status.st_mode) ? FileFault{} : FileFault{.not_regular = true};
+  return S_ISREG(status.st_mode) ? Status() : Status::writing(Status::Refusal::not_regular);
 }
 
 }  // namespace
 
 AtomicFile::~AtomicFile() { discard(); }
 
-FileFault AtomicFile::open(const std::string& target) {
+Status AtomicFile::open(const std::string& target) {
   target_ = target;
-  FileFault fault = resolve_target(target_);
-  if (fault.failed()) {
-    error_ = fault.error != 0 ? fault.error : EPERM;
+  Status fault = resolve_target(target_);
+  if (!fault.ok()) {
+    error_ = fault.error() != 0 ? fault.error() : EPERM;
     return fault;
   }
   std::string directory = text::split_path(target_).directory;
@@ -69,7 +72,7 @@ FileFault AtomicFile::open(const std::string& target) {
   descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (descriptor_ < 0) {
     error_ = errno;
-    return {.error = errno};
+    return Status::writing(error_);
   }
   // The lock tells a later run's clean-up that this file is alive.
   ::flock(descriptor_, LOCK_EX | LOCK_NB);
@@ -97,12 +100,12 @@ bool AtomicFile::flush() {
   return true;
 }
 
-bool AtomicFile::finish() {
-  if (finished_) return error_ == 0;
+Status AtomicFile::finish() {
+  if (finished_) return status();
   if (descriptor_ < 0) {
     if (error_ == 0) error_ = EBADF;
     discard();
-    return false;
+    return status();
   }
   if (error_ == 0) flush();
   struct stat status {};
@@ -122,27 +125,24 @@ bool AtomicFile::finish() {
   if (error_ == 0 && ::fsync(descriptor_) != 0 && errno != EINVAL) error_ = errno;
   // The descriptor stays open, and the file locked, until commit() or discard().
   finished_ = true;
-  if (error_ != 0) {
-    discard();
-    return false;
-  }
-  return true;
+  if (error_ != 0) discard();
+  return this->status();
 }
 
-bool AtomicFile::commit() {
-  if (!finish()) return false;
+Status AtomicFile::commit() {
+  if (Status finished = finish(); !finished.ok()) return finished;
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     error_ = errno;
     rename_failed_ = true;
   }
   if (error_ != 0) {
     discard();
-    return false;
+    return status();
   }
   temporary_.clear();
   ::close(descriptor_);  // synced already: nothing is left to fail
   descriptor_ = -1;
-  return true;
+  return {};
 }
 
 void AtomicFile::discard() {

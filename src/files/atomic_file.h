@@ -25,8 +25,8 @@ class AtomicFile final : public OutputFile {
   // this user's leftovers of killed runs there. When the target is a link, the file it points
   // to is replaced, unless the link lies in a shared directory (sticky or writable by all) and
   // belongs to neither the user nor the directory's owner (foreign_link). A target that exists
-  // and is no ordinary file is refused (not_regular). The fault when it can't be created.
-  FileFault open(const std::string& target);
+  // and is no ordinary file is refused (not_regular). The failure when it can't be created.
+  Status open(const std::string& target);
 
   // Buffered; the first failure is kept and reported by commit().
   void write(std::span<const std::uint8_t> bytes) override;
@@ -34,16 +34,16 @@ class AtomicFile final : public OutputFile {
   // Writes out the buffer and syncs the file to disk, giving it the target's permissions and,
   // where it can, its owner and group (where it can't, without set-user-ID, set-group-ID and
   // write permission for group and others);
-  // commit() then renames it over the target. False on any failure (error() tells); the new
-  // file is then removed and the target is untouched.
-  bool finish() override;
-  bool commit() override;
+  // commit() then renames it over the target. The first failure of any step; the new file is
+  // then removed and the target is untouched.
+  Status finish() override;
+  Status commit() override;
 
   // Removes the new file if it is still there.
   void discard() override;
 
-  // The errno of the first failure, 0 when none.
-  int error() const override { return error_; }
+  // The first failure, ok when none.
+  Status status() const override { return error_ == 0 ? Status() : Status::writing(error_); }
   // True when everything was written and only the final rename failed.
   bool rename_failed() const override { return rename_failed_; }
 

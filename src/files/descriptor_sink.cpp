@@ -25,12 +25,12 @@ void DescriptorSink::write(std::span<const std::uint8_t> bytes) {
   buffer_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-bool DescriptorSink::flush() {
+Status DescriptorSink::flush() {
   if (!buffer_.empty()) {
     write_out(reinterpret_cast<const std::uint8_t*>(buffer_.data()), buffer_.size());
     buffer_.clear();
   }
-  return error_ == 0;
+  return error_ == 0 ? Status() : Status::writing(error_);
 }
 
 void DescriptorSink::write_out(const std::uint8_t* data, std::size_t size) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/byte_stream.h"
+#include "files/status.h"
 
 namespace ventax::files {
 
@@ -13,10 +14,8 @@ class DescriptorSink final : public ByteSink {
  public:
   explicit DescriptorSink(int descriptor, std::size_t buffer_size = 64 * 1024);
   void write(std::span<const std::uint8_t> bytes) override;
-  // Writes out what is buffered; false when any write failed.
-  bool flush();
-  // The errno of the first failed write, 0 when none.
-  int error() const { return error_; }
+  // Writes out what is buffered; the first failed write (with its errno), ok when none.
+  Status flush();
 
  private:
   void write_out(const std::uint8_t* data, std::size_t size);

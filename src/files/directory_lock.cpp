@@ -144,13 +144,15 @@ Status DirectoryLock::acquire(const std::string& directory, std::chrono::millise
   return {};
 }
 
-bool DirectoryLock::acquire_for(std::string_view name, program::Console& console) {
+Status DirectoryLock::acquire_for(std::string_view name, program::Console& console) {
   const Status locked = acquire("", default_lock_wait, [&] {
     console << "Waiting for another run to finish with " << name << "\n";
     console.flush();
   });
-  if (!locked.ok()) console << "Can't lock " << name << ": " << locked.message() << "\n";
-  return locked.ok();
+  if (locked.ok()) return {};
+  std::string message = "Can't lock ";
+  message.append(name).append(": ").append(locked.message());
+  return Status::refused(std::move(message));
 }
 
 }  // namespace ventax::files

@@ -42,10 +42,10 @@ class DirectoryLock {
                  const std::function<void()>& waiting = {});
 
   // Locks the current directory for the shared file `name`, as the commands do: "Waiting for
-  // another run to finish with NAME" on the console while the user's other run holds it;
-  // "Can't lock NAME: another run holds it" or "Can't lock NAME: user U (process P) holds it"
-  // and false when it can't be had.
-  bool acquire_for(std::string_view name, program::Console& console);
+  // another run to finish with NAME" on the console while the user's other run holds it.
+  // Refused, "Can't lock NAME: another run holds it" or "Can't lock NAME: user U (process P)
+  // holds it", when it can't be had; the caller tells it.
+  Status acquire_for(std::string_view name, program::Console& console);
 
  private:
   int descriptor_ = -1;  // the locked directory, when this object took the lock

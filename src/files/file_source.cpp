@@ -15,26 +15,26 @@ FileSource::~FileSource() {
   if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-FileFault FileSource::open(const std::string& path) {
+Status FileSource::open(const std::string& path) {
   if (before_reading_) before_reading_();
   std::string resolved = path;
-  if (FileFault fault = resolve_links(resolved); fault.failed()) return fault;
+  if (Status fault = resolve_links(resolved); !fault.ok()) return fault;
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is cleared again below.
   // No link is left to follow: one that appeared since was put there meanwhile.
   descriptor_ = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-  if (descriptor_ < 0) return {.error = errno};
+  if (descriptor_ < 0) return Status::reading(errno);
   struct stat status {};
-  FileFault fault;
+  Status fault;
   if (::fstat(descriptor_, &status) != 0) {
-    fault.error = errno;
+    fault = Status::reading(errno);
   } else if (!S_ISREG(status.st_mode)) {
-    fault.not_regular = true;
+    fault = Status::reading(Status::Refusal::not_regular);
   } else if (::fcntl(descriptor_, F_SETFL, O_RDONLY) != 0) {
-    fault.error = errno;
+    fault = Status::reading(errno);
   } else {
     size_ = static_cast<std::uint64_t>(status.st_size);
   }
-  if (fault.failed()) {
+  if (!fault.ok()) {
     ::close(descriptor_);
     descriptor_ = -1;
   }
@@ -57,13 +57,11 @@ std::size_t FileSource::read(std::span<std::uint8_t> buffer) {
   }
 }
 
-bool FileSource::seek(std::uint64_t offset) {
-  if (descriptor_ < 0 || error_ != 0) return false;
-  if (::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) < 0) {
-    error_ = errno;
-    return false;
-  }
-  return true;
+Status FileSource::seek(std::uint64_t offset) {
+  if (descriptor_ < 0 && error_ == 0) return Status::reading(0);  // never opened
+  if (error_ != 0) return status();
+  if (::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) < 0) error_ = errno;
+  return status();
 }
 
 }  // namespace ventax::files

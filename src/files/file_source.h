@@ -20,13 +20,13 @@ class FileSource final : public InputFile {
   FileSource& operator=(const FileSource&) = delete;
   ~FileSource() override;
 
-  // Opens an ordinary file for reading without blocking on a device or a pipe; the fault when
+  // Opens an ordinary file for reading without blocking on a device or a pipe; the failure when
   // it can't be opened or is no ordinary file.
-  FileFault open(const std::string& path);
-  // Reads from the current position; 0 at the end or on a read error (error() tells).
+  Status open(const std::string& path);
+  // Reads from the current position; 0 at the end or on a read error (status() tells).
   std::size_t read(std::span<std::uint8_t> buffer) override;
-  bool seek(std::uint64_t offset) override;
-  int error() const override { return error_; }
+  Status seek(std::uint64_t offset) override;
+  Status status() const override { return error_ == 0 ? Status() : Status::reading(error_); }
   std::optional<std::uint64_t> size() const override { return size_; }
 
  private:

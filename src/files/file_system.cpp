@@ -12,68 +12,27 @@
 
 #include "files/atomic_file.h"
 #include "files/file_source.h"
-#include "text/quote.h"
 #include "text/text.h"
 
 namespace ventax::files {
 
-bool FileFault::missing() const { return error == ENOENT; }
-
-std::string FileFault::reason() const {
-  if (not_regular) return "not a regular file";
-  if (too_large) return "too large";
-  if (foreign_link) return "a link owned by another user in a shared directory";
-  if (error == 0) return std::string(unknown_reason);
-  return std::strerror(error);
-}
-
-namespace {
-
-std::string failure(std::string_view action, std::string_view name, std::string_view reason) {
-  std::string message(action);
-  message.append(text::escaped(name)).append(": ").append(reason);
-  return message;
-}
-
-std::string errno_reason(int error, std::string_view unknown) {
-  return error == 0 ? std::string(unknown) : std::strerror(error);
-}
-
-}  // namespace
-
-std::string cant_read(std::string_view name, const FileFault& fault) {
-  return failure("Can't read ", name, fault.reason());
-}
-
-std::string cant_read(std::string_view name, int error, std::string_view unknown) {
-  return failure("Can't read ", name, errno_reason(error, unknown));
-}
-
-std::string cant_write(std::string_view name, const FileFault& fault) {
-  return failure("Can't write ", name, fault.reason());
-}
-
-std::string cant_write(std::string_view name, int error, std::string_view unknown) {
-  return failure("Can't write ", name, errno_reason(error, unknown));
-}
-
 OpenedFile DiskFileSystem::open_for_reading(const std::string& path) {
   auto file = std::make_unique<FileSource>(before_reading_);
-  FileFault fault = file->open(path);
-  if (fault.failed()) return {nullptr, fault};
+  Status status = file->open(path);
+  if (!status.ok()) return {nullptr, status};
   return {std::move(file), {}};
 }
 
 StartedFile DiskFileSystem::start_replacing(const std::string& path) {
   auto file = std::make_unique<AtomicFile>(*this);
-  FileFault fault = file->open(path);
-  if (fault.failed()) return {nullptr, fault};
+  Status status = file->open(path);
+  if (!status.ok()) return {nullptr, status};
   return {std::move(file), {}};
 }
 
 PathStatus DiskFileSystem::status(const std::string& path) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return {std::nullopt, {.error = errno}};
+  if (::stat(path.c_str(), &status) != 0) return {std::nullopt, Status::reading(errno)};
   if (S_ISREG(status.st_mode)) return {FileKind::regular, {}};
   if (S_ISDIR(status.st_mode)) return {FileKind::directory, {}};
   return {FileKind::other, {}};
@@ -88,14 +47,14 @@ FoundName DiskFileSystem::find_ignoring_case(const std::string& path) {
   if (parts.name.empty()) return {};
   std::unique_ptr<DIR, int (*)(DIR*)> listing(
       ::opendir(parts.directory.empty() ? "." : parts.directory.c_str()), ::closedir);
-  if (!listing) return {std::nullopt, {.error = errno}};
+  if (!listing) return {std::nullopt, Status::reading(errno)};
   errno = 0;
   while (const dirent* entry = ::readdir(listing.get())) {
     if (text::equals_ignore_case(entry->d_name, parts.name)) {
       return {parts.directory + entry->d_name, {}};
     }
   }
-  if (errno != 0) return {std::nullopt, {.error = errno}};
+  if (errno != 0) return {std::nullopt, Status::reading(errno)};
   return {};
 }
 
@@ -115,25 +74,25 @@ LinkedFile DiskFileSystem::link_aside(const std::string& path, const std::string
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = directory + prefix;
     for (int k = 0; k < 6; ++k) name += letters[pick(random)];
-    if (::link(path.c_str(), name.c_str()) == 0) return {name, 0};
-    if (errno != EEXIST) return {{}, errno};
+    if (::link(path.c_str(), name.c_str()) == 0) return {name, {}};
+    if (errno != EEXIST) return {{}, Status::writing(errno)};
   }
-  return {{}, EEXIST};
+  return {{}, Status::writing(EEXIST)};
 }
 
-int DiskFileSystem::rename_file(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+Status DiskFileSystem::rename_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? Status() : Status::writing(errno);
 }
 
-int DiskFileSystem::remove_file(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+Status DiskFileSystem::remove_file(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? Status() : Status::writing(errno);
 }
 
 DirectoryListing DiskFileSystem::list_directory(const std::string& directory) {
   DirectoryListing result;
   std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(directory.c_str()), ::closedir);
   if (!listing) {
-    result.fault.error = errno;
+    result.status = Status::reading(errno);
     return result;
   }
   errno = 0;
@@ -141,7 +100,7 @@ DirectoryListing DiskFileSystem::list_directory(const std::string& directory) {
     std::string_view name = entry->d_name;
     if (name != "." && name != "..") result.names.emplace_back(name);
   }
-  if (errno != 0) result.fault.error = errno;
+  if (errno != 0) result.status = Status::reading(errno);
   return result;
 }
 
@@ -156,7 +115,7 @@ WholeFile read_file(FileSystem& file_system, const std::string& path, std::size_
   WholeFile whole;
   OpenedFile opened = file_system.open_for_reading(path);
   if (!opened.file) {
-    whole.fault = opened.fault;
+    whole.status = opened.status;
     return whole;
   }
   constexpr std::size_t chunk = 1 << 16;
@@ -168,18 +127,18 @@ WholeFile read_file(FileSystem& file_system, const std::string& path, std::size_
     whole.bytes.resize(before + count);
     if (count == 0) break;
   }
-  if (opened.file->error() != 0) {
+  if (Status read = opened.file->status(); !read.ok()) {
     whole.bytes.clear();
-    whole.fault.error = opened.file->error();
+    whole.status = read;
   }
   return whole;
 }
 
 WholeFile read_whole_file(FileSystem& file_system, const std::string& path, std::size_t limit) {
   WholeFile whole = read_file(file_system, path, limit + 1);
-  if (!whole.fault.failed() && whole.bytes.size() > limit) {
+  if (whole.status.ok() && whole.bytes.size() > limit) {
     whole.bytes.clear();
-    whole.fault.too_large = true;
+    whole.status = Status::reading(Status::Refusal::too_large);
   }
   return whole;
 }

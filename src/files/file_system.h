@@ -15,17 +15,19 @@
 #include <vector>
 
 #include "files/byte_stream.h"
+#include "files/status.h"
 
 namespace ventax::files {
 
-// A file open for reading. A read error ends the stream like its end; error() then tells.
+// A file open for reading. A read error ends the stream like its end; status() then tells.
 class InputFile : public ByteSource {
  public:
-  // The errno of the first read or seek failure, 0 when none.
-  virtual int error() const = 0;
+  // The first read or seek failure (Status::reading, with its errno), ok when none.
+  virtual Status status() const = 0;
   // Moves so that the next read starts at `offset` from the file's start (past the end, reads
-  // give nothing). False when the file can't move; error() then tells and reads give nothing.
-  virtual bool seek(std::uint64_t offset) = 0;
+  // give nothing). The failure when the file can't move; status() then tells it too and reads
+  // give nothing.
+  virtual Status seek(std::uint64_t offset) = 0;
   // The file's size when it was opened, when known (for progress shown to the user).
   virtual std::optional<std::uint64_t> size() const { return std::nullopt; }
 };
@@ -34,85 +36,59 @@ class InputFile : public ByteSource {
 // Until then the old file stays whole; destroying an uncommitted one removes the new file.
 class OutputFile : public ByteSink {
  public:
-  // Writes out what is buffered, syncs and closes the new file, ready to be put in place; false
-  // on any failure (error() tells), and the new file is then removed. Lets a command that
-  // replaces two files make both complete before either is renamed. commit() calls it when
-  // it was not called.
-  virtual bool finish() = 0;
-  // Writes out what is buffered, syncs, and renames the new file over the target. False on any
-  // failure (error() tells); the new file is then removed and the target is untouched.
-  virtual bool commit() = 0;
+  // Writes out what is buffered, syncs and closes the new file, ready to be put in place; the
+  // first failure of any step (Status::writing, with its errno), and the new file is then
+  // removed. Lets a command that replaces two files make both complete before either is
+  // renamed. commit() calls it when it was not called.
+  virtual Status finish() = 0;
+  // Writes out what is buffered, syncs, and renames the new file over the target. The first
+  // failure of any step; the new file is then removed and the target is untouched.
+  virtual Status commit() = 0;
   // Removes the new file if it is still there.
   virtual void discard() = 0;
-  // The errno of the first failure, 0 when none.
-  virtual int error() const = 0;
+  // The first failure, ok when none.
+  virtual Status status() const = 0;
   // True when everything was written and only the final rename failed.
   virtual bool rename_failed() const = 0;
 };
 
-// What an open, a whole read or the start of a replacement came to: the errno of the failure
-// (0 for success), or a mark of why the file was refused.
-struct FileFault {
-  int error = 0;
-  bool not_regular = false;   // the path names something other than an ordinary file
-  bool too_large = false;     // the file is larger than the reader takes
-  bool foreign_link = false;  // a link owned by another user in a shared directory
-
-  bool failed() const { return error != 0 || not_regular || too_large || foreign_link; }
-  // Only a path that does not exist is missing.
-  bool missing() const;
-  // "Permission denied", "Is a directory", "not a regular file" ...; "unknown error" for a
-  // failure that left no errno.
-  std::string reason() const;
-};
-
-// What a failure that left no errno is told as.
-inline constexpr std::string_view unknown_reason = "unknown error";
-
-// The messages for a file that can't be read or written, without a line end: "Can't read NAME:
-// Permission denied", "Can't write NAME: No space left on device". NAME is shown by the quoting
-// rule of text/quote.h (control characters as visible escapes). An errno of 0 is told as
-// `unknown` (never as "Success").
-std::string cant_read(std::string_view name, const FileFault& fault);
-std::string cant_read(std::string_view name, int error, std::string_view unknown = unknown_reason);
-std::string cant_write(std::string_view name, const FileFault& fault);
-std::string cant_write(std::string_view name, int error, std::string_view unknown = unknown_reason);
-
+// What an open, a whole read or the start of a replacement came to: the file, or the file
+// system's failure (Status::reading or Status::writing) that kept it from being had.
 struct OpenedFile {
   std::unique_ptr<InputFile> file;  // null when the open failed
-  FileFault fault;
+  Status status;
 };
 
 struct StartedFile {
   std::unique_ptr<OutputFile> file;  // null when the new file could not be created
-  FileFault fault;
+  Status status;
 };
 
-// The names in a directory (without "." and ".."), in the directory's order, or the fault that
+// The names in a directory (without "." and ".."), in the directory's order, or the failure that
 // kept it from being listed.
 struct DirectoryListing {
   std::vector<std::string> names;
-  FileFault fault;
+  Status status;
 };
 
-// An existing directory entry found without regard to case, or nothing; `fault` tells when the
+// An existing directory entry found without regard to case, or nothing; `status` tells when the
 // directory could not be read, so that a read failure is never taken for a missing name.
 struct FoundName {
   std::optional<std::string> path;
-  FileFault fault;
+  Status status;
 };
 
-// What a path names, following links: nothing when it can't be looked at, and then `fault`
-// tells why (only fault.missing() means there is no such path).
+// What a path names, following links: nothing when it can't be looked at, and then `status`
+// tells why (only status.missing() means there is no such path).
 enum class FileKind { regular, directory, other };
 struct PathStatus {
   std::optional<FileKind> kind;
-  FileFault fault;
+  Status status;
 };
 
 struct LinkedFile {
   std::string name;  // the new name, empty when the link failed
-  int error = 0;
+  Status status;
 };
 
 class FileSystem {
@@ -122,8 +98,8 @@ class FileSystem {
   virtual OpenedFile open_for_reading(const std::string& path) = 0;
   // Creates the new version of `path` in its directory. A link is followed to the file it names
   // unless it lies in a shared directory (sticky or writable by all) and belongs to someone
-  // other than the user and the directory's owner (fault.foreign_link). A path that names
-  // something other than an ordinary file is refused (fault.not_regular).
+  // other than the user and the directory's owner (Refusal::foreign_link). A path that names
+  // something other than an ordinary file is refused (Refusal::not_regular).
   virtual StartedFile start_replacing(const std::string& path) = 0;
   // What `path` names, following links (stat(2)).
   virtual PathStatus status(const std::string& path) = 0;
@@ -131,8 +107,8 @@ class FileSystem {
   bool is_regular_file(const std::string& path) { return status(path).kind == FileKind::regular; }
   // The path of the existing entry whose last component equals that of `path` without regard to
   // case (the directory part is taken as written): `path` itself when it exists (even as a
-  // dangling link), else the first match in directory order. No path and no fault when there is
-  // none; a fault when the directory can't be listed.
+  // dangling link), else the first match in directory order. No path and no failure when there is
+  // none; a failure when the directory can't be listed.
   virtual FoundName find_ignoring_case(const std::string& path) = 0;
   // True when both paths name one file (following links); false when either can't be looked at.
   virtual bool same_file(const std::string& first, const std::string& second) = 0;
@@ -142,9 +118,9 @@ class FileSystem {
   // Gives the ordinary file `path` a second name (a hard link) in its directory, hidden and
   // unique, starting with `prefix`.
   virtual LinkedFile link_aside(const std::string& path, const std::string& prefix) = 0;
-  // rename(2) and unlink(2): 0 or the errno.
-  virtual int rename_file(const std::string& from, const std::string& to) = 0;
-  virtual int remove_file(const std::string& path) = 0;
+  // rename(2) and unlink(2): ok, or the failure with its errno.
+  virtual Status rename_file(const std::string& from, const std::string& to) = 0;
+  virtual Status remove_file(const std::string& path) = 0;
   // The names in `directory` ("." for the current one).
   virtual DirectoryListing list_directory(const std::string& directory) = 0;
 };
@@ -165,8 +141,8 @@ class DiskFileSystem final : public FileSystem {
   bool same_file(const std::string& first, const std::string& second) override;
   bool same_name(const std::string& first, const std::string& second) override;
   LinkedFile link_aside(const std::string& path, const std::string& prefix) override;
-  int rename_file(const std::string& from, const std::string& to) override;
-  int remove_file(const std::string& path) override;
+  Status rename_file(const std::string& from, const std::string& to) override;
+  Status remove_file(const std::string& path) override;
 
  private:
   std::function<void()> before_reading_;
@@ -174,15 +150,15 @@ class DiskFileSystem final : public FileSystem {
 
 struct WholeFile {
   std::string bytes;
-  FileFault fault;
+  Status status;
 };
 
 // Reads at most `limit` bytes from the start of an ordinary file. A failure to open or read is
-// in `fault`; bytes read before a read error are dropped.
+// in `status`; bytes read before a read error are dropped.
 WholeFile read_file(FileSystem& file_system, const std::string& path, std::size_t limit);
 
 // Reads a whole ordinary file of at most `limit` bytes; a larger one is refused
-// (fault.too_large) with no bytes.
+// (Refusal::too_large) with no bytes.
 WholeFile read_whole_file(FileSystem& file_system, const std::string& path, std::size_t limit);
 
 }  // namespace ventax::files

@@ -52,7 +52,7 @@ bool planted_link(const struct stat& link, const std::string& directory) {
   return shared && link.st_uid != ::geteuid() && link.st_uid != parent.st_uid;
 }
 
-FileFault resolve_links(std::string& path) {
+Status resolve_links(std::string& path) {
   if (path.empty()) return {};
   std::deque<std::string> parts;
   push_parts(parts, path);
@@ -77,13 +77,13 @@ FileFault resolve_links(std::string& path) {
       resolved = candidate;
       continue;
     }
-    if (planted_link(status, resolved)) return {.foreign_link = true};
-    if (++links > link_limit) return {.error = ELOOP};
+    if (planted_link(status, resolved)) return Status::reading(Status::Refusal::foreign_link);
+    if (++links > link_limit) return Status::reading(ELOOP);
     std::vector<char> buffer(
         static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
     const ssize_t length = ::readlink(candidate.c_str(), buffer.data(), buffer.size());
-    if (length < 0) return {.error = errno};
-    if (static_cast<std::size_t>(length) >= buffer.size()) return {.error = ENAMETOOLONG};
+    if (length < 0) return Status::reading(errno);
+    if (static_cast<std::size_t>(length) >= buffer.size()) return Status::reading(ENAMETOOLONG);
     const std::string target(buffer.data(), static_cast<std::size_t>(length));
     if (!target.empty() && target[0] == '/') resolved.assign(1, '/');
     push_parts(parts, target);

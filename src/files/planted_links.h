@@ -16,9 +16,9 @@ namespace ventax::files {
 bool planted_link(const struct stat& link, const std::string& directory);
 
 // Replaces every link met on the way along `path`, in any of its parts, by what it points to,
-// so that the result names the same file through no link. Refuses (foreign_link) as soon as a
-// link is planted; ELOOP after 40 links. A part that can't be looked at (missing, no access)
+// so that the result names the same file through no link. Refuses (Refusal::foreign_link) as soon
+// as a link is planted; ELOOP after 40 links. A part that can't be looked at (missing, no access)
 // ends the walk there with the rest kept as given: opening the result then tells why.
-FileFault resolve_links(std::string& path);
+Status resolve_links(std::string& path);
 
 }  // namespace ventax::files

@@ -455,8 +455,10 @@ std::string shown_character(std::uint8_t byte) {
 // run with its error alone, claiming no change.
 void settings_flag(App& app, const std::string& message) {
   files::DirectoryLock lock;
-  if (!lock.acquire_for(settings_file_name, app.console))
+  if (files::Status locked = lock.acquire_for(settings_file_name, app.console); !locked.ok()) {
+    app.console << locked.message() << "\n";
     program::error_exit(program::ExitStatus::settings_file);
+  }
   const bool created = store_settings(app);
   if (!message.empty()) app.console << message;
   if (created) app.console << "Created " << settings_file_name << " in the current directory.\n";

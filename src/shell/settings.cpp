@@ -55,14 +55,14 @@ SettingsLoad load_settings(files::FileSystem& file_system, SettingsRecord& recor
   const std::string name = files::existing_name_ignore_case(file_system, settings_file_name)
                                .value_or(settings_file_name);
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
-  if (whole.fault.missing()) {
+  if (whole.status.missing()) {
     console << "\nCan't find VENTREL files.  \nVENTREL.INI is looked for in the current directory; "
                "the defaults are used.\n";
     record = default_settings();
     return SettingsLoad::missing;
   }
-  if (whole.fault.failed()) {
-    console << files::cant_read(name, whole.fault) << "\n";
+  if (!whole.status.ok()) {
+    console << files::cant_read(name, whole.status) << "\n";
     record = default_settings();
     return SettingsLoad::unreadable;
   }
@@ -76,7 +76,7 @@ void save_settings(files::FileSystem& file_system, const SettingsRecord& record)
   files::StartedFile file = file_system.start_replacing(name);
   if (!file.file) program::error_exit(program::ExitStatus::settings_file);
   file.file->write(record.bytes);
-  if (!file.file->commit()) program::error_exit(program::ExitStatus::settings_file);
+  if (!file.file->commit().ok()) program::error_exit(program::ExitStatus::settings_file);
 }
 
 SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& mine,
@@ -100,21 +100,23 @@ SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& 
 bool save_settings_changes(files::FileSystem& file_system, program::Console& console,
                            SettingsRecord& record, SettingsRecord& as_read) {
   files::DirectoryLock lock;
-  if (!lock.acquire_for(settings_file_name, console))
+  if (files::Status locked = lock.acquire_for(settings_file_name, console); !locked.ok()) {
+    console << locked.message() << "\n";
     program::error_exit(program::ExitStatus::settings_file);
+  }
   const std::string name = files::existing_name_ignore_case(file_system, settings_file_name)
                                .value_or(settings_file_name);
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
   SettingsRecord theirs = as_read;
-  if (!whole.fault.failed()) {
+  if (whole.status.ok()) {
     std::copy(whole.bytes.begin(), whole.bytes.end(), theirs.bytes.begin());
-  } else if (!whole.fault.missing()) {
+  } else if (!whole.status.missing()) {
     program::error_exit(program::ExitStatus::settings_file);  // writing it would lose what it holds
   }
   record = merge_settings(as_read, record, theirs);
   save_settings(file_system, record);
   as_read = record;
-  return whole.fault.missing();
+  return whole.status.missing();
 }
 
 void apply_color_set(ScreenColours& colours, const SettingsRecord& record, ColorSet set) {

@@ -22,8 +22,9 @@ namespace {
 program::ExitStatus print_data(std::string_view text) {
   files::DescriptorSink out(STDOUT_FILENO);
   out.write_text(text);
-  if (out.flush()) return program::ExitStatus::success;
-  std::cerr << files::cant_write("standard output", out.error()) << "\n";
+  const files::Status flushed = out.flush();
+  if (flushed.ok()) return program::ExitStatus::success;
+  std::cerr << files::cant_write("standard output", flushed) << "\n";
   return program::ExitStatus::write_fault;
 }
 

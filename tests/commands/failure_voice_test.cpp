@@ -224,9 +224,11 @@ TEST(FailureVoice, AnOutputThatIsTheInputIsRefused) {
 
 // The table itself: the statuses scripts see, and a fault told by its kind.
 TEST(FailureVoice, FaultsAndStatuses) {
-  EXPECT_EQ(fault_line("a b", {.error = ENOENT}), "VENTAX: a b: No such file or directory\n");
-  EXPECT_EQ(fault_line("d", {.not_regular = true}), "VENTAX: d: not a regular file\n");
-  EXPECT_EQ(fault_line("p", {.error = EACCES}), "VENTAX: p: Permission denied\n");
+  EXPECT_EQ(fault_line("a b", files::Status::reading(ENOENT)),
+            "VENTAX: a b: No such file or directory\n");
+  EXPECT_EQ(fault_line("d", files::Status::reading(files::Status::Refusal::not_regular)),
+            "VENTAX: d: not a regular file\n");
+  EXPECT_EQ(fault_line("p", files::Status::reading(EACCES)), "VENTAX: p: Permission denied\n");
   EXPECT_EQ(failure_line(Failure::usage, "--csv needs a command"),
             "VENTAX: --csv needs a command\nTry 'ventax --help' for more information.\n");
   EXPECT_EQ(failure_line(Failure::no_records, "e.csv"),

@@ -312,8 +312,9 @@ class EndlessLine final : public files::InputFile {
     left_ -= count;
     return count;
   }
-  bool seek(std::uint64_t) override { return false; }
-  int error() const override { return 0; }
+  // A failure that leaves no errno.
+  files::Status seek(std::uint64_t) override { return files::Status::reading(0); }
+  files::Status status() const override { return {}; }
 
  private:
   std::uint64_t left_;

@@ -26,12 +26,12 @@ struct stat status_of(const std::string& path) {
   return status;
 }
 
-FileFault replace(const std::string& path, const std::string& bytes) {
+Status replace(const std::string& path, const std::string& bytes) {
   DiskFileSystem disk;
   StartedFile started = disk.start_replacing(path);
-  if (!started.file) return started.fault;
+  if (!started.file) return started.status;
   started.file->write_text(bytes);
-  EXPECT_TRUE(started.file->commit());
+  EXPECT_TRUE(started.file->commit().ok());
   return {};
 }
 
@@ -46,7 +46,7 @@ TEST(AtomicFile, AReplacedFileKeepsItsOwnerGroupAndMode) {
   dir.write("manual.frm", "old");
   ASSERT_EQ(::chown(dir.file("manual.frm").c_str(), nobody, nobody), 0);
   ASSERT_EQ(::chmod(dir.file("manual.frm").c_str(), 04755), 0);
-  ASSERT_FALSE(replace(dir.file("manual.frm"), "new").failed());
+  ASSERT_TRUE(replace(dir.file("manual.frm"), "new").ok());
   struct stat status = status_of(dir.file("manual.frm"));
   EXPECT_EQ(dir.read("manual.frm"), "new");
   EXPECT_EQ(status.st_uid, nobody);
@@ -76,8 +76,8 @@ TEST(AtomicFile, LinksArePlantedWhenAnotherUserOwnsThemInASharedDirectory) {
     ASSERT_EQ(::symlink("victim", dir.file("LAMPS.vx").c_str()), 0);
     ASSERT_EQ(::lchown(dir.file("LAMPS.vx").c_str(), c.link_owner, c.link_owner), 0);
     ASSERT_EQ(::chmod(dir.path().c_str(), c.directory_mode), 0);
-    FileFault fault = replace(dir.file("LAMPS.vx"), "compressed");
-    EXPECT_EQ(fault.foreign_link, c.refused);
+    Status fault = replace(dir.file("LAMPS.vx"), "compressed");
+    EXPECT_EQ(fault.refusal() == Status::Refusal::foreign_link, c.refused);
     EXPECT_EQ(dir.read("victim"), c.refused ? "precious" : "compressed");
     EXPECT_TRUE(S_ISLNK(status_of(dir.file("LAMPS.vx")).st_mode));
     if (c.refused) {
@@ -95,8 +95,8 @@ TEST(AtomicFile, SomethingThatIsNoOrdinaryFileIsNeverReplaced) {
   ASSERT_EQ(::symlink("/dev/null", dir.file("A.vx").c_str()), 0);
   for (const char* name : {"ventrel.tl", "LAMPS.vx", "A.vx"}) {
     SCOPED_TRACE(name);
-    FileFault fault = replace(dir.file(name), "new");
-    EXPECT_TRUE(fault.not_regular);
+    Status fault = replace(dir.file(name), "new");
+    EXPECT_EQ(fault.refusal(), Status::Refusal::not_regular);
     EXPECT_EQ(fault.reason(), "not a regular file");
   }
   EXPECT_TRUE(S_ISFIFO(status_of(dir.file("ventrel.tl")).st_mode));
@@ -123,7 +123,7 @@ TEST(AtomicFile, LeftoversOfKilledRunsAreRemovedByTheNextReplacement) {
     make_old(dir.file(".ventax-EEEEEE"));
   }
   dir.write("CAT.vx", "old");
-  ASSERT_FALSE(replace(dir.file("CAT.vx"), "new").failed());
+  ASSERT_TRUE(replace(dir.file("CAT.vx"), "new").ok());
   ::close(alive);
   std::vector<std::string> left = {".ventax-BBBBBB", ".ventax-CCCCCC", ".ventax-keep-DDDDDD",
                                    "CAT.vx"};

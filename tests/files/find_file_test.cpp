@@ -33,10 +33,10 @@ class CountingFileSystem final : public FileSystem {
   LinkedFile link_aside(const std::string& path, const std::string& prefix) override {
     return disk.link_aside(path, prefix);
   }
-  int rename_file(const std::string& from, const std::string& to) override {
+  Status rename_file(const std::string& from, const std::string& to) override {
     return disk.rename_file(from, to);
   }
-  int remove_file(const std::string& path) override { return disk.remove_file(path); }
+  Status remove_file(const std::string& path) override { return disk.remove_file(path); }
 
   DiskFileSystem disk;
   int listings = 0;

@@ -36,11 +36,11 @@ TEST(PlantedLinks, EveryPartOfAPathIsFollowed) {
   };
   for (const auto& [given, expected] : cases) {
     std::string path = given;
-    EXPECT_FALSE(resolve_links(path).failed()) << given;
+    EXPECT_TRUE(resolve_links(path).ok()) << given;
     EXPECT_EQ(path, expected) << given;
   }
   std::string loop = dir.file("loop");
-  EXPECT_EQ(resolve_links(loop).error, ELOOP);
+  EXPECT_EQ(resolve_links(loop).error(), ELOOP);
 }
 
 // The attacks: another user's link, as the last part or on the way, in a shared directory, turns
@@ -76,14 +76,14 @@ TEST(PlantedLinks, AnotherUsersLinkAnywhereOnThePathIsRefusedForReadsAndWrites) 
     DiskFileSystem disk;
     for (const char* read : {"shared/leak.csv", "shared/sub/secret"}) {
       OpenedFile opened = disk.open_for_reading(dir.file(read));
-      EXPECT_EQ(opened.fault.foreign_link, c.refused) << read;
+      EXPECT_EQ(opened.status.refusal() == Status::Refusal::foreign_link, c.refused) << read;
       EXPECT_EQ(opened.file == nullptr, c.refused) << read;
     }
     StartedFile started = disk.start_replacing(dir.file("shared/sub/important.cfg"));
-    EXPECT_EQ(started.fault.foreign_link, c.refused);
+    EXPECT_EQ(started.status.refusal() == Status::Refusal::foreign_link, c.refused);
     if (started.file) {
       started.file->write_text("replaced");
-      EXPECT_TRUE(started.file->commit());
+      EXPECT_TRUE(started.file->commit().ok());
     }
     EXPECT_EQ(dir.read("private/important.cfg"), c.refused ? "important" : "replaced");
     EXPECT_EQ(dir.read("private/secret"), "secret");

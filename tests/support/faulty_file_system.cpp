@@ -24,9 +24,13 @@ class FaultyInput final : public files::InputFile {
     left_ -= count;
     return count;
   }
-  int error() const override { return error_ != 0 ? error_ : file_->error(); }
+  files::Status status() const override {
+    return error_ != 0 ? files::Status::reading(error_) : file_->status();
+  }
   // Moving back does not give back the bytes a read fault allows.
-  bool seek(std::uint64_t offset) override { return error_ == 0 && file_->seek(offset); }
+  files::Status seek(std::uint64_t offset) override {
+    return error_ != 0 ? status() : file_->seek(offset);
+  }
 
  private:
   std::unique_ptr<files::InputFile> file_;
@@ -50,24 +54,26 @@ class FaultyOutput final : public files::OutputFile {
     left_ -= std::min(left_, bytes.size());
     file_->write(bytes);
   }
-  bool finish() override {
+  files::Status finish() override {
     if (error_ != 0) {
       file_->discard();
-      return false;
+      return status();
     }
     return file_->finish();
   }
-  bool commit() override {
-    if (!finish()) return false;
+  files::Status commit() override {
+    if (files::Status finished = finish(); !finished.ok()) return finished;
     if (fault_.at == FaultAt::commit && error_ == 0) error_ = fault_.error;
     if (error_ != 0) {
       file_->discard();
-      return false;
+      return status();
     }
     return file_->commit();
   }
   void discard() override { file_->discard(); }
-  int error() const override { return error_ != 0 ? error_ : file_->error(); }
+  files::Status status() const override {
+    return error_ != 0 ? files::Status::writing(error_) : file_->status();
+  }
   bool rename_failed() const override { return file_->rename_failed(); }
 
  private:
@@ -91,7 +97,7 @@ const Fault* FaultyFileSystem::fault_for(const std::string& path, FaultAt at) co
 
 files::OpenedFile FaultyFileSystem::open_for_reading(const std::string& path) {
   if (const Fault* fault = fault_for(path, FaultAt::open)) {
-    return {nullptr, {.error = fault->error}};
+    return {nullptr, files::Status::reading(fault->error)};
   }
   files::OpenedFile opened = disk_.open_for_reading(path);
   if (const Fault* fault = fault_for(path, FaultAt::read); fault && opened.file) {
@@ -101,38 +107,40 @@ files::OpenedFile FaultyFileSystem::open_for_reading(const std::string& path) {
 }
 
 files::LinkedFile FaultyFileSystem::link_aside(const std::string& path, const std::string& prefix) {
-  if (const Fault* fault = fault_for(path, FaultAt::link)) return {{}, fault->error};
+  if (const Fault* fault = fault_for(path, FaultAt::link))
+    return {{}, files::Status::writing(fault->error)};
   return disk_.link_aside(path, prefix);
 }
 
-int FaultyFileSystem::rename_file(const std::string& from, const std::string& to) {
-  if (const Fault* fault = fault_for(to, FaultAt::rename)) return fault->error;
+files::Status FaultyFileSystem::rename_file(const std::string& from, const std::string& to) {
+  if (const Fault* fault = fault_for(to, FaultAt::rename))
+    return files::Status::writing(fault->error);
   return disk_.rename_file(from, to);
 }
 
 files::DirectoryListing FaultyFileSystem::list_directory(const std::string& directory) {
   if (const Fault* fault = fault_for(directory, FaultAt::list))
-    return {{}, {.error = fault->error}};
+    return {{}, files::Status::reading(fault->error)};
   return disk_.list_directory(directory);
 }
 
 files::PathStatus FaultyFileSystem::status(const std::string& path) {
   if (const Fault* fault = fault_for(path, FaultAt::status)) {
-    return {std::nullopt, {.error = fault->error}};
+    return {std::nullopt, files::Status::reading(fault->error)};
   }
   return disk_.status(path);
 }
 
 files::FoundName FaultyFileSystem::find_ignoring_case(const std::string& path) {
   if (const Fault* fault = fault_for(path, FaultAt::find)) {
-    return {std::nullopt, {.error = fault->error}};
+    return {std::nullopt, files::Status::reading(fault->error)};
   }
   return disk_.find_ignoring_case(path);
 }
 
 files::StartedFile FaultyFileSystem::start_replacing(const std::string& path) {
   if (const Fault* fault = fault_for(path, FaultAt::create))
-    return {nullptr, {.error = fault->error}};
+    return {nullptr, files::Status::writing(fault->error)};
   files::StartedFile started = disk_.start_replacing(path);
   const Fault* fault = fault_for(path, FaultAt::write);
   if (fault == nullptr) fault = fault_for(path, FaultAt::commit);

@@ -49,8 +49,8 @@ class FaultyFileSystem final : public files::FileSystem {
     return disk_.same_name(first, second);
   }
   files::LinkedFile link_aside(const std::string& path, const std::string& prefix) override;
-  int rename_file(const std::string& from, const std::string& to) override;
-  int remove_file(const std::string& path) override { return disk_.remove_file(path); }
+  files::Status rename_file(const std::string& from, const std::string& to) override;
+  files::Status remove_file(const std::string& path) override { return disk_.remove_file(path); }
 
  private:
   const Fault* fault_for(const std::string& path, FaultAt at) const;

@@ -12,9 +12,9 @@ std::size_t MemoryFile::read(std::span<std::uint8_t> buffer) {
   return count;
 }
 
-bool MemoryFile::seek(std::uint64_t offset) {
+files::Status MemoryFile::seek(std::uint64_t offset) {
   position_ = static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes_.size()));
-  return true;
+  return {};
 }
 
 }  // namespace ventax::testing

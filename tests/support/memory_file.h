@@ -19,8 +19,8 @@ class MemoryFile final : public files::InputFile {
   explicit MemoryFile(std::string&&) = delete;  // the bytes must outlive the file
 
   std::size_t read(std::span<std::uint8_t> buffer) override;
-  bool seek(std::uint64_t offset) override;
-  int error() const override { return 0; }
+  files::Status seek(std::uint64_t offset) override;
+  files::Status status() const override { return {}; }
 
  private:
   std::span<const std::uint8_t> bytes_;

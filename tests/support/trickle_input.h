@@ -35,13 +35,15 @@ class TrickleInput final : public files::InputFile {
     position_ += count;
     return count;
   }
-  bool seek(std::uint64_t offset) override {
+  files::Status seek(std::uint64_t offset) override {
     ++seeks;
-    if (failed_) return false;
+    if (failed_) return status();
     position_ = static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes_.size()));
-    return true;
+    return {};
   }
-  int error() const override { return failed_ ? EIO : 0; }
+  files::Status status() const override {
+    return failed_ ? files::Status::reading(EIO) : files::Status();
+  }
 
   std::size_t fail_at_read = 0;  // 0: never
   int seeks = 0;

@@ -44,10 +44,10 @@ class HeldReads final : public files::FileSystem {
   files::LinkedFile link_aside(const std::string& path, const std::string& prefix) override {
     return disk_.link_aside(path, prefix);
   }
-  int rename_file(const std::string& from, const std::string& to) override {
+  files::Status rename_file(const std::string& from, const std::string& to) override {
     return disk_.rename_file(from, to);
   }
-  int remove_file(const std::string& path) override { return disk_.remove_file(path); }
+  files::Status remove_file(const std::string& path) override { return disk_.remove_file(path); }
   files::DirectoryListing list_directory(const std::string& directory) override {
     return disk_.list_directory(directory);
   }
@@ -79,8 +79,8 @@ class HeldReads final : public files::FileSystem {
       }
       return count;
     }
-    bool seek(std::uint64_t offset) override { return file_->seek(offset); }
-    int error() const override { return file_->error(); }
+    files::Status seek(std::uint64_t offset) override { return file_->seek(offset); }
+    files::Status status() const override { return file_->status(); }
 
    private:
     std::unique_ptr<files::InputFile> file_;
