@@ -254,9 +254,9 @@ const char* const write_script =
     "    f.write(json.dumps({'order_number': i[0], 'title': i[1], 'price': i[2], "
     "'description': i[3:]}, ensure_ascii=False) + '\\n')\n";
 
-void check_catalog(std::uint32_t seed) {
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  const GeneratedCatalog catalog = testing::generate_catalog(seed);
+void check_catalog(std::uint32_t seed, bool troubles) {
+  SCOPED_TRACE("seed " + std::to_string(seed) + (troubles ? "" : ", plain texts"));
+  const GeneratedCatalog catalog = testing::generate_catalog(seed, {.troubles = troubles});
   ScratchDir dir;
   dir.write("VENTREL.INI", std::string(724, '\0'));
   dir.write("GEN.TXT", catalog.text);
@@ -316,10 +316,13 @@ void check_catalog(std::uint32_t seed) {
 
 TEST(RoundTripProperty, ItemsComeBackWholeOrAreReported) {
   if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is missing";
-  // Fixed seeds, and one new seed per run, printed with any failure.
+  // Fixed seeds, and one new seed per run, printed with any failure. Plain texts (no quotation
+  // marks, commas, leading blanks or long lines) are what the classic layouts carry, so their
+  // imports, --strict included, are reached with items to compare.
   std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5};
   seeds.push_back(std::random_device()());
-  for (const std::uint32_t seed : seeds) check_catalog(seed);
+  for (const std::uint32_t seed : seeds) check_catalog(seed, true);
+  for (const std::uint32_t seed : {6u, 7u, seeds.back()}) check_catalog(seed, false);
 }
 
 }  // namespace
