@@ -2,7 +2,8 @@
 # Builds VENTAX with its tests and runs the whole suite; fails when no test is found. Installs
 # libvterm-dev (the terminal emulator the end-to-end tests drive), sqlite3 (which writes CSV for
 # the import's tests), jq (which reads the JSON Lines the export writes) and python3-pandas
-# (which reads the export's numbers) when they are missing. Extra arguments go to cmake, and
+# (which reads the export's numbers) and gnumeric (whose ssconvert is a headless spreadsheet)
+# when they are missing. Extra arguments go to cmake, and
 # BUILD_DIR names the build directory (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +23,14 @@ if ! command -v sqlite3 >/dev/null; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq sqlite3 >/dev/null
+fi
+# gnumeric's ssconvert is the spreadsheet that judges the standard CSV's round trip; it is large,
+# so without its recommends. If it can't be had, its test says so and is skipped.
+if ! command -v ssconvert >/dev/null; then
+  sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
+  $sudo apt-get update -qq || true
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends gnumeric \
+    >/dev/null || echo "run_all.sh: gnumeric could not be installed; the spreadsheet test is skipped"
 fi
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DVENTAX_TESTS=ON "$@" >/dev/null

@@ -21,6 +21,7 @@ void ItemLosses::heading_field(std::string_view name, std::string_view text, boo
 void ItemLosses::begin_item(std::string_view order_number, std::string_view title,
                             std::string_view price) {
   losses_.clear();
+  empty_lines_.clear();
   line_ = 1;
   text_started_ = leading_blanks_ = quotation_marks_ = any_quotation_marks_ = false;
   length_ = last_line_with_text_ = joined_length_ = 0;
@@ -50,6 +51,16 @@ void ItemLosses::end_line() {
     if (length_ > 0) last_line_with_text_ = line_;
     joined_length_ += length_ + 1;
   } else {
+    // The classic reader writes no line for an empty field: an empty line before a later line
+    // with text is gone (empty lines at the end are the empty fields every record has).
+    if (length_ == 0) {
+      empty_lines_.push_back(line_);
+    } else {
+      for (const std::uint64_t empty : empty_lines_) {
+        losses_.push_back("the empty description line " + std::to_string(empty));
+      }
+      empty_lines_.clear();
+    }
     if (quotation_marks_) losses_.push_back("the quotation marks in " + line);
     if (length_ > classic_field_length) {
       losses_.push_back(line + " beyond " + std::to_string(classic_field_length) + " characters");

@@ -7,6 +7,8 @@
 // - quotation marks anywhere (quoted or not);
 // - commas in an unquoted order number or price;
 // - the leading blanks of a description line (the layouts never write them);
+// - with a field per line, an empty description line before a later line with text (the
+//   reader writes no line for an empty field);
 // - the text of a field beyond its 77th character (with the one-field option, of the joined
 //   lines, each followed by its blank);
 // - with the one-field option, the breaks between description lines (the lines are joined by
@@ -57,6 +59,8 @@ class ItemLosses {
   bool leading_blanks_ = false;
   std::uint64_t length_ = 0;
   bool quotation_marks_ = false;
+  // A field per line: the empty lines since the last line with text.
+  std::vector<std::uint64_t> empty_lines_;
   // One field: the last line ended so far that holds text, the field's length (each line and
   // the blank after it), and marks in any line.
   std::uint64_t last_line_with_text_ = 0;

@@ -87,19 +87,21 @@ std::vector<std::string> append_item(std::string& out, const FieldTable& record,
 
 namespace {
 
-// Breaks a text at blanks into lines of at most the catalog line length; false when a word is
-// longer than a line.
-bool wrap_text(std::string_view text, std::vector<std::string_view>& lines) {
+// Hands each line of a text broken at blanks into lines of at most the catalog line length to
+// `emit`; false when a word is longer than a line.
+template <typename Emit>
+bool wrap_text(std::string_view text, Emit& emit, std::string& problem) {
   while (text.size() > catalog::catalog_line_length) {
     std::size_t cut = text.rfind(' ', catalog::catalog_line_length);
     if (cut == std::string_view::npos || cut == 0) return false;
     std::string_view line = text.substr(0, cut);
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    lines.push_back(line);
+    problem = emit(line);
+    if (!problem.empty()) return true;
     text.remove_prefix(cut);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   }
-  if (!text.empty()) lines.push_back(text);
+  if (!text.empty()) problem = emit(text);
   return true;
 }
 
@@ -113,26 +115,27 @@ std::string heading_text(std::string_view field) {
   return text;
 }
 
-// The description lines of one field, each line break starting a new one; empty when they
-// can be written, else what is wrong.
-std::string field_lines(std::string_view text, const std::string& where, bool wrap,
-                        std::vector<std::string_view>& lines) {
+// Hands the description lines of one field (description line `entry`) to `emit`, each line
+// break starting a new one; empty when they can be written, else what is wrong (`emit`'s
+// answer included).
+template <typename Emit>
+std::string field_lines(std::string_view text, int entry, bool wrap, Emit& emit) {
   for (;;) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     while (!line.empty() && line.back() == text::blank) line.remove_suffix(1);
-    if (line.empty()) {
-      lines.emplace_back();
-    } else {
-      if (line.size() > catalog::catalog_line_length && !wrap) {
-        return where + " is " + std::to_string(line.size()) + " characters, more than " +
-               std::to_string(catalog::catalog_line_length) + " (--wrap wraps it)";
-      }
-      if (!wrap_text(line, lines)) {
-        return where + " holds a word longer than " + std::to_string(catalog::catalog_line_length) +
-               " characters";
-      }
+    std::string problem;
+    if (line.size() > catalog::catalog_line_length && !wrap) {
+      return where_of(entry) + " is " + std::to_string(line.size()) + " characters, more than " +
+             std::to_string(catalog::catalog_line_length) + " (--wrap wraps it)";
     }
+    if (line.empty()) {
+      problem = emit(line);
+    } else if (!wrap_text(line, emit, problem)) {
+      return where_of(entry) + " holds a word longer than " +
+             std::to_string(catalog::catalog_line_length) + " characters";
+    }
+    if (!problem.empty()) return problem;
     if (end == std::string_view::npos) return {};
     text.remove_prefix(end + 1);
   }
@@ -155,10 +158,13 @@ WholeItem append_whole_item(std::string& out, const FieldTable& record, const Fi
       return item;
     }
   }
-  std::string heading;
-  append_heading(heading, record, map, item_number, typed_price, heading_text, item.changes);
-  const std::size_t heading_length = heading.size() - 2;
+  // The item goes straight into `out`, which is cut back to where it was when it can't be
+  // written whole.
+  const std::size_t start = out.size();
+  append_heading(out, record, map, item_number, typed_price, heading_text, item.changes);
+  const std::size_t heading_length = out.size() - start - 2;
   if (heading_length > catalog::catalog_line_length) {
+    out.resize(start);
     item.problem = "the heading line (order number, title and price) would be " +
                    std::to_string(heading_length) + " characters, more than " +
                    std::to_string(catalog::catalog_line_length);
@@ -170,30 +176,36 @@ WholeItem append_whole_item(std::string& out, const FieldTable& record, const Fi
   for (int entry = first_line_entry; entry < field_map_size; ++entry) {
     if (map[entry] && !text_of(record, map[entry]).empty()) last_text_entry = entry;
   }
-  std::vector<std::string> lines;
+  std::size_t lines = 0;
   for (int entry = first_line_entry; entry <= last_text_entry; ++entry) {
     if (!map[entry]) continue;
-    const std::string where = where_of(entry);
-    std::vector<std::string_view> field;
-    item.problem = field_lines(text_of(record, map[entry]), where, wrap, field);
-    if (!item.problem.empty()) return item;
-    for (std::string_view line : field) {
-      lines.push_back(description_line(line, where, item.changes));
-      if (lines.back().size() > catalog::catalog_line_length) {
-        item.problem = where +
-                       " puts '~' at the start of a full line, which would begin a new "
-                       "item, and a blank before it does not fit the line";
-        return item;
+    auto emit = [&](std::string_view line) -> std::string {
+      ++lines;
+      if (catalog::begins_item(line)) {
+        item.changes.push_back(where_of(entry) +
+                               " puts '~' at the start of a line, which would begin a new item: "
+                               "written after a blank");
+        if (line.size() + 1 > catalog::catalog_line_length) {
+          return where_of(entry) +
+                 " puts '~' at the start of a full line, which would begin a new item, and a "
+                 "blank before it does not fit the line";
+        }
+        out += text::blank;
       }
+      catalog::append_description_line(out, line);
+      return {};
+    };
+    item.problem = field_lines(text_of(record, map[entry]), entry, wrap, emit);
+    if (!item.problem.empty()) {
+      out.resize(start);
+      return item;
     }
   }
-  if (lines.size() > static_cast<std::size_t>(catalog::description_line_limit)) {
-    item.problem = "the description takes " + std::to_string(lines.size()) + " lines, more than " +
+  if (lines > static_cast<std::size_t>(catalog::description_line_limit)) {
+    out.resize(start);
+    item.problem = "the description takes " + std::to_string(lines) + " lines, more than " +
                    std::to_string(catalog::description_line_limit);
-    return item;
   }
-  out += heading;
-  for (const std::string& line : lines) catalog::append_description_line(out, line);
   return item;
 }
 

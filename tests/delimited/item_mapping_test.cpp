@@ -232,6 +232,9 @@ TEST(AppendWholeItem, RefusesWhatItCannotWriteWhole) {
       {"~" + std::string(78, 'x'), false,
        "description line 1 puts '~' at the start of a full line, which would begin a new item, "
        "and a blank before it does not fit the line"},
+      // Refused after every line was taken: none of them stays.
+      {"a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm", false,
+       "the description takes 13 lines, more than 12"},
   };
   for (const Case& c : cases) {
     std::string out = "before";

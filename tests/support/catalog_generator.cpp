@@ -15,11 +15,11 @@ class Generator {
 
   // Each item draws which of the troublesome characters it may hold, so that some items are
   // plain and the rest show one trouble or several.
-  void start_item() {
-    quotation_marks_ = chance(35);
-    commas_ = chance(35);
-    leading_blanks_ = chance(35);
-    long_lines_ = chance(25);
+  void start_item(bool troubles) {
+    quotation_marks_ = chance(35) && troubles;
+    commas_ = chance(35) && troubles;
+    leading_blanks_ = chance(35) && troubles;
+    long_lines_ = chance(25) && troubles;
   }
 
   // A printable code page 437 character other than a blank: mostly letters and digits, in some
@@ -117,7 +117,7 @@ GeneratedCatalog generate_catalog(std::uint32_t seed, const CatalogShape& shape)
   catalog.text = catalog.title + "\r\n";
   int line_number = 1;
   for (int n = g.pick(1, shape.most_items); n > 0; --n) {
-    g.start_item();
+    g.start_item(shape.troubles);
     GeneratedItem item;
     item.order_number = g.word(1, 8);
     item.title = g.chance(15) ? "" : g.words(g.pick(1, 40));

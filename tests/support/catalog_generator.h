@@ -35,6 +35,9 @@ struct CatalogShape {
   int most_items = 24;
   int most_lines = 12;    // description lines per item (at most 12)
   int longest_line = 79;  // characters of a description line, leading blanks included
+  // Quotation marks, commas, leading blanks and long lines in some items; without, in none
+  // (prices keep their separators).
+  bool troubles = true;
 };
 
 // The same seed gives the same catalog.
