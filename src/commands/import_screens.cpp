@@ -42,7 +42,7 @@ void draw_mapping_screen(screen::Window& window, const delimited::FieldTable& sa
   const int shown = std::min(sample.last_field_index, last_shown_field);
   window.write(2, 1, names ? "M  F   Name                  S" : "M  F   S");
   for (int field = 0; field <= shown; ++field) {
-    char label[8];
+    char label[16];  // room for any int, though fields stop at 15
     std::snprintf(label, sizeof label, "F%2d:", field + 1);
     window.write(field + 3, 4, label);
     const std::size_t slot = static_cast<std::size_t>(field);
