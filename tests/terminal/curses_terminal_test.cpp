@@ -211,11 +211,15 @@ TEST(CursesTerminal, EndsWithoutUnwindingGiveTheTerminalBack) {
     const char* what;
     void (*end)();
     int status;
+    // What the screen given back shows: the lines from before the program, or, where the
+    // address checker reports the crash, the end of its report, which scrolls them away.
+    const char* shown_after;
   };
   const Case cases[] = {
-      {"abort", [] { std::abort(); }, 128 + SIGABRT},
-      {"terminate", [] { std::terminate(); }, 128 + SIGABRT},
-      {"SIGSEGV", [] { std::raise(SIGSEGV); }, segv_status},
+      {"abort", [] { std::abort(); }, 128 + SIGABRT, "BEFORE-PROGRAM"},
+      {"terminate", [] { std::terminate(); }, 128 + SIGABRT, "BEFORE-PROGRAM"},
+      {"SIGSEGV", [] { std::raise(SIGSEGV); }, segv_status,
+       segv_status == 1 ? "ABORTING" : "BEFORE-PROGRAM"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -235,7 +239,7 @@ TEST(CursesTerminal, EndsWithoutUnwindingGiveTheTerminalBack) {
     EXPECT_EQ(session->wait_exit(), c.status);
     expect_terminal_given_back(*session);
     EXPECT_FALSE(session->mouse_reporting());
-    EXPECT_TRUE(session->shows("BEFORE-PROGRAM"));
+    EXPECT_TRUE(session->shows(c.shown_after)) << session->screen_text();
     EXPECT_FALSE(session->shows("READY"));
   }
 }
