@@ -55,6 +55,15 @@ class Checker {
     byte('?');
   }
 
+  // A byte-order mark past the start of the text (texts joined end to end), which is not stored.
+  void inner_mark() {
+    if (pending_cr_) {
+      pending_cr_ = false;
+      character_('\r');
+    }
+    problem(width_ + 1, "a byte-order mark inside the text is left out");
+  }
+
   void byte(std::uint8_t c) {
     if (c == '\n') {
       end_line(true);
@@ -272,8 +281,9 @@ std::uint64_t check_catalog(files::ByteSource& text, const CatalogNames& names, 
         bytes.release();
       } else if (step.kind == Utf8Decoder::Kind::character) {
         const StoredByte stored = stored_byte(step.character);
-        if (at_start && step.character == byte_order_mark) {
-          // A byte-order mark opening the text is no character.
+        if (step.character == byte_order_mark) {
+          // A byte-order mark is no character; past the start it is told, as it is left out.
+          if (!at_start) utf8->inner_mark();
         } else if (stored.replaced) {
           utf8->unmapped(step.character);
         } else {

@@ -65,7 +65,13 @@ void Utf8ToCp437Source::take(std::uint8_t byte) {
     }
     return;
   }
-  if (first && step.character == byte_order_mark) return;
+  // A byte-order mark is no character: one opening the text marks it as UTF-8, and one inside
+  // (texts joined end to end) is left out rather than stored as '?', which would push a '~'
+  // after it off its line's start.
+  if (step.character == byte_order_mark) {
+    if (!first) ++inner_marks_;
+    return;
+  }
   const StoredByte stored = stored_byte(step.character);
   if (stored.replaced) ++replaced_;
   put(stored.byte);

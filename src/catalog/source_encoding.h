@@ -2,8 +2,8 @@
 // characters beyond ASCII (what today's editors write) is read as UTF-8; any other source is
 // code page 437, byte for byte, as the main program shows it. A compressed catalog always holds
 // code page 437: a character beyond ASCII is stored as its byte 128 to 255, or as '?' when the
-// code page has none. A byte-order mark at the very start of a UTF-8 source is no character:
-// it takes no column and is not stored.
+// code page has none. A byte-order mark in a UTF-8 source is no character: it takes no column
+// and is not stored (one past the start is told by the check).
 //
 // The decision needs the whole text, but a reader can go on before it: up to the first byte
 // beyond ASCII both readings agree, and a code page 437 text almost always shows that it is no
@@ -54,7 +54,8 @@ struct StoredByte {
 };
 StoredByte stored_byte(char32_t character);
 
-// Yields the code page 437 bytes of a UTF-8 source: a leading byte-order mark is dropped, each
+// Yields the code page 437 bytes of a UTF-8 source: a byte-order mark is dropped (one past the
+// start is counted: inner_marks), each
 // character becomes its stored byte ('?' when the code page has none: replaced), and a sequence
 // that is no UTF-8 (a byte that begins no character, or a character cut short, overlong, a
 // surrogate or past U+10FFFF, with the continuation bytes after it) becomes one '?' (invalid);
@@ -65,6 +66,8 @@ class Utf8ToCp437Source final : public files::ByteSource {
   std::size_t read(std::span<std::uint8_t> buffer) override;
   std::uint64_t replaced() const { return replaced_; }
   std::uint64_t invalid() const { return invalid_; }
+  // Byte-order marks past the start, left out.
+  std::uint64_t inner_marks() const { return inner_marks_; }
 
  private:
   // Takes one byte of the source, queueing the bytes of output it makes.
@@ -84,6 +87,7 @@ class Utf8ToCp437Source final : public files::ByteSource {
   bool ended_ = false;
   std::uint64_t replaced_ = 0;
   std::uint64_t invalid_ = 0;
+  std::uint64_t inner_marks_ = 0;
 };
 
 // The code page 437 bytes of a piece of UTF-8 source, as Utf8ToCp437Source yields them.

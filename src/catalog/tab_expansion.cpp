@@ -86,7 +86,6 @@ class TabExpander {
                    input.begin() + static_cast<std::ptrdiff_t>(end));
     column_ += end - k;
     byte_column_ += end - k;
-    at_start_ = false;
     return end;
   }
 
@@ -104,10 +103,9 @@ class TabExpander {
     }
     ++byte_column_;
     if (step.kind == Utf8Decoder::Kind::character) {
-      // A byte-order mark opening the text takes no column.
-      if (!(at_start_ && step.character == byte_order_mark)) ++column_;
+      // A byte-order mark takes no column, wherever it stands.
+      if (step.character != byte_order_mark) ++column_;
       wide_in_line_ = true;
-      at_start_ = false;
     }
     output_.push_back(c);
     return true;
@@ -119,7 +117,6 @@ class TabExpander {
       result_.control_byte = c;
       return false;
     }
-    at_start_ = false;
     if (c == '~') item_lines_ = 0;
     if (c == '\t') {
       expand_tab();
@@ -178,7 +175,6 @@ class TabExpander {
   std::size_t byte_column_ = 0;
   int item_lines_ = 0;
   bool beyond_ascii_ = false;
-  bool at_start_ = true;       // no character of the source read yet
   bool wide_in_line_ = false;  // a character of several bytes on this line so far
   bool tabs_differ_ = false;   // a tab expanded differently from how the bytes would expand it
   Utf8Decoder decoder_;

@@ -85,7 +85,9 @@ TEST(Utf8ToCp437Source, TranslatesWhateverTheReadSizes) {
       {"\xEF\xBB\xBF"
        "Cr\xC3\xA8me | pw\r\n",
        "Cr\x8Ame | pw\r\n", 0, 0},
-      {"a\xEF\xBB\xBF", "a?", 1, 0},  // a byte-order mark inside the text is a character
+      // A byte-order mark inside the text (texts joined end to end) is left out: a '?' there
+      // would push the '~' after it off its line's start.
+      {"a\r\n\xEF\xBB\xBF~b", "a\r\n~b", 0, 0},
       {"\xE2\x82\xAC 5 \xE2\x94\x82\xF0\x9F\x98\x80\r\n", "? 5 \xB3?\r\n", 2, 0},
       {"ab\xC3", "ab?", 0, 1},  // cut short at the end
       // No UTF-8 (never given to it by the compress command): one '?' per sequence, and a byte

@@ -221,6 +221,19 @@ TEST(CompressCommand, OrderFormsGoToTheirOwnMenuAndReservedTextsToNone) {
   EXPECT_TRUE(dir.exists("HEADER.vx"));
 }
 
+// UTF-8 texts joined end to end leave a byte-order mark before an item's '~': it is left out
+// of the catalog, so the item stays an item.
+TEST(CompressCommand, AByteOrderMarkInsideTheTextIsLeftOut) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", settings);
+  const std::string source =
+      "Caf\xC3\xA9 lamps\r\n~A-1 Lamp 1.00\r\n\xEF\xBB\xBF~B-2 Shade 2.00\r\n";
+  dir.write("J.TXT", source);
+  EXPECT_EQ(compress(dir, {"J.TXT"}).status, 0);
+  EXPECT_EQ(decode_file(dir, "J.vx"), "Caf\x82 lamps\r\n~A-1 Lamp 1.00\r\n~B-2 Shade 2.00\r\n");
+  EXPECT_EQ(dir.read("J.TXT"), source);
+}
+
 TEST(CompressCommand, LongTitleLineHasOnlyItsFirst79BytesShifted) {
   ScratchDir dir;
   dir.write("VENTREL.INI", settings);
