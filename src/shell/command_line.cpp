@@ -597,8 +597,12 @@ commands::Face face_of(const RunOptions& options) {
     case Command::expand: return commands::Face::script(long_form_windows(), options.quiet);
     case Command::import:
       return commands::Face::script(!options.import_marks.has_value(), options.quiet);
-    // --check's console holds its data; --compress speaks through a console of its own.
-    default: return commands::Face::script(false, options.quiet, commands::ConsoleUse::data);
+    // --check's console holds its data, the list of problems.
+    case Command::check:
+      return commands::Face::script(false, options.quiet, commands::ConsoleUse::data);
+    // --compress speaks through a console of its own; what the run's console says (an error
+    // exit's message) is a message too.
+    default: return commands::Face::script(false, options.quiet);
   }
 }
 

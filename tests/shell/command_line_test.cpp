@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <utility>
 
+#include "shell/command_line.h"
 #include "support/run_binary.h"
 #include "support/sample_settings.h"
 #include "support/scratch_dir.h"
@@ -325,6 +329,29 @@ TEST(CommandLine, ExportAndImportWithoutFileNamePrintUsageAndGoOnToTheMenu) {
     EXPECT_EQ(result.out, usage_text) << flag;
     EXPECT_EQ(result.status, 1) << flag << ": the menu needs a terminal";
     EXPECT_EQ(result.err, "VENTAX: TERM is not set; the screens need a terminal\n") << flag;
+  }
+}
+
+}  // namespace
+}  // namespace ventax::shell
+
+namespace ventax::shell {
+namespace {
+
+// Standard output holds data alone: only --check's list of problems and the original faces
+// (the menu, the original flags) speak there; every other long form says everything, an error
+// exit's message included, on standard error.
+TEST(FaceOf, OnlyCheckAndTheOriginalFlagsUseStandardOutput) {
+  const std::pair<std::optional<Command>, std::ostream*> cases[] = {
+      {std::nullopt, &std::cout},      {Command::check, &std::cout},
+      {Command::compress, &std::cerr}, {Command::export_, &std::cerr},
+      {Command::expand, &std::cerr},   {Command::import, &std::cerr},
+  };
+  for (const auto& [command, stream] : cases) {
+    ventax::shell::RunOptions options;
+    options.long_command = command;
+    EXPECT_EQ(&face_of(options).console_stream(), stream)
+        << (command ? static_cast<int>(*command) : -1);
   }
 }
 
