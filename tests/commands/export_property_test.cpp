@@ -12,6 +12,7 @@
 
 #include "support/catalog_generator.h"
 #include "support/layout_model.h"
+#include "support/programs.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
 
@@ -236,7 +237,7 @@ void check_catalog(std::uint32_t seed) {
 }
 
 TEST(ExportProperty, GeneratedCatalogsComeBackWholeOrAreReported) {
-  if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is missing";
+  if (!testing::have_program("python3")) GTEST_SKIP() << "python3 is missing";
   // Fixed seeds (4207961269 once showed the sixteenth field of the empty-fields layouts), and
   // one new seed per run, printed with any failure.
   std::vector<std::uint32_t> seeds = {1, 2, 3, 4207961269u};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/programs.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
 
@@ -18,10 +19,6 @@ using testing::run_ventax;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::ScratchDir;
-
-bool have(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // Standard output of a shell command run in `dir`.
 std::string shell_output(const ScratchDir& dir, const std::string& command) {
@@ -81,7 +78,7 @@ TEST(ExportSeveral, OneTableWithACatalogColumnThatSqliteLoadsInOneImport) {
                 empty_lines + "\r\nPLAIN,A-2,Shade,3.00," + empty_lines + ",\r\n" +
                 "LAMPS,L-1,Desk lamp,49.95," + empty_lines + ",\r\n" + "gears,G-1,Cog,0.50," +
                 empty_lines + ",\r\n");
-  if (!have("sqlite3")) GTEST_SKIP() << "sqlite3 is missing";
+  if (!testing::have_program("sqlite3")) GTEST_SKIP() << "sqlite3 is missing";
   EXPECT_EQ(shell_output(dir,
                          "sqlite3 :memory: -cmd '.import --csv all.csv t' "
                          "'select catalog, order_number, title, description_1 from t "
@@ -113,7 +110,10 @@ TEST(ExportSeveral, JsonLinesNameEachItemsCatalogAndReadBack) {
                 "\"price\":\"0.50\",\"description\":[]}\n");
   dir.write("all.jsonl", result.out);
   const std::string items = "PLAIN A-1\nPLAIN A-2\nLAMPS L-1\ngears G-1\n";
-  if (have("python3")) {
+  if (!testing::have_program("python3") || !testing::have_program("jq")) {
+    GTEST_SKIP() << "python3 or jq is missing (tests/run_all.sh installs them)";
+  }
+  {
     dir.write("read.py",
               "import json, sys\n"
               "for line in open(sys.argv[1], encoding='utf-8'):\n"
@@ -122,7 +122,7 @@ TEST(ExportSeveral, JsonLinesNameEachItemsCatalogAndReadBack) {
               "        print(value['catalog'], value['order_number'])\n");
     EXPECT_EQ(shell_output(dir, "python3 read.py all.jsonl"), items);
   }
-  if (have("jq")) {
+  {
     EXPECT_EQ(shell_output(dir,
                            "jq -r 'select(.order_number) | \"\\(.catalog) "
                            "\\(.order_number)\"' all.jsonl"),

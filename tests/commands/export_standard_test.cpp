@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/programs.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
 
@@ -30,10 +31,6 @@ std::string shell_output(const ScratchDir& dir, const std::string& command) {
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
   ::pclose(pipe);
   return out;
-}
-
-bool have(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // Rows as the tools print them below: fields ended by 0x1F, rows by 0x1E.
@@ -145,7 +142,8 @@ Rows with_header(const Rows& rows, bool one_field) {
 }
 
 TEST(ExportStandard, PythonAndSqliteReadBackExactlyTheCatalogsFields) {
-  if (!have("python3") || !have("sqlite3")) GTEST_SKIP() << "python3 or sqlite3 is missing";
+  if (!testing::have_program("python3") || !testing::have_program("sqlite3"))
+    GTEST_SKIP() << "python3 or sqlite3 is missing";
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -248,7 +246,7 @@ namespace {
 // Description lines leave as the catalog holds them, leading blanks included and trailing
 // blanks gone; with -a joined by LF, empty lines kept.
 TEST(ExportStandard, DescriptionLinesKeepTheirLeadingBlanks) {
-  if (!have("python3")) GTEST_SKIP() << "python3 is missing";
+  if (!testing::have_program("python3")) GTEST_SKIP() << "python3 is missing";
   Catalog dir("T\r\n~A-1 Tin 2.00\r\n    Tin-lined.  \r\n\r\n  two\r\n");
   ASSERT_EQ(dir.run({"--export", "CAT", "--csv", "--quiet"}).status, 0);
   EXPECT_EQ(
@@ -279,7 +277,7 @@ TEST(ExportStandard, PricesAsNumbersSumInSqliteAndAreNumbersToPandas) {
   const RunResult result = dir.run({"--export", "CAT", "--csv", "--price=number", "--quiet"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  if (have("sqlite3")) {
+  if (testing::have_program("sqlite3")) {
     EXPECT_EQ(shell_output(dir,
                            "sqlite3 :memory: -cmd '.import --csv CAT.csv t' "
                            "\"select printf('%.2f', sum(price)) from t\""),

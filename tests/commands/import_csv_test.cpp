@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/programs.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
 
@@ -29,10 +30,6 @@ std::string heading(const std::string& order, const std::string& title, const st
   const std::size_t w = order.size() + 3 + title.size() + 3;
   if (w < 68) line += blanks(68 - w);
   return line + price + "\r\n";
-}
-
-bool have(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // Runs a shell command in the directory; true when it succeeded.
@@ -62,7 +59,8 @@ const std::string lamps_text = "T\r\n" + heading("A-1", "Lamp, brass", "24.95") 
                                "12\" ruler\r\n";
 
 TEST(ImportCsv, ReadsWhatPythonsCsvWriterAndSqliteWrite) {
-  if (!have("python3") || !have("sqlite3")) GTEST_SKIP() << "needs python3 and sqlite3";
+  if (!testing::have_program("python3") || !testing::have_program("sqlite3"))
+    GTEST_SKIP() << "needs python3 and sqlite3";
   struct Case {
     const char* name;
     std::string tool;  // writes lamps.csv: a Python script, or sqlite3's input

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/programs.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
 
@@ -94,14 +95,10 @@ TEST(ImportHeader, AnExportComesBackWithoutMarks) {
   EXPECT_EQ(dir.read("lamps.txt"), text);
 }
 
-bool have(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // A spreadsheet's CSV in Windows-1252, written by Python's csv module, needs no --encoding:
 // every accent (the ones where Windows-1252 and Latin-1 differ too) comes out right.
 TEST(ImportEncoding, AWindows1252CsvImportsWithEveryAccentRight) {
-  if (!have("python3")) GTEST_SKIP() << "needs python3";
+  if (!testing::have_program("python3")) GTEST_SKIP() << "needs python3";
   ImportDir dir;
   dir.write("gen.py",
             "import csv\n"

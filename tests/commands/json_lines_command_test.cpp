@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/programs.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
 
@@ -53,7 +54,7 @@ TEST(JsonLinesCommand, ExportWritesNameJsonlThatJqReads) {
   EXPECT_EQ(result.err, "Exported 2 items to CAT.jsonl\n");
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(dir.read("CAT.jsonl"), exported("CAT"));
-  if (std::system("command -v jq >/dev/null 2>&1") != 0) GTEST_SKIP() << "jq is missing";
+  if (!testing::have_program("jq")) GTEST_SKIP() << "jq is missing";
   EXPECT_EQ(std::system(("jq -e . '" + dir.file("CAT.jsonl") + "' >/dev/null").c_str()), 0);
 }
 

@@ -17,6 +17,7 @@
 
 #include "support/catalog_generator.h"
 #include "support/layout_model.h"
+#include "support/programs.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
 
@@ -315,7 +316,7 @@ void check_catalog(std::uint32_t seed, bool troubles) {
 }
 
 TEST(RoundTripProperty, ItemsComeBackWholeOrAreReported) {
-  if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is missing";
+  if (!testing::have_program("python3")) GTEST_SKIP() << "python3 is missing";
   // Fixed seeds, and one new seed per run, printed with any failure. Plain texts (no quotation
   // marks, commas, leading blanks or long lines) are what the classic layouts carry, so their
   // imports, --strict included, are reached with items to compare.

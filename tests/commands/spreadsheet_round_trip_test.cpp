@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/programs.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
 
@@ -62,7 +63,7 @@ std::string as_number(const std::string& price) {
 }
 
 TEST(SpreadsheetRoundTrip, TextsComeBackWholeAndPricesAsTheSameNumbers) {
-  if (std::system("command -v ssconvert >/dev/null 2>&1") != 0) {
+  if (!testing::have_program("ssconvert")) {
     GTEST_SKIP() << "ssconvert (Debian package gnumeric) is missing: the spreadsheet round trip "
                     "is NOT tested; tests/run_all.sh installs it";
   }

@@ -13,6 +13,7 @@
 #include "delimited/json_lines_reader.h"
 #include "delimited/json_lines_writer.h"
 #include "support/memory_file.h"
+#include "support/programs.h"
 #include "support/scratch_dir.h"
 
 namespace ventax::delimited {
@@ -83,10 +84,6 @@ TEST(JsonLinesWriter, KeepsTwelveDescriptionLinesAndNamesAsGiven) {
             "[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\"]}\n");
 }
 
-bool have(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 std::string shell_output(const ScratchDir& dir, const std::string& command) {
   std::string out;
   std::FILE* pipe = ::popen(("cd '" + dir.path() + "' && " + command).c_str(), "r");
@@ -100,7 +97,8 @@ std::string shell_output(const ScratchDir& dir, const std::string& command) {
 // jq and Python's json module read every line and find the texts as the catalog holds them
 // (shown here in UTF-8, each field ended by '|').
 TEST(JsonLinesWriter, JqAndPythonReadItsOutput) {
-  if (!have("jq") || !have("python3")) GTEST_SKIP() << "jq or python3 is missing";
+  if (!testing::have_program("jq") || !testing::have_program("python3"))
+    GTEST_SKIP() << "jq or python3 is missing";
   ScratchDir dir;
   dir.write("lamps.jsonl", hard_json);
   const std::string expected =
