@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_limits.h"
 #include "catalog/catalog_writer.h"
 #include "catalog/source_encoding.h"
 #include "catalog/source_text.h"
@@ -15,9 +16,6 @@ namespace ventax::catalog {
 
 namespace {
 
-constexpr std::size_t line_width_limit = 79;
-constexpr std::size_t field_limit = 77;  // what the import's reader keeps in one field
-constexpr int exported_description_lines = 12;
 // Only so much of one line is kept for the checks of its contents; its length and line end are
 // followed to the end whatever its size.
 constexpr std::size_t kept_line_size = 1 << 16;
@@ -103,7 +101,7 @@ class Checker {
   // One character of the line as the compress command leaves it (tabs expanded).
   void character_(std::uint8_t c) {
     ++width_;
-    if (width_ > line_width_limit && !reported_width_) {
+    if (width_ > catalog_line_length && !reported_width_) {
       problem(width_, "line is longer than 79 characters");
       reported_width_ = true;
     }
@@ -156,7 +154,7 @@ class Checker {
       in_item_ = true;
       description_ = 0;
       check_heading(line);
-    } else if (in_item_ && ++description_ <= exported_description_lines) {
+    } else if (in_item_ && ++description_ <= description_line_limit) {
       std::string text(line);
       text::clean_text(text);
       check_field(text, line.find_first_not_of(text::blank));
@@ -215,8 +213,9 @@ class Checker {
         break;
       }
     }
-    if (field.size() > field_limit) {
-      problem(base + field_limit, "field is longer than 77 characters: an import would split it");
+    if (field.size() > classic_field_length) {
+      problem(base + classic_field_length,
+              "field is longer than 77 characters: an import would split it");
     }
   }
 

@@ -12,15 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/catalog_limits.h"
+
 namespace ventax::catalog {
-
-// The longest line of catalog text, and the description lines of an item.
-inline constexpr std::size_t catalog_line_length = 79;
-inline constexpr int description_line_limit = 12;
-
-// The column (from 0) at which a heading line's price starts when the texts before it leave
-// room: the width count w of the order number and title is padded up to it.
-inline constexpr std::size_t price_column = 68;
 
 // Appends the title line: the title, then " | " and the password when the password is not
 // empty, both taken without their outer blanks; the whole gets the text clean-up (so an empty
