@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/item_reader.h"
+#include "catalog/price.h"
 #include "catalog/title_line.h"
 #include "commands/catalog_input.h"
 #include "commands/expand_command.h"
@@ -14,7 +15,6 @@
 #include "commands/progress_bar.h"
 #include "delimited/item_losses.h"
 #include "delimited/json_lines_writer.h"
-#include "delimited/price_text.h"
 #include "files/find_file.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
@@ -232,13 +232,19 @@ class Export final : public catalog::ItemHandler {
     errors_ << line << std::flush;
   }
 
-  // The price, or with price_number its plain number; a price that is not one is reported.
+  // The price, or with price_number its plain number; a price that is not one, or may be
+  // either of two, is written as it is and reported.
   std::string price_as_written(const std::string& price) {
     if (!standard_form_ || !options_.standard_options.price_number || price.empty()) return price;
-    if (const std::optional<delimited::PriceAmount> amount = delimited::read_price(price)) {
-      return delimited::plain_number(*amount);
-    }
-    report(item_place() + ": the price \"" + text::to_utf8(price) + "\" is not a number\n");
+    const catalog::PriceReading reading = catalog::read_price(price);
+    if (reading.is_number()) return catalog::plain_number(reading.amount);
+    ++unread_prices_;
+    const std::string shown = "the price \"" + text::to_utf8(price) + "\"";
+    report(item_place() + ": " + shown +
+           (reading.kind == catalog::PriceKind::ambiguous
+                ? " may be " + catalog::plain_number(reading.grouped) + " or " +
+                      catalog::plain_number(reading.amount) + "; written as it is\n"
+                : " is not a number\n"));
     return price;
   }
 
@@ -317,6 +323,7 @@ class Export final : public catalog::ItemHandler {
     if (options_.json) {
       auto records = std::make_unique<delimited::JsonLinesRecords>(sink());
       if (part_ != nullptr) records->name_catalog(catalog_label());
+      records->prices_as_numbers(options_.standard_options.price_number);
       json_ = records.get();
       records_ = std::move(records);
     } else if (standard_form_) {
@@ -405,6 +412,11 @@ class Export final : public catalog::ItemHandler {
       refuse("Can't export " + catalog_.name() + " whole: " + std::to_string(lossy_items_) +
              (lossy_items_ == 1 ? " item" : " items") + " would lose text; nothing written\n");
     }
+    if (options_.strict && unread_prices_ > 0) {
+      refuse("Can't export " + catalog_.name() + ": " + std::to_string(unread_prices_) +
+             (unread_prices_ == 1 ? " price is" : " prices are") +
+             " not a plain number; nothing written\n");
+    }
   }
 
   std::string output_name_shown() {
@@ -459,6 +471,7 @@ class Export final : public catalog::ItemHandler {
   std::optional<delimited::ItemLosses> losses_;
   bool line_text_started_ = false;  // the description line has had text other than blanks
   std::uint64_t lossy_items_ = 0;
+  std::uint64_t unread_prices_ = 0;  // prices --price=number could not write as numbers
   std::uint64_t item_line_ = 0;
   std::uint64_t items_ = 0;
   std::optional<std::uint64_t> too_long_line_;

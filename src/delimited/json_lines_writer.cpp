@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "catalog/price.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
 
@@ -10,6 +11,12 @@ namespace ventax::delimited {
 namespace {
 
 constexpr char hex_digits[] = "0123456789ABCDEF";
+
+// A price as catalog::plain_number writes a number, which is a JSON number as it stands.
+bool is_plain_number(std::string_view price) {
+  const catalog::PriceReading reading = catalog::read_price(price);
+  return reading.is_number() && catalog::plain_number(reading.amount) == price;
+}
 
 // A byte below 128 as it goes inside a JSON string.
 void append_ascii(std::string& out, char byte) {
@@ -93,7 +100,12 @@ void JsonLinesRecords::begin_record(std::string_view order_number,
   out_ += ',';
   member("title", description_title);
   out_ += ',';
-  member("price", price);
+  if (prices_as_numbers_ && is_plain_number(price)) {
+    out_ += "\"price\":";
+    out_ += price;
+  } else {
+    member("price", price);
+  }
   out_ += ",\"description\":[";
   written(false);
 }
