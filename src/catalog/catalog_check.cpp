@@ -49,7 +49,7 @@ class Checker {
       pending_cr_ = false;
       character_('\r');
     }
-    problem(width_ + 1, message);
+    error(width_ + 1, message);
     byte('?');
   }
 
@@ -59,7 +59,7 @@ class Checker {
       pending_cr_ = false;
       character_('\r');
     }
-    problem(width_ + 1, "a byte-order mark inside the text is left out");
+    warning(width_ + 1, "a byte-order mark inside the text is left out");
   }
 
   void byte(std::uint8_t c) {
@@ -91,7 +91,9 @@ class Checker {
   std::uint64_t finish() {
     if (width_ > 0 || pending_cr_) end_line(false);
     if (line_ <= 2 && check_items_) {
-      problem_at(2, 1, "second line is not a heading line, so the catalog exports no items");
+      // No second line at all: a catalog without items, which loses nothing.
+      problem_at(2, 1, Severity::warning,
+                 "second line is not a heading line, so the catalog exports no items");
     }
     release();
     return count_;
@@ -102,13 +104,13 @@ class Checker {
   void character_(std::uint8_t c) {
     ++width_;
     if (width_ > catalog_line_length && !reported_width_) {
-      problem(width_, "line is longer than 79 characters");
+      error(width_, "line is longer than " + std::to_string(catalog_line_length) + " characters");
       reported_width_ = true;
     }
     if (is_control_byte(c) && !reported_control_) {
       char message[32];
       std::snprintf(message, sizeof message, "control byte 0x%02X", c);
-      problem(width_, message);
+      error(width_, message);
       reported_control_ = true;
     }
     if (kept_.size() < kept_line_size) kept_.push_back(static_cast<char>(c));
@@ -121,12 +123,13 @@ class Checker {
     if (complete) {
       ++item_lines_;
       if (limit_items_ && item_lines_ == item_line_limit + 1) {
-        problem(1, item_heading_ == 0 ? "text before the first item is longer than 13 lines"
-                                      : "item is longer than 13 lines (its heading is line " +
-                                            std::to_string(item_heading_) + ")");
+        const std::string limit = " is longer than " + std::to_string(item_line_limit) + " lines";
+        error(1, item_heading_ == 0 ? "text before the first item" + limit
+                                    : "item" + limit + " (its heading is line " +
+                                          std::to_string(item_heading_) + ")");
       }
       if (limit_lines_ && line_ == static_cast<std::uint64_t>(catalog_line_limit) + 1) {
-        problem(1, "catalog is longer than 796 lines");
+        error(1, "catalog is longer than " + std::to_string(catalog_line_limit) + " lines");
       }
     }
     ++line_;
@@ -140,15 +143,16 @@ class Checker {
     if (line_ == 1) {
       const TitleParts title = split_title_line(line);
       if (title.password.size() > typed_password_limit) {
-        problem(line.find(title.password) + 1,
-                "password is longer than 20 characters and can never be typed at export");
+        error(line.find(title.password) + 1, "password is longer than " +
+                                                 std::to_string(typed_password_limit) +
+                                                 " characters and can never be typed at export");
       }
       return;
     }
     if (!check_items_) return;
     const bool heading = !line.empty() && line[0] == '~';
     if (line_ == 2 && !heading) {
-      problem(1, "second line is not a heading line, so the catalog exports no items");
+      error(1, "second line is not a heading line, so the catalog exports no items");
     }
     if (heading) {
       in_item_ = true;
@@ -164,16 +168,16 @@ class Checker {
   void check_heading(std::string_view line) {
     const std::size_t start = line.find_first_not_of(text::blank, 1);
     if (start == std::string_view::npos) {
-      problem(1, "heading line has no blank, so all of it is the order number");
+      warning(1, "heading line has no blank, so all of it is the order number");
       return;
     }
     const std::string_view content = line.substr(start);
     const HeadingParts parts = split_heading(content);
     const std::size_t first_blank = content.find(text::blank);
     if (first_blank == std::string_view::npos) {
-      problem(1, "heading line has no blank, so all of it is the order number");
+      warning(1, "heading line has no blank, so all of it is the order number");
     } else if (parts.price.empty()) {
-      problem(line.size(), "heading line has no price");
+      warning(line.size(), "heading line has no price");
     }
     check_placed_price(line, parts.price);
     check_field(parts.order_number, start);
@@ -195,7 +199,7 @@ class Checker {
     std::string_view placed = line.substr(price_column);
     placed = placed.substr(0, placed.find_last_not_of(text::blank) + 1);
     if (placed.find(text::blank) == std::string_view::npos) return;
-    problem(price_column + 1, "text at the price column holds a blank: only \"" +
+    warning(price_column + 1, "text at the price column holds a blank: only \"" +
                                   std::string(price) + "\" of \"" + std::string(placed) +
                                   "\" is read as the price");
   }
@@ -208,23 +212,28 @@ class Checker {
          quote = field.find('"', quote + 1)) {
       const std::size_t next = field.find_first_not_of(" \t\r", quote + 1);
       if (next != std::string_view::npos && field[next] == ',') {
-        problem(base + quote,
+        warning(base + quote,
                 "quotation mark followed by a comma: an import would end the field here");
         break;
       }
     }
     if (field.size() > classic_field_length) {
-      problem(base + classic_field_length,
-              "field is longer than 77 characters: an import would split it");
+      warning(base + classic_field_length, "field is longer than " +
+                                               std::to_string(classic_field_length) +
+                                               " characters: an import would split it");
     }
   }
 
-  void problem(std::uint64_t column, const std::string& message) {
-    problem_at(line_, column, message);
+  void error(std::uint64_t column, const std::string& message) {
+    problem_at(line_, column, Severity::error, message);
   }
-  void problem_at(std::uint64_t line, std::uint64_t column, const std::string& message) {
+  void warning(std::uint64_t column, const std::string& message) {
+    problem_at(line_, column, Severity::warning, message);
+  }
+  void problem_at(std::uint64_t line, std::uint64_t column, Severity severity,
+                  const std::string& message) {
     ++count_;
-    const CatalogProblem found{line, column == 0 ? 1 : column, message};
+    const CatalogProblem found{line, column == 0 ? 1 : column, severity, message};
     if (holding_) {
       held_.push_back(found);
     } else {
