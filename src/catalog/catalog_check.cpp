@@ -7,6 +7,7 @@
 
 #include "catalog/catalog_limits.h"
 #include "catalog/catalog_writer.h"
+#include "catalog/price.h"
 #include "catalog/source_encoding.h"
 #include "catalog/source_text.h"
 #include "files/byte_reader.h"
@@ -184,7 +185,17 @@ class Checker {
     if (first_blank != std::string_view::npos) {
       check_field(parts.description_title, line.find(parts.description_title, start + first_blank));
       check_field(parts.price, line.rfind(text::blank) + 1);
+      check_price_reading(parts.price, line.rfind(text::blank) + 1);
     }
+  }
+
+  // A price that other programs, and --price=number, can't take for one number: one separator
+  // before three digits groups thousands or starts three decimals. `at` is where it starts.
+  void check_price_reading(const std::string& price, std::size_t at) {
+    const PriceReading reading = read_price(price);
+    if (reading.kind != PriceKind::ambiguous) return;
+    warning(at + 1, "price \"" + price + "\" may be " + plain_number(reading.grouped) + " or " +
+                        plain_number(reading.amount) + ": thousands or three decimals");
   }
 
   // The import pads a heading line with blanks up to the price column and writes the price

@@ -17,6 +17,7 @@
 // - a heading line without a blank or without a price;
 // - a price with a blank in it where the import places prices (after blanks, at the price
 //   column: only its last word is read);
+// - a price that may be either of two numbers ("1,249": thousands or three decimals);
 // - text that the classic layouts would not carry back (a quotation mark followed by a comma, a
 //   field over 77 characters).
 #pragma once

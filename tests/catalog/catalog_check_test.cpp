@@ -85,6 +85,10 @@ TEST(CatalogCheck, ReportsEveryProblemWithItsPlace) {
        "2:69: warning: text at the price column holds a blank: only \"us\" of \"call us\" is read "
        "as the "
        "price\n"},
+      {"a price that may be either of two numbers",
+       title + item(0, "A-1 Lamp 1,249") + item(0, "B-2 Bulb 1,249.00") + item(0, "C-3 Cap 12.5"),
+       "CAT.TXT",
+       "2:11: warning: price \"1,249\" may be 1249 or 1.249: thousands or three decimals\n"},
       {"lines after the twelfth are not exported", title + item(12) + std::string(78, 'd'),
        "CAT.TXT", ""},
   };
