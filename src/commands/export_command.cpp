@@ -159,8 +159,10 @@ class Export final : public catalog::ItemHandler {
     item_line_ = line_number;
     write_json_header();
     losses_->begin_item(heading.order_number, heading.description_title, heading.price);
+    // JSON Lines turn a price into a number themselves, from the text the catalog holds.
+    const std::string price = price_as_written(heading.price);
     records_->begin_record(heading.order_number, heading.description_title,
-                           price_as_written(heading.price));
+                           json_ != nullptr ? heading.price : price);
     line_text_started_ = false;
     return went_well();
   }

@@ -12,12 +12,6 @@ namespace {
 
 constexpr char hex_digits[] = "0123456789ABCDEF";
 
-// A price as catalog::plain_number writes a number, which is a JSON number as it stands.
-bool is_plain_number(std::string_view price) {
-  const catalog::PriceReading reading = catalog::read_price(price);
-  return reading.is_number() && catalog::plain_number(reading.amount) == price;
-}
-
 // A byte below 128 as it goes inside a JSON string.
 void append_ascii(std::string& out, char byte) {
   switch (byte) {
@@ -100,9 +94,11 @@ void JsonLinesRecords::begin_record(std::string_view order_number,
   out_ += ',';
   member("title", description_title);
   out_ += ',';
-  if (prices_as_numbers_ && is_plain_number(price)) {
+  const catalog::PriceReading reading =
+      prices_as_numbers_ ? catalog::read_price(price) : catalog::PriceReading{};
+  if (reading.is_number()) {
     out_ += "\"price\":";
-    out_ += price;
+    out_ += catalog::plain_number(reading.amount);  // a JSON number as it stands
   } else {
     member("price", price);
   }

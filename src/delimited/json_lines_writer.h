@@ -34,8 +34,9 @@ class JsonLinesRecords final : public RecordStream {
   // From here on every item starts with a "catalog" member, the name as begin_file writes it:
   // the export of several catalogs into one file.
   void name_catalog(std::string catalog_name) { catalog_ = std::move(catalog_name); }
-  // From here on a price that is a plain number as catalog::plain_number writes it ("1249.95",
-  // "-3.50", not "1,249.95") is written as a JSON number; any other price stays a string.
+  // From here on a price that catalog::read_price reads as a number is written as that JSON
+  // number ("1,249.95" as 1249.95); any other price ("call us", "1,249") stays a string as
+  // given.
   void prices_as_numbers(bool on) { prices_as_numbers_ = on; }
 
   void begin_record(std::string_view order_number, std::string_view description_title,
