@@ -138,6 +138,9 @@ GeneratedCatalog generate_catalog(std::uint32_t seed, const CatalogShape& shape)
     item.price = price;
     item.price_number = number;
     item.price_report = report;
+    // Now and then a heading line of 78 or 79 characters, as long as a catalog line may be.
+    const int room = 79 - 3 - static_cast<int>(item.order_number.size() + item.price.size());
+    if (g.chance(8) && !item.title.empty() && room > 0) item.title = g.words(room);
     item.heading_line = ++line_number;
     catalog.text += "~" + item.order_number + " " + item.title + (item.title.empty() ? "" : " ") +
                     item.price + "\r\n";
