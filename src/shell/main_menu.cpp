@@ -37,7 +37,7 @@ std::optional<std::string> pick_for(App& app, const char* command, commands::Pic
 
 Next compress(App& app, int tab_width) {
   if (auto name = pick_for(app, "Compress", commands::PickCommand::compress)) {
-    commands::compress_catalog(app.file_system, app.console, *name, tab_width);
+    program::end_with(commands::compress_catalog(app.file_system, app.console, *name, tab_width));
   }
   return Next::menu;
 }
