@@ -123,6 +123,9 @@ FileEnd compress_one(files::FileSystem& file_system, program::Console& console,
                               .bar = bar,
                               .source_name = source_name};
   CompressEnd end = compress(file_system, report, tab_width, written);
+  // Reading stops when a signal comes (files::Status::stopped): the run ends as the signal
+  // asks, without the failure that stopping caused.
+  if (!end.status.ok()) program::check_interrupt();
   if (!end.status.ok()) {
     tell_failure(report, end);
     return {end, program::ExitStatus::failure};

@@ -60,7 +60,8 @@ Next import_file(App& app, int) {
 
 Next convert(App& app, int) {
   if (auto name = pick_for(app, "Convert", commands::PickCommand::convert)) {
-    commands::convert_in_window(app.file_system, app.main_window, *name);
+    if (auto end = commands::convert_in_window(app.file_system, app.main_window, *name))
+      program::end_with(*end);
   }
   return Next::menu;
 }

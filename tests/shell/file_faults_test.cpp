@@ -178,7 +178,7 @@ TEST(FileFaults, ConversionKeepsTheOldTextAndTheEarlierBackupOnAnyFault) {
     FaultyFileSystem file_system({c.fault});
     const commands::ConvertResult result = commands::convert_v1_text(file_system, "OLD.TXT");
     EXPECT_FALSE(result.converted);
-    EXPECT_EQ(result.failure, c.failure);
+    EXPECT_EQ(result.status.message(), c.failure);
     EXPECT_EQ(files_in(scratch), before);
   }
 }
