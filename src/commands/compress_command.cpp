@@ -46,12 +46,15 @@ files::Status refuse_rewrite(files::FileSystem& file_system, const CompressTarge
 // Compresses one file in its steps; the first failure ends it. A catalog written is added to
 // `written`.
 CompressEnd compress(files::FileSystem& file_system, const CompressReport& report, int tab_width,
-                     WrittenCatalogs& written) {
+                     const std::vector<std::string>& inputs, WrittenCatalogs& written) {
   const NamedTarget named = name_target(file_system, report.source_name);
   if (!named.status.ok()) return {named.status};
   const CompressTarget& target = named.target;
   if (files::Status refused = refuse_rewrite(file_system, target, written); !refused.ok())
     return {refused};
+  if (files::Status misled = refuse_misled_outputs(file_system, target, inputs, report.console);
+      !misled.ok())
+    return {misled};
   // Another run's menu update, or a menu file that can't be read, must stop the command before
   // the source changes: the lock is held from here to the menu file's new version.
   files::DirectoryLock lock;
@@ -106,7 +109,7 @@ std::optional<Failure> source_failure(files::FileSystem& file_system,
 // Compresses one file; how it ended, its failure told.
 FileEnd compress_one(files::FileSystem& file_system, program::Console& console,
                      const std::string& source_name, int tab_width, const Face& face,
-                     WrittenCatalogs& written) {
+                     const std::vector<std::string>& inputs, WrittenCatalogs& written) {
   if (face.is_script()) {
     files::Status fault;
     if (const std::optional<Failure> failure = source_failure(file_system, source_name, fault)) {
@@ -122,7 +125,7 @@ FileEnd compress_one(files::FileSystem& file_system, program::Console& console,
                               .face = face,
                               .bar = bar,
                               .source_name = source_name};
-  CompressEnd end = compress(file_system, report, tab_width, written);
+  CompressEnd end = compress(file_system, report, tab_width, inputs, written);
   if (!end.status.ok()) {
     tell_failure(report, end);
     return {end, program::ExitStatus::failure};
@@ -135,7 +138,8 @@ FileEnd compress_one(files::FileSystem& file_system, program::Console& console,
 program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
                                   const std::string& source_name, int tab_width, const Face& face) {
   WrittenCatalogs written;
-  return compress_one(file_system, console, source_name, tab_width, face, written).status;
+  return compress_one(file_system, console, source_name, tab_width, face, {source_name}, written)
+      .status;
 }
 
 program::ExitStatus compress_files(files::FileSystem& file_system, program::Console& console,
@@ -144,8 +148,9 @@ program::ExitStatus compress_files(files::FileSystem& file_system, program::Cons
   WrittenCatalogs written;
   program::ExitStatus status = program::ExitStatus::success;
   for (const std::string& source_name : source_names) {
-    status = graver(
-        status, compress_one(file_system, console, source_name, tab_width, face, written).status);
+    status = graver(status, compress_one(file_system, console, source_name, tab_width, face,
+                                         source_names, written)
+                                .status);
   }
   return status;
 }
@@ -153,9 +158,9 @@ program::ExitStatus compress_files(files::FileSystem& file_system, program::Cons
 void compress_catalog(files::FileSystem& file_system, program::Console& console,
                       const std::string& source_name, int tab_width) {
   WrittenCatalogs written;
-  const CompressEnd end =
-      compress_one(file_system, console, source_name, tab_width, Face::original(false), written)
-          .end;
+  const CompressEnd end = compress_one(file_system, console, source_name, tab_width,
+                                       Face::original(false), {source_name}, written)
+                              .end;
   if (end.status.ok()) program::end_program(program::ExitStatus::success);
   if (end.error_exit) program::error_exit(program::ExitStatus::failure);
   program::end_program(program::ExitStatus::failure);

@@ -362,6 +362,7 @@ class Export final : public catalog::ItemHandler {
       output_->discard();
       output_.reset();
       name_output(".csv");
+      refuse_output_over_input(file_system_, console_, output_name_, catalog_.path());
       start_output();
       return;
     }

@@ -9,6 +9,7 @@
 #include "commands/failure_voice.h"
 #include "commands/import_report.h"
 #include "commands/import_screens.h"
+#include "commands/output_target.h"
 #include "commands/progress_bar.h"
 #include "delimited/input_encoding.h"
 #include "delimited/item_mapping.h"
@@ -312,6 +313,15 @@ void Import::open_files() {
     program::end_program(program::ExitStatus::failure);
   }
   input_ = std::move(input.file);
+  if (const std::optional<std::string> refusal = output_refusal(
+          context_.file_system, existing.value_or(output_name_), OutputKind::other, {file_name_})) {
+    if (context_.face.is_script()) {
+      context_.errors << *refusal;
+    } else {
+      context_.console << *refusal;
+    }
+    program::end_program(program::ExitStatus::failure);
+  }
   if (existing) {
     if (!options_.force) {
       context_.errors << output_name_ << " exists; add --force to replace it\n";

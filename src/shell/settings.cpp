@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "commands/output_target.h"
 #include "files/directory_lock.h"
 #include "files/find_file.h"
 #include "program/program_exit.h"
@@ -106,6 +107,11 @@ bool save_settings_changes(files::FileSystem& file_system, program::Console& con
   }
   const std::string name = files::existing_name_ignore_case(file_system, settings_file_name)
                                .value_or(settings_file_name);
+  if (const std::optional<std::string> refusal =
+          commands::output_refusal(file_system, name, commands::OutputKind::settings, {})) {
+    console << *refusal;
+    program::error_exit(program::ExitStatus::settings_file);
+  }
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
   SettingsRecord theirs = as_read;
   if (whole.status.ok()) {

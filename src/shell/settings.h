@@ -87,8 +87,9 @@ SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& 
 // that changed other settings meanwhile keeps its change. The lock of the current directory is
 // held from the read to the rename (a second run waits). Afterwards both records hold what was
 // written. Error exit 4 when the file can't be read or written, or when the lock never comes
-// ("Can't lock NAME: another run holds it"). Returns true when there was no settings file and
-// this call created it.
+// ("Can't lock NAME: another run holds it"), and, after the failure line of
+// commands/output_target.h, when the settings file leads to a menu file. Returns true when there
+// was no settings file and this call created it.
 bool save_settings_changes(files::FileSystem& file_system, program::Console& console,
                            SettingsRecord& record, SettingsRecord& as_read);
 
