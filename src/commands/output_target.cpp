@@ -41,17 +41,30 @@ constexpr SharedFile shared_files[] = {
     {"ventrel.fm", "menu file"},
 };
 
-// What a name of an output that is none of these looks like: "a compressed catalog", "a menu
-// file", "the settings file", or nothing.
-std::optional<std::string> look_alike(std::string_view name) {
+// The kind of file a name is kept for (a compressed catalog, a menu file, the settings file), or
+// `other` for any other name.
+OutputKind kind_named(std::string_view name) {
   if (name.find('/') != std::string_view::npos) name = text::split_path(name).name;
-  if (text::equals_ignore_case(name, "ventrel.ini")) return "the settings file";
+  if (text::equals_ignore_case(name, "ventrel.ini")) return OutputKind::settings;
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return std::nullopt;
+  if (dot == std::string_view::npos) return OutputKind::other;
   const std::string_view extension = name.substr(dot + 1);
-  if (text::equals_ignore_case(extension, "vx")) return "a compressed catalog";
+  if (text::equals_ignore_case(extension, "vx")) return OutputKind::catalog;
   if (text::equals_ignore_case(extension, "tl") || text::equals_ignore_case(extension, "fm"))
-    return "a menu file";
+    return OutputKind::menu;
+  return OutputKind::other;
+}
+
+// What a name kept for another kind of file than the output's looks like, or nothing.
+std::optional<std::string> look_alike(std::string_view name, OutputKind kind) {
+  const OutputKind named = kind_named(name);
+  if (named == kind) return std::nullopt;
+  switch (named) {
+    case OutputKind::catalog: return "a compressed catalog";
+    case OutputKind::menu: return "a menu file";
+    case OutputKind::settings: return "the settings file";
+    case OutputKind::other: break;
+  }
   return std::nullopt;
 }
 
@@ -87,9 +100,12 @@ std::optional<std::string> output_refusal(files::FileSystem& file_system, const 
       }
     }
   }
-  if (kind != OutputKind::other || standard_output) return std::nullopt;
-  std::optional<std::string> like = look_alike(output);
-  if (!like && place) like = look_alike(place->name);
+  if (standard_output) return std::nullopt;
+  // The name given to a catalog, a menu file or the settings file is the program's own choice;
+  // where a link takes it is not.
+  std::optional<std::string> like;
+  if (kind == OutputKind::other) like = look_alike(output, kind);
+  if (!like && place) like = look_alike(place->name, kind);
   if (like) return failure_line(Failure::output_misnamed, shown, *like);
   return std::nullopt;
 }

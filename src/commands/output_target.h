@@ -34,7 +34,9 @@ enum class OutputKind {
 //   very one it names, is refused (output_is_shared), whether that file exists yet or not;
 // - an output of kind `other` named, as given or where it leads, like a compressed catalog
 //   (.vx), a menu file (.tl, .fm) or the settings file (VENTREL.INI), all without regard to
-//   case, is refused (output_misnamed); standard output is named by the shell, not here.
+//   case, is refused (output_misnamed); so is a catalog, a menu file or the settings file that
+//   leads to a name kept for another of these kinds (a menu file linked to LAMPS.vx). Standard
+//   output is named by the shell, not here.
 // A path that can't be looked at is not refused here: writing it tells why.
 std::optional<std::string> output_refusal(files::FileSystem& file_system, const std::string& output,
                                           OutputKind kind, const std::vector<std::string>& inputs);

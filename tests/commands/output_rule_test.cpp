@@ -1,7 +1,8 @@
 // The one rule for every command that writes: an output that leads, through links or by a name
 // in another case, to one of the run's inputs, to the settings file or to a menu file is refused
 // before anything is written, in every command and form alike; and a CSV, JSON, classic or text
-// output never takes the name of a catalog, a menu file or the settings file, --force or not.
+// output never takes the name of a catalog, a menu file or the settings file, --force or not, nor
+// does one of these lead to a name kept for another of them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,6 +95,17 @@ TEST(OutputRule, AnOutputLeadingToAnInputOrASharedFileIsRefusedAlike) {
        {{"VENTREL.INI", "ventrel.tl"}},
        {"-sa"},
        "VENTAX: VENTREL.INI: the output is the menu file ventrel.tl" + nothing +
+           "\nCan't open .ini file",
+       4},
+      {"-c, the menu file a link to another catalog",
+       {{"ventrel.tl", "B.vx"}},
+       {"-c", "A.TXT"},
+       "VENTAX: ventrel.tl: named like a compressed catalog, which this output is not" + nothing,
+       1},
+      {"-sa, the settings file a link to a catalog",
+       {{"VENTREL.INI", "B.vx"}},
+       {"-sa"},
+       "VENTAX: VENTREL.INI: named like a compressed catalog, which this output is not" + nothing +
            "\nCan't open .ini file",
        4},
       {"-e, its NAME.asc a link to the settings file",
