@@ -135,10 +135,24 @@ FileEnd compress_one(files::FileSystem& file_system, program::Console& console,
 
 }  // namespace
 
+namespace {
+
+// The source and what else the run read.
+std::vector<std::string> inputs_of(const std::string& source_name,
+                                   const std::vector<std::string>& also_read) {
+  std::vector<std::string> inputs{source_name};
+  inputs.insert(inputs.end(), also_read.begin(), also_read.end());
+  return inputs;
+}
+
+}  // namespace
+
 program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
-                                  const std::string& source_name, int tab_width, const Face& face) {
+                                  const std::string& source_name, int tab_width, const Face& face,
+                                  const std::vector<std::string>& also_read) {
   WrittenCatalogs written;
-  return compress_one(file_system, console, source_name, tab_width, face, {source_name}, written)
+  return compress_one(file_system, console, source_name, tab_width, face,
+                      inputs_of(source_name, also_read), written)
       .status;
 }
 
@@ -156,11 +170,13 @@ program::ExitStatus compress_files(files::FileSystem& file_system, program::Cons
 }
 
 void compress_catalog(files::FileSystem& file_system, program::Console& console,
-                      const std::string& source_name, int tab_width) {
+                      const std::string& source_name, int tab_width,
+                      const std::vector<std::string>& also_read) {
   WrittenCatalogs written;
-  const CompressEnd end = compress_one(file_system, console, source_name, tab_width,
-                                       Face::original(false), {source_name}, written)
-                              .end;
+  const CompressEnd end =
+      compress_one(file_system, console, source_name, tab_width, Face::original(false),
+                   inputs_of(source_name, also_read), written)
+          .end;
   if (end.status.ok()) program::end_program(program::ExitStatus::success);
   if (end.error_exit) program::error_exit(program::ExitStatus::failure);
   program::end_program(program::ExitStatus::failure);

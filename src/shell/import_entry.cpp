@@ -23,11 +23,11 @@ void run_import(App& app, const std::string& name,
         return app.main_window;
       },
       .compress =
-          [&app](const std::string& text_name) {
+          [&app, &name](const std::string& text_name) {
             if (!app.face.is_script())
-              commands::compress_catalog(app.file_system, app.console, text_name, 0);
-            program::end_program(
-                commands::compress_file(app.file_system, app.console, text_name, 0, app.face));
+              commands::compress_catalog(app.file_system, app.console, text_name, 0, {name});
+            program::end_program(commands::compress_file(app.file_system, app.console, text_name, 0,
+                                                         app.face, {name}));
           },
       .offer_standard_form = style.offer_standard_form,
   };
