@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "program/console.h"
 #include "program/interrupt.h"
 
 namespace ventax::files {
