@@ -1,7 +1,9 @@
 #include "shell/option_table.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "shell/command_runs.h"
 #include "text/text.h"
 
 namespace ventax::shell {
@@ -12,9 +14,10 @@ using enum OptionId;
 using A = Argument;
 using F = Face;
 
-constexpr CommandSet all_commands = ~0u;
-constexpr CommandSet compressing = bit(Command::compress_flag) | bit(Command::compress);
-constexpr CommandSet layout_takers = bit(Command::menu) | exporting;
+constexpr IdSet all_commands = IdSet::all();
+constexpr IdSet original_commands = {menu, compress_flag, export_flag, import_flag};
+constexpr IdSet compressing = {compress_flag, compress};
+constexpr IdSet layout_takers = IdSet{menu} | exporting;
 
 constexpr HelpGroup groups[] = {
     {"Commands (flags may be upper or lower case and start with - or /):", 17},
@@ -44,28 +47,34 @@ constexpr OptionEntry entries[] = {
      .face = F::original,
      .form = "-c",
      .argument = A::none,
-     .commands = bit(Command::compress_flag),
      .help_label = "-c FILE",
-     .help = "compress a catalog text or order form, enter it in the menu"},
+     .help = "compress a catalog text or order form, enter it in the menu",
+     .run = runs::compress_flag,
+     .speaks = runs::original_face,
+     .names = {.extensions = "txt frm"}},
     {.id = export_flag,
      .face = F::original,
      .form = "-e",
      .argument = A::none,
-     .commands = bit(Command::export_flag),
      .help_label = "-e NAME",
-     .help = "export the compressed catalog NAME.vx to a delimited file"},
+     .help = "export the compressed catalog NAME.vx to a delimited file",
+     .run = runs::export_flag,
+     .speaks = runs::export_flag_face,
+     .names = {.extensions = "vx", .base = true}},
     {.id = import_flag,
      .face = F::original,
      .form = "-i",
      .argument = A::none,
-     .commands = bit(Command::import_flag),
      .help_label = "-i FILE",
-     .help = "import a delimited file into a catalog text"},
+     .help = "import a delimited file into a catalog text",
+     .run = runs::import_flag,
+     .speaks = runs::original_face,
+     .names = {.extensions = "asc csv tsv"}},
     {.id = tab_width,
      .face = F::original,
      .form = "-t",
      .argument = A::attached,
-     .commands = bit(Command::menu) | compressing | bit(Command::check),
+     .commands = IdSet{menu, check} | compressing,
      .help_label = "-t#",
      .help = "spaces in a tab when compressing (default 8)"},
     {.id = usage,
@@ -81,14 +90,15 @@ constexpr OptionEntry entries[] = {
      .face = F::original,
      .form = "",
      .argument = A::none,
-     .commands = bit(Command::menu),
      .help_label = "(none)",
-     .help = "the full-screen menu"},
+     .help = "the full-screen menu",
+     .run = runs::menu,
+     .speaks = runs::original_face},
     {.id = bare_order_numbers,
      .face = F::original,
      .form = "-o",
      .argument = A::none,
-     .commands = layout_takers | bit(Command::import_flag),
+     .commands = layout_takers | IdSet{import_flag},
      .help_label = "-o",
      .help = "no quotation marks on order numbers",
      .group = 1},
@@ -96,7 +106,7 @@ constexpr OptionEntry entries[] = {
      .face = F::original,
      .form = "-p",
      .argument = A::none,
-     .commands = layout_takers | bit(Command::import_flag),
+     .commands = layout_takers | IdSet{import_flag},
      .help_label = "-p",
      .help = "no quotation marks on prices",
      .group = 1},
@@ -148,19 +158,24 @@ constexpr OptionEntry entries[] = {
      .face = F::long_form,
      .form = "--compress",
      .argument = A::names,
-     .commands = bit(Command::compress),
      .help_label = "--compress FILE...",
      .help = "compress each file in turn; status 1 if any failed\n"
              "(2 if one could not be read)",
-     .group = 3},
+     .group = 3,
+     .run = runs::compress,
+     .speaks = runs::compress_face,
+     .before_settings = true,
+     .names = {"the names of catalog texts", "txt frm"}},
     {.id = import,
      .face = F::long_form,
      .form = "--import",
      .argument = A::name,
-     .commands = bit(Command::import),
      .help_label = "--import FILE",
      .help = "import as -i does, with the options below",
-     .group = 3},
+     .group = 3,
+     .run = runs::import,
+     .speaks = runs::import_face,
+     .names = {"the name of a delimited file", "asc csv tsv"}},
     {.id = marks,
      .face = F::long_form,
      .form = "--marks",
@@ -169,7 +184,9 @@ constexpr OptionEntry entries[] = {
      .help_label = "--marks=LIST",
      .help = "import without a window: the marks of fields 1, 2, 3 ...\n"
              "(N, D, P, 1-12, X or empty) separated by commas",
-     .group = 3},
+     .group = 3,
+     .completes = Values::word_list,
+     .values = "N D P X 1 2 3 4 5 6 7 8 9 10 11 12"},
     {.id = title,
      .face = F::long_form,
      .form = "--title",
@@ -226,12 +243,13 @@ constexpr OptionEntry entries[] = {
      .face = F::long_form,
      .form = "--encoding",
      .argument = A::value,
-     .commands = importing | exporting | bit(Command::expand),
+     .commands = IdSet{expand} | importing | exporting,
      .needs = Needs::csv,
      .needs_with = exporting,
      .help_label = "--encoding=NAME",
      .help = "encoding of the delimited file, or of --expand's text",
-     .group = 3},
+     .group = 3,
+     .completes = Values::encodings},
     {.id = delimiter,
      .face = F::long_form,
      .form = "--delimiter",
@@ -241,7 +259,9 @@ constexpr OptionEntry entries[] = {
      .needs_with = importing | exporting,
      .help_label = "--delimiter=C",
      .help = "the delimited file's field delimiter",
-     .group = 3},
+     .group = 3,
+     .completes = Values::words,
+     .values = "tab , ; |"},
     {.id = wrap,
      .face = F::long_form,
      .form = "--wrap",
@@ -277,7 +297,9 @@ constexpr OptionEntry entries[] = {
      .needs_with = exporting,
      .help_label = "--price=text|number",
      .help = "with --csv or --json: the price as text or as a number",
-     .group = 3},
+     .group = 3,
+     .completes = Values::words,
+     .values = "text number"},
     {.id = force,
      .face = F::long_form,
      .form = "--force",
@@ -290,40 +312,49 @@ constexpr OptionEntry entries[] = {
      .face = F::long_form,
      .form = "--export",
      .argument = A::names,
-     .commands = bit(Command::export_),
      .help_label = "--export NAME...",
      .help = "export NAME.vx as -e does, with the layout flags; several\n"
              "into one --output with --csv or --json, a catalog column",
-     .group = 3},
+     .group = 3,
+     .run = runs::export_,
+     .speaks = runs::long_catalog_face,
+     .names = {"the name of a compressed catalog", "vx", true}},
     {.id = expand,
      .face = F::long_form,
      .form = "--expand",
      .argument = A::name,
-     .commands = bit(Command::expand),
      .help_label = "--expand NAME",
      .help = "write the text of NAME.vx on standard output",
-     .group = 3},
+     .group = 3,
+     .run = runs::expand,
+     .speaks = runs::long_catalog_face,
+     .before_settings = true,
+     .names = {"the name of a compressed catalog", "vx", true}},
     {.id = output,
      .face = F::long_form,
      .form = "--output",
      .argument = A::value,
-     .commands = exporting | bit(Command::expand),
+     .commands = IdSet{expand} | exporting,
      .help_label = "--output=FILE",
      .help = "with --export, --expand: write to FILE (- for stdout)",
-     .group = 3},
+     .group = 3,
+     .completes = Values::files},
     {.id = check,
      .face = F::long_form,
      .form = "--check",
      .argument = A::names,
-     .commands = bit(Command::check),
      .help_label = "--check FILE...",
      .help = "list every problem of catalog texts",
-     .group = 3},
+     .group = 3,
+     .run = runs::check,
+     .speaks = runs::data_face,
+     .before_settings = true,
+     .names = {"the names of catalog texts", "txt frm"}},
     {.id = quiet,
      .face = F::long_form,
      .form = "--quiet",
      .argument = A::none,
-     .commands = bit(Command::compress) | bit(Command::import) | exporting | bit(Command::expand),
+     .commands = IdSet{compress, import, expand} | exporting,
      .help_label = "--quiet",
      .help = "no progress and no notes",
      .group = 3},
@@ -350,7 +381,11 @@ constexpr OptionEntry entries[] = {
      .commands = all_commands,
      .help_label = "--help",
      .help = "print this text and end",
-     .group = 3},
+     .group = 3,
+     .run = runs::help,
+     .speaks = runs::data_face,
+     .before_settings = true,
+     .stands_alone = true},
     {.id = version,
      .face = F::long_form,
      .form = "--version",
@@ -358,13 +393,28 @@ constexpr OptionEntry entries[] = {
      .commands = all_commands,
      .help_label = "--version",
      .help = "print the version and end",
-     .group = 3},
+     .group = 3,
+     .run = runs::version,
+     .speaks = runs::data_face,
+     .before_settings = true,
+     .stands_alone = true},
+    {.id = completion,
+     .face = F::long_form,
+     .form = "--completion",
+     .argument = A::value,
+     .help_label = "--completion=bash",
+     .help = "print the bash completion script and end",
+     .group = 3,
+     .run = runs::completion,
+     .speaks = runs::data_face,
+     .before_settings = true,
+     .stands_alone = true,
+     .completes = Values::words,
+     .values = "bash"},
 };
 
-constexpr const char* help_head =
-    "Usage: ventax [-flag(s)] [filename]\n"
-    "       ventax --compress FILE... | --import FILE | --export NAME | --expand NAME\n"
-    "       ventax --check FILE... | --help | --version\n";
+constexpr std::string_view usage_head = "Usage: ventax [-flag(s)] [filename]\n";
+constexpr std::string_view usage_indent = "       ventax ";
 
 constexpr const char* help_tail = "\nThe manual page (man ventax) tells the whole story.\n";
 
@@ -403,14 +453,47 @@ const OptionEntry& option_entry(OptionId id) {
   return *std::ranges::find(entries, id, &OptionEntry::id);
 }
 
-const OptionEntry& command_entry(Command command) {
-  static constexpr OptionId ids[] = {menu,  compress_flag, export_flag, import_flag, compress,
-                                     check, expand,        export_,     import};
-  return option_entry(ids[static_cast<int>(command)]);
+std::string commands_named(IdSet commands) {
+  std::vector<std::string_view> forms;
+  for (const Face face : {F::original, F::long_form}) {
+    for (const OptionEntry& entry : entries) {
+      if (entry.face == face && is_command(entry) && !entry.form.empty() &&
+          commands.has(entry.id)) {
+        forms.push_back(entry.form);
+      }
+    }
+  }
+  std::string list;
+  for (std::size_t at = 0; at < forms.size(); ++at) {
+    list += at == 0 ? "" : at + 1 == forms.size() ? " or " : ", ";
+    list += forms[at];
+  }
+  return list;
 }
 
+namespace {
+
+// The usage lines of the long commands, as many to a line as fit in 80 columns.
+std::string long_usage() {
+  std::string text;
+  std::string line;
+  for (const OptionEntry& entry : entries) {
+    if (!is_command(entry) || entry.face != F::long_form) continue;
+    const std::string_view label = entry.help_label;
+    if (!line.empty() && line.size() + 3 + label.size() > 80) {
+      text += line + "\n";
+      line.clear();
+    }
+    line += line.empty() ? std::string(usage_indent) : std::string(" | ");
+    line += label;
+  }
+  return text + line + "\n";
+}
+
+}  // namespace
+
 std::string help_text() {
-  std::string text = help_head;
+  std::string text = std::string(usage_head) + long_usage();
   for (int group = 0; group < static_cast<int>(std::size(groups)); ++group) {
     text += "\n";
     text += groups[group].heading;

@@ -110,6 +110,7 @@ TEST(ScriptFace, UsageErrors) {
       {{"--import", "a.csv", "--json", "--csv"}, "VENTAX: --csv and --json exclude each other\n"},
       {{"--export", "a", "b", "c", "--csv"},
        "VENTAX: --export of several catalogs needs --output=FILE (or --output=-)\n"},
+      {{"--completion=zsh"}, "VENTAX: --completion takes 'bash', not 'zsh'\n"},
   };
   for (const Case& c : cases) {
     Dir dir;
@@ -252,7 +253,7 @@ TEST(ScriptFace, UsageErrorsComeBeforeTheSettingsNote) {
       {{"--csv"}, "VENTAX: --csv needs a command: -e, -i, --import or --export\n"},
       {{"--json", "cat"}, "VENTAX: --json needs a command: -e, -i, --import or --export\n"},
       {{"-sa", "--quiet"},
-       "VENTAX: --quiet needs a command: -e, --compress, --expand, --import or --export\n"},
+       "VENTAX: --quiet needs a command: -e, --compress, --import, --export or --expand\n"},
       // Nor does an option the command at hand does not take.
       {{"-c", "cat.txt", "--marks=N"}, "VENTAX: --marks does not go with -c\n"},
       {{"--check", "a.txt", "--csv"}, "VENTAX: --csv does not go with --check\n"},
