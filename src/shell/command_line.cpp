@@ -290,6 +290,9 @@ class Reader {
     if (o.names.empty() || (command.argument == Argument::name && o.names.front().empty())) {
       throw Refusal(form + " needs " + std::string(command.names.what));
     }
+    if (command.argument == Argument::name && o.names.size() > 1) {
+      throw Refusal(form + " takes one name; '" + text::escaped(o.names[1]) + "' is a second");
+    }
   }
 
   // What can be known wrong before anything runs: a long command without its names, and the
@@ -397,7 +400,7 @@ class Reader {
 
   void take_word(const Token& token) {
     if (token.kind == Token::Kind::name ||
-        (options_.long_command && !token.text.starts_with('-')) || token.text == "-" ||
+        (options_.long_command && (!token.text.starts_with('-') || token.text == "-")) ||
         (!options_.long_command && !token.flag)) {
       options_.names.push_back(token.text);
       options_.file_name = token.text;

@@ -314,6 +314,24 @@ TEST(CommandLine, UnwritableSettingsFileTakesErrorExitFour) {
   }
 }
 
+// A lone '-' among the original flags is a flag the table lacks, which does nothing: it is no
+// file name, so the file named is compressed.
+TEST(CommandLine, ALoneDashIsAFlagThatDoesNothing) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-c", "CATS.TXT", "-"}, {"-", "-c", "CATS.TXT"}}) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", sample_settings());
+    dir.write("CATS.TXT", "Lamps\r\nA-1 Brass lamp 9.95\r\n");
+    auto result = run_ventax(arguments, RunOptions{.directory = dir.path()});
+    const std::string label = ::testing::PrintToString(arguments);
+    EXPECT_EQ(result.status, 0) << label << result.out;
+    EXPECT_EQ(result.out.find("Can't find"), std::string::npos) << label << result.out;
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"CATS.TXT", "CATS.vx", "VENTREL.INI", "ventrel.tl"}))
+        << label;
+  }
+}
+
 TEST(CommandLine, CompressFlagWithoutFileNamePrintsUsageAndGoesOn) {
   ScratchDir dir;
   dir.write("VENTREL.INI", sample_settings());

@@ -122,6 +122,40 @@ TEST(ScriptFace, UsageErrors) {
   }
 }
 
+// --import and --expand take one name: a second, in any form, is refused before anything is
+// read or written, where it used to replace the first in silence.
+TEST(ScriptFace, ACommandOfOneNameRefusesASecond) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--import", "a.csv", "b.csv", "--marks=N,D,P"},
+       "VENTAX: --import takes one name; 'b.csv' is a second\n"},
+      {{"--import", "a.csv", "--marks=N,D,P", "--import", "b.csv"},
+       "VENTAX: --import takes one name; 'b.csv' is a second\n"},
+      {{"--import=a.csv", "--marks=N,D,P", "--", "b.csv"},
+       "VENTAX: --import takes one name; 'b.csv' is a second\n"},
+      {{"--expand", "a", "--", "-sa"}, "VENTAX: --expand takes one name; '-sa' is a second\n"},
+      {{"--expand", "a", "b", "--output=out.txt"},
+       "VENTAX: --expand takes one name; 'b' is a second\n"},
+  };
+  for (const Case& c : cases) {
+    Dir dir;
+    dir.write("a.csv", "A-1,Lamp,9.95\r\n");
+    dir.write("b.csv", "B-1,Bulb,1.95\r\n");
+    dir.write("a.txt", bulbs);
+    ASSERT_EQ(run_in(dir, {"--compress", "a.txt", "--quiet"}).status, 0);
+    dir.write("b.vx", dir.read("a.vx"));
+    const std::vector<std::string> before = dir.names();
+    RunResult result = run_in(dir, c.arguments);
+    EXPECT_EQ(result.status, 1) << c.err;
+    EXPECT_EQ(result.out, "") << c.err;
+    EXPECT_EQ(result.err, c.err + "Try 'ventax --help' for more information.\n");
+    EXPECT_EQ(dir.names(), before) << c.err;
+  }
+}
+
 // --no-mouse concerns the screens alone and is taken by every command, the ones that answer
 // before any screen could start included (--expand may still ask for a password in a window).
 TEST(ScriptFace, NoMouseIsTakenByEveryCommand) {
