@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 
+#include "shell/main_menu.h"
 #include "support/run_binary.h"
 #include "support/sample_settings.h"
 #include "support/scratch_dir.h"
@@ -81,11 +82,12 @@ void expect_terminal_given_back(const PtySession& session) {
   EXPECT_FALSE(session.shows("Leave")) << session.screen_text();
 }
 
-// The menu entry (0-5) in the highlight colours: light blue on brown.
+// The menu entry in the highlight colours (light blue on brown), read from the menu's table.
 int lit_entry(const PtySession& session) {
+  const screen::WindowLayout list = shell::menu_list_layout();
   int found = -1;
-  for (int entry = 0; entry < 6; ++entry) {
-    CellView cell = session.cell(3 + entry, 59);
+  for (int entry = 0; entry < list.height; ++entry) {
+    CellView cell = session.cell(list.row + 1 + entry, list.col + 1);
     if (cell.fg == 12 && cell.bg == 3) found = found < 0 ? entry : -2;
   }
   return found;
