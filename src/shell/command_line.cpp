@@ -89,33 +89,6 @@ void refuse_without_csv(const RunOptions& options, IdSet commands, bool csv, boo
   }
 }
 
-// The values of --delimiter= (one character, or "tab"), --encoding=, --price= (text: false,
-// number: true) and --output= (not empty); anything else is refused.
-char delimiter_named(std::string_view value) {
-  if (value == "tab") return '\t';
-  if (value.size() != 1 || value == "\"" || value == "\r" || value == "\n" || value == " ") {
-    throw Refusal("--delimiter takes one character or 'tab', not '" + std::string(value) + "'");
-  }
-  return value[0];
-}
-
-text::Encoding encoding_option(std::string_view value) {
-  if (auto encoding = text::encoding_named(value)) return *encoding;
-  throw Refusal("unknown encoding '" + std::string(value) +
-                "' (utf-8, cp437, latin1 or windows-1252)");
-}
-
-bool price_option(std::string_view value) {
-  if (value == "text") return false;
-  if (value == "number") return true;
-  throw Refusal("--price takes 'text' or 'number', not '" + std::string(value) + "'");
-}
-
-std::string output_option(std::string_view value) {
-  if (value.empty()) throw Refusal("--output needs a file name, or - for standard output");
-  return std::string(value);
-}
-
 // The value of --completion=: the shells it writes a script for.
 void completion_option(std::string_view value) {
   if (value != "bash") throw Refusal("--completion takes 'bash', not '" + std::string(value) + "'");
@@ -343,58 +316,9 @@ class Reader {
       throw unrecognized(token.text);
     }
     options_.long_options.push_back(entry);
-    apply_long_option(*entry, token.value.value_or(""));
-  }
-
-  void apply_long_option(const OptionEntry& entry, const std::string& value) {
-    RunOptions& o = options_;
-    switch (entry.id) {
-      case OptionId::marks: o.import_marks = value; break;
-      case OptionId::title: o.import_answers.title = value; break;
-      case OptionId::password: o.import_answers.password = value; break;
-      case OptionId::compress_after_import: o.import_answers.compress = true; break;
-      case OptionId::csv:
-        o.import_options.csv = true;
-        o.export_options.standard = true;
-        break;
-      case OptionId::header: o.import_options.header = true; break;
-      case OptionId::no_header: o.export_options.standard_options.header = false; break;
-      case OptionId::encoding: {
-        const text::Encoding encoding = encoding_option(value);
-        o.import_options.encoding = encoding;
-        o.export_options.standard_options.encoding = encoding;
-        o.expand_options.encoding = encoding;
-        break;
-      }
-      case OptionId::delimiter: {
-        const char delimiter = delimiter_named(value);
-        o.import_options.delimiter = delimiter;
-        o.export_options.standard_options.delimiter = delimiter;
-        break;
-      }
-      case OptionId::json:
-        o.import_options.json = true;
-        o.export_options.json = true;
-        break;
-      case OptionId::price:
-        o.export_options.standard_options.price_number = price_option(value);
-        break;
-      case OptionId::force:
-        o.import_options.force = true;
-        o.export_options.force = true;
-        break;
-      case OptionId::wrap: o.import_options.wrap = true; break;
-      case OptionId::strict:
-        o.import_options.strict = true;
-        o.export_options.strict = true;
-        break;
-      case OptionId::output:
-        o.export_options.output = output_option(value);
-        o.expand_options.output = o.export_options.output;
-        break;
-      case OptionId::quiet: o.quiet = true; break;
-      case OptionId::no_mouse: o.use_mouse = false; break;
-      default: break;  // the commands themselves
+    if (entry->apply == nullptr) return;  // a command, taken when the line was read
+    if (std::optional<std::string> refused = entry->apply(options_, token.value.value_or(""))) {
+      throw Refusal(*refused);
     }
   }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "shell/command_runs.h"
+#include "shell/run_options.h"
+#include "text/encodings.h"
 #include "text/text.h"
 
 namespace ventax::shell {
@@ -18,6 +20,120 @@ constexpr IdSet all_commands = IdSet::all();
 constexpr IdSet original_commands = {menu, compress_flag, export_flag, import_flag};
 constexpr IdSet compressing = {compress_flag, compress};
 constexpr IdSet layout_takers = IdSet{menu} | exporting;
+
+using Refused = std::optional<std::string>;
+
+// The long options' values: --delimiter= (one character, or "tab"), --encoding=, --price=
+// (text or number) and --output= (not empty).
+Refused delimiter_of(std::string_view value, char& delimiter) {
+  if (value == "tab") {
+    delimiter = '\t';
+    return {};
+  }
+  if (value.size() != 1 || value == "\"" || value == "\r" || value == "\n" || value == " ") {
+    return "--delimiter takes one character or 'tab', not '" + std::string(value) + "'";
+  }
+  delimiter = value[0];
+  return {};
+}
+
+Refused encoding_of(std::string_view value, text::Encoding& encoding) {
+  if (auto named = text::encoding_named(value)) {
+    encoding = *named;
+    return {};
+  }
+  return "unknown encoding '" + std::string(value) + "' (utf-8, cp437, latin1 or windows-1252)";
+}
+
+Refused price_of(std::string_view value, bool& number) {
+  if (value != "text" && value != "number") {
+    return "--price takes 'text' or 'number', not '" + std::string(value) + "'";
+  }
+  number = value == "number";
+  return {};
+}
+
+// What each long option does.
+constexpr ApplyOption apply_marks = [](RunOptions& o, std::string_view value) -> Refused {
+  o.import_marks = std::string(value);
+  return {};
+};
+constexpr ApplyOption apply_title = [](RunOptions& o, std::string_view value) -> Refused {
+  o.import_answers.title = std::string(value);
+  return {};
+};
+constexpr ApplyOption apply_password = [](RunOptions& o, std::string_view value) -> Refused {
+  o.import_answers.password = std::string(value);
+  return {};
+};
+constexpr ApplyOption apply_compress_after_import = [](RunOptions& o, std::string_view) -> Refused {
+  o.import_answers.compress = true;
+  return {};
+};
+constexpr ApplyOption apply_csv = [](RunOptions& o, std::string_view) -> Refused {
+  o.import_options.csv = true;
+  o.export_options.standard = true;
+  return {};
+};
+constexpr ApplyOption apply_header = [](RunOptions& o, std::string_view) -> Refused {
+  o.import_options.header = true;
+  return {};
+};
+constexpr ApplyOption apply_no_header = [](RunOptions& o, std::string_view) -> Refused {
+  o.export_options.standard_options.header = false;
+  return {};
+};
+constexpr ApplyOption apply_encoding = [](RunOptions& o, std::string_view value) -> Refused {
+  text::Encoding encoding{};
+  if (Refused refused = encoding_of(value, encoding)) return refused;
+  o.import_options.encoding = encoding;
+  o.export_options.standard_options.encoding = encoding;
+  o.expand_options.encoding = encoding;
+  return {};
+};
+constexpr ApplyOption apply_delimiter = [](RunOptions& o, std::string_view value) -> Refused {
+  char delimiter = ',';
+  if (Refused refused = delimiter_of(value, delimiter)) return refused;
+  o.import_options.delimiter = delimiter;
+  o.export_options.standard_options.delimiter = delimiter;
+  return {};
+};
+constexpr ApplyOption apply_wrap = [](RunOptions& o, std::string_view) -> Refused {
+  o.import_options.wrap = true;
+  return {};
+};
+constexpr ApplyOption apply_strict = [](RunOptions& o, std::string_view) -> Refused {
+  o.import_options.strict = true;
+  o.export_options.strict = true;
+  return {};
+};
+constexpr ApplyOption apply_json = [](RunOptions& o, std::string_view) -> Refused {
+  o.import_options.json = true;
+  o.export_options.json = true;
+  return {};
+};
+constexpr ApplyOption apply_price = [](RunOptions& o, std::string_view value) -> Refused {
+  return price_of(value, o.export_options.standard_options.price_number);
+};
+constexpr ApplyOption apply_force = [](RunOptions& o, std::string_view) -> Refused {
+  o.import_options.force = true;
+  o.export_options.force = true;
+  return {};
+};
+constexpr ApplyOption apply_output = [](RunOptions& o, std::string_view value) -> Refused {
+  if (value.empty()) return "--output needs a file name, or - for standard output";
+  o.export_options.output = std::string(value);
+  o.expand_options.output = o.export_options.output;
+  return {};
+};
+constexpr ApplyOption apply_quiet = [](RunOptions& o, std::string_view) -> Refused {
+  o.quiet = true;
+  return {};
+};
+constexpr ApplyOption apply_no_mouse = [](RunOptions& o, std::string_view) -> Refused {
+  o.use_mouse = false;
+  return {};
+};
 
 constexpr HelpGroup groups[] = {
     {"Commands (flags may be upper or lower case and start with - or /):", 17},
@@ -176,8 +292,7 @@ constexpr OptionEntry entries[] = {
      .run = runs::import,
      .speaks = runs::import_face,
      .names = {"the name of a delimited file", "asc csv tsv"}},
-    {.id = marks,
-     .face = F::long_form,
+    {.face = F::long_form,
      .form = "--marks",
      .argument = A::value,
      .commands = importing,
@@ -185,24 +300,25 @@ constexpr OptionEntry entries[] = {
      .help = "import without a window: the marks of fields 1, 2, 3 ...\n"
              "(N, D, P, 1-12, X or empty) separated by commas",
      .group = 3,
+     .apply = apply_marks,
      .completes = Values::word_list,
      .values = "N D P X 1 2 3 4 5 6 7 8 9 10 11 12"},
-    {.id = title,
-     .face = F::long_form,
+    {.face = F::long_form,
      .form = "--title",
      .argument = A::value,
      .commands = importing,
      .help_label = "--title=TEXT",
      .help = "the imported catalog's title (30 characters, no '|')",
-     .group = 3},
-    {.id = password,
-     .face = F::long_form,
+     .group = 3,
+     .apply = apply_title},
+    {.face = F::long_form,
      .form = "--password",
      .argument = A::value,
      .commands = importing,
      .help_label = "--password=TEXT",
      .help = "the imported catalog's password (20 characters)",
-     .group = 3},
+     .group = 3,
+     .apply = apply_password},
     {.id = compress_after_import,
      .face = F::long_form,
      .form = "--compress",
@@ -210,17 +326,17 @@ constexpr OptionEntry entries[] = {
      .commands = importing,
      .help_label = "--compress",
      .help = "with -i or --import: compress the text written",
-     .group = 3},
-    {.id = csv,
-     .face = F::long_form,
+     .group = 3,
+     .apply = apply_compress_after_import},
+    {.face = F::long_form,
      .form = "--csv",
      .argument = A::none,
      .commands = importing | exporting,
      .help_label = "--csv",
      .help = "import or export the standard CSV form",
-     .group = 3},
-    {.id = header,
-     .face = F::long_form,
+     .group = 3,
+     .apply = apply_csv},
+    {.face = F::long_form,
      .form = "--header",
      .argument = A::none,
      .commands = importing,
@@ -228,9 +344,9 @@ constexpr OptionEntry entries[] = {
      .needs_with = importing,
      .help_label = "--header",
      .help = "with --csv: the import's first row holds the names",
-     .group = 3},
-    {.id = no_header,
-     .face = F::long_form,
+     .group = 3,
+     .apply = apply_header},
+    {.face = F::long_form,
      .form = "--no-header",
      .argument = A::none,
      .commands = exporting,
@@ -238,9 +354,9 @@ constexpr OptionEntry entries[] = {
      .needs_with = exporting,
      .help_label = "--no-header",
      .help = "with --csv: the export writes no header row",
-     .group = 3},
-    {.id = encoding,
-     .face = F::long_form,
+     .group = 3,
+     .apply = apply_no_header},
+    {.face = F::long_form,
      .form = "--encoding",
      .argument = A::value,
      .commands = IdSet{expand} | importing | exporting,
@@ -249,9 +365,9 @@ constexpr OptionEntry entries[] = {
      .help_label = "--encoding=NAME",
      .help = "encoding of the delimited file, or of --expand's text",
      .group = 3,
+     .apply = apply_encoding,
      .completes = Values::encodings},
-    {.id = delimiter,
-     .face = F::long_form,
+    {.face = F::long_form,
      .form = "--delimiter",
      .argument = A::value,
      .commands = importing | exporting,
@@ -260,10 +376,10 @@ constexpr OptionEntry entries[] = {
      .help_label = "--delimiter=C",
      .help = "the delimited file's field delimiter",
      .group = 3,
+     .apply = apply_delimiter,
      .completes = Values::words,
      .values = "tab , ; |"},
-    {.id = wrap,
-     .face = F::long_form,
+    {.face = F::long_form,
      .form = "--wrap",
      .argument = A::none,
      .commands = importing,
@@ -271,25 +387,25 @@ constexpr OptionEntry entries[] = {
      .needs_with = importing,
      .help_label = "--wrap",
      .help = "with --csv: wrap long descriptions onto later lines",
-     .group = 3},
-    {.id = strict,
-     .face = F::long_form,
+     .group = 3,
+     .apply = apply_wrap},
+    {.face = F::long_form,
      .form = "--strict",
      .argument = A::none,
      .commands = importing | exporting,
      .help_label = "--strict",
      .help = "refuse what would otherwise be reported and dropped",
-     .group = 3},
-    {.id = json,
-     .face = F::long_form,
+     .group = 3,
+     .apply = apply_strict},
+    {.face = F::long_form,
      .form = "--json",
      .argument = A::none,
      .commands = importing | exporting,
      .help_label = "--json",
      .help = "import or export JSON Lines instead of CSV",
-     .group = 3},
-    {.id = price,
-     .face = F::long_form,
+     .group = 3,
+     .apply = apply_json},
+    {.face = F::long_form,
      .form = "--price",
      .argument = A::value,
      .commands = exporting,
@@ -298,16 +414,17 @@ constexpr OptionEntry entries[] = {
      .help_label = "--price=text|number",
      .help = "with --csv or --json: the price as text or as a number",
      .group = 3,
+     .apply = apply_price,
      .completes = Values::words,
      .values = "text number"},
-    {.id = force,
-     .face = F::long_form,
+    {.face = F::long_form,
      .form = "--force",
      .argument = A::none,
      .commands = importing | exporting,
      .help_label = "--force",
      .help = "replace an existing output file not named by --output",
-     .group = 3},
+     .group = 3,
+     .apply = apply_force},
     {.id = export_,
      .face = F::long_form,
      .form = "--export",
@@ -330,14 +447,14 @@ constexpr OptionEntry entries[] = {
      .speaks = runs::long_catalog_face,
      .before_settings = true,
      .names = {"the name of a compressed catalog", "vx", true}},
-    {.id = output,
-     .face = F::long_form,
+    {.face = F::long_form,
      .form = "--output",
      .argument = A::value,
      .commands = IdSet{expand} | exporting,
      .help_label = "--output=FILE",
      .help = "with --export, --expand: write to FILE (- for stdout)",
      .group = 3,
+     .apply = apply_output,
      .completes = Values::files},
     {.id = check,
      .face = F::long_form,
@@ -350,24 +467,23 @@ constexpr OptionEntry entries[] = {
      .speaks = runs::data_face,
      .before_settings = true,
      .names = {"the names of catalog texts", "txt frm"}},
-    {.id = quiet,
-     .face = F::long_form,
+    {.face = F::long_form,
      .form = "--quiet",
      .argument = A::none,
      .commands = IdSet{compress, import, expand} | exporting,
      .help_label = "--quiet",
      .help = "no progress and no notes",
-     .group = 3},
-    {.id = no_mouse,
-     .face = F::long_form,
+     .group = 3,
+     .apply = apply_quiet},
+    {.face = F::long_form,
      .form = "--no-mouse",
      .argument = A::none,
      .commands = all_commands,
      .help_label = "--no-mouse",
      .help = "the screens take no mouse input",
-     .group = 3},
-    {.id = end_of_options,
-     .face = F::long_form,
+     .group = 3,
+     .apply = apply_no_mouse},
+    {.face = F::long_form,
      .form = "--",
      .argument = A::none,
      .commands = all_commands,

@@ -20,8 +20,11 @@ namespace ventax::shell {
 struct App;
 struct RunOptions;
 
+// The entries that code names. An option that only fills the run's options needs none: its
+// entry's apply function does that.
 enum class OptionId {
-  menu,  // no command at all
+  unnamed,  // an entry no code names
+  menu,     // no command at all
   // The original flags.
   compress_flag,
   export_flag,
@@ -56,25 +59,8 @@ enum class OptionId {
   export_,
   expand,
   check,
-  // The long options.
-  marks,
-  title,
-  password,
+  // The long options that code names.
   compress_after_import,
-  csv,
-  header,
-  no_header,
-  encoding,
-  delimiter,
-  wrap,
-  strict,
-  json,
-  price,
-  force,
-  output,
-  quiet,
-  no_mouse,
-  end_of_options,
   help,
   version,
   completion,
@@ -143,6 +129,9 @@ enum class Needs { nothing, csv, csv_or_json };
 // What a command does with the run: its end, or nothing when the command line goes on to its next
 // command (-c without a file name prints the usage text and goes on).
 using RunCommand = std::optional<program::ProgramExit> (*)(App& app);
+// What a long option does to the run's options with its value (empty when it takes none):
+// nothing, or the usage error's text when the value is not one it takes.
+using ApplyOption = std::optional<std::string> (*)(RunOptions& options, std::string_view value);
 // How a command speaks (commands::Face), decided from the options before it runs.
 using CommandFace = commands::Face (*)(const RunOptions& options);
 
@@ -165,7 +154,7 @@ enum class Values {
 };
 
 struct OptionEntry {
-  OptionId id;
+  OptionId id = OptionId::unnamed;
   Face face;
   // The form: "-c", "-sa" (second and third character matched), "--marks".
   std::string_view form;
@@ -183,7 +172,8 @@ struct OptionEntry {
   // Original flags applied as they come, once the settings file is read: the settings flags
   // and -h.
   bool applied_in_order = false;
-  bool ends_run = false;  // the program ends after the flags, before any command
+  bool ends_run = false;        // the program ends after the flags, before any command
+  ApplyOption apply = nullptr;  // a long option: what it does
   // A command: the function that runs it (null for an option) and its face.
   RunCommand run = nullptr;
   CommandFace speaks = nullptr;
