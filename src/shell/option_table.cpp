@@ -616,8 +616,10 @@ std::string help_text() {
     text += "\n";
     const std::size_t width = static_cast<std::size_t>(groups[group].label_width);
     for (const OptionEntry& entry : entries) {
-      if (entry.group != group || entry.help_label.empty()) continue;
-      std::string label = "  " + std::string(entry.help_label);
+      if (entry.group != group || entry.help.empty()) continue;
+      // A line whose label is left out is labelled by the form.
+      std::string label =
+          "  " + std::string(entry.help_label.empty() ? entry.form : entry.help_label);
       label.resize(std::max(label.size() + 1, width + 2), ' ');
       std::string_view help = entry.help;
       for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;) {

@@ -163,8 +163,8 @@ struct OptionEntry {
   IdSet commands = {};
   Needs needs = Needs::nothing;
   IdSet needs_with = {};  // the commands for which `needs` holds
-  // The left column of its --help line ("-sa, -so"); empty: it shares the line of the entry
-  // before it, or has none.
+  // The left column of its --help line ("-sa, -so", "--marks=LIST"); empty: the form, when the
+  // entry has a help line; without one it shares the line of the entry before it, or has none.
   std::string_view help_label = {};
   // The right column; a '\n' starts a continuation line.
   std::string_view help = {};
