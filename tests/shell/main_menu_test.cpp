@@ -157,7 +157,8 @@ TEST(MainMenu, FirstPictureShowsMainWindowSplashHelpAndList) {
     EXPECT_TRUE(cells_are(first, row, 0, "║", main_attr));
     EXPECT_TRUE(cells_are(first, row, 79, "║", main_attr));
   }
-  EXPECT_TRUE(cells_are(first, 10, 1, std::string(78, ' '), main_attr));
+  // Row 10 of the screen is blank beside the list.
+  EXPECT_TRUE(cells_are(first, 10, 1, std::string(menu_list_layout().col - 1, ' '), main_attr));
 
   // The opening picture, inside rows 10-14 and 17-19 (screen rows 11-15, 18-20).
   EXPECT_TRUE(cells_are(first, 11, 1, bar + "        ", main_attr));

@@ -146,11 +146,13 @@ TEST(MainMenuTerminal, KeysMoveTheHighlightAndPagingKeysBringTheMenuBack) {
     int lit;
     const char* help;
   };
+  // Leave is the last entry: Up from the first, and Del, go round to it.
+  const int last = static_cast<int>(shell::menu_entries().size()) - 1;
   const Step steps[] = {
-      {down, 1, "[ Export a file ]"}, {up, 0, "[ Compress ]"},       {up, 5, "[ Leave ]"},
+      {down, 1, "[ Export a file ]"}, {up, 0, "[ Compress ]"},       {up, last, "[ Leave ]"},
       {down, 0, "[ Compress ]"},      {"i", 2, "[ Import a file ]"}, {"S", 4, "[ Colors ]"},
       {f1, 0, "[ Compress ]"},        {"c", 3, "[ Convert ]"},       {page_down, 0, "[ Compress ]"},
-      {"\x1b[3~", 5, "[ Leave ]"},  // Del
+      {"\x1b[3~", last, "[ Leave ]"},  // Del
       {" ", 0, "[ Compress ]"},
   };
   for (const Step& step : steps) {
@@ -436,7 +438,7 @@ TEST(MainMenuTerminal, ADownKeySendsOnlyWhatChanged) {
   const int moves = 24;
   std::size_t shown_at = session->output().size();
   for (int k = 1; k <= moves + 1; ++k) {
-    int target = k % 6;
+    int target = k % static_cast<int>(shell::menu_entries().size());
     auto sent = std::chrono::steady_clock::now();
     session->send(down);
     ASSERT_TRUE(session->wait_until([&] { return lit_entry(*session) == target; }))
