@@ -179,14 +179,14 @@ struct OptionEntry {
   CommandFace speaks = nullptr;
   // A command that runs before the settings file is read: its output is its alone.
   bool before_settings = false;
-  // A command answered whatever else the line holds (--help, --version).
+  // A command answered whatever else the line holds (--help, --version, --completion).
   bool stands_alone = false;
-  NameFiles names = {};  // a command's names, for the completion
+  NameFiles names = {};  // a command's names: its usage error and the completion's files
   Values completes = Values::none;
   std::string_view values = {};  // the words of Values::words and Values::word_list
 };
 
-// The command of an entry, when it is one.
+// Whether an entry is a command (it has a run function) rather than an option.
 constexpr bool is_command(const OptionEntry& entry) { return entry.run != nullptr; }
 // Whether the entry goes with a command line of these commands: an option when one of them takes
 // it, a command when it is one of them.
