@@ -16,6 +16,9 @@ fi
 # The bash completion: registered for ventax, and the files each command takes.
 completion="$prefix/share/bash-completion/completions/ventax"
 test -f "$completion"
+# The file installed is what the program prints, and shellcheck finds nothing in it.
+"$prefix/bin/ventax" --completion=bash | cmp - "$completion"
+if command -v shellcheck >/dev/null; then shellcheck -s bash "$completion"; fi
 work=$(mktemp -d)
 trap 'rm -rf "$prefix" "$work"' EXIT
 mkdir "$work/shop"

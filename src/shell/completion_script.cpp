@@ -44,7 +44,7 @@ _ventax_unquoted() {
     elif [[ $quote == '"' ]]; then
       if [[ $c == '"' ]]; then
         quote=""
-      elif [[ $c == '\' && ${word:i+1:1} == [\$\`\"\\] ]]; then
+      elif [[ $c == "\\" && ${word:i+1:1} == [\$\`\"\\] ]]; then
         i=$((i + 1))
         out+=${word:i:1}
       else
@@ -52,7 +52,7 @@ _ventax_unquoted() {
       fi
     elif [[ $c == "'" || $c == '"' ]]; then
       quote=$c
-    elif [[ $c == '\' ]]; then
+    elif [[ $c == "\\" ]]; then
       i=$((i + 1))
       out+=${word:i:1}
     else
