@@ -105,9 +105,9 @@ std::optional<program::ProgramExit> expand(App& app) {
 // The list of problems is data: a list that could not be written whole is no answer.
 std::optional<program::ProgramExit> check(App& app) {
   const RunOptions& options = app.options;
-  const program::ExitStatus status = commands::check_catalogs(
-      app.file_system, app.console, app.face.messages(), options.names, options.tab_width,
-      options.strict);
+  const program::ExitStatus status =
+      commands::check_catalogs(app.file_system, app.console, app.face.messages(), options.names,
+                               options.tab_width, options.strict);
   errno = 0;
   app.console.flush();
   if (!std::cout) {
