@@ -141,6 +141,25 @@ void DecodingSource::note_fault(Fault::Kind kind, std::size_t length) {
   }
 }
 
+namespace {
+
+// What became of the bytes at one fault's place, after its place in a fault line.
+std::string what_happened(const DecodingSource::Fault& fault) {
+  if (fault.kind != DecodingSource::Fault::Kind::invalid_utf8)
+    return ": a byte-order mark past the start of the file, left out";
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string text = ": no UTF-8 (bytes";
+  for (char c : fault.bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    text += ' ';
+    text += hex[byte >> 4];
+    text += hex[byte & 15];
+  }
+  return text + "), read as '?'";
+}
+
+}  // namespace
+
 std::vector<std::string> DecodingSource::fault_lines(std::string_view file_name) {
   std::vector<std::string> lines;
   if (faults_.empty()) return lines;
@@ -185,19 +204,7 @@ std::vector<std::string> DecodingSource::fault_lines(std::string_view file_name)
       text += ':';
       text += std::to_string(places[k].second);
     }
-    if (fault.kind == Fault::Kind::invalid_utf8) {
-      static constexpr char hex[] = "0123456789ABCDEF";
-      text += ": no UTF-8 (bytes";
-      for (char c : fault.bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        text += ' ';
-        text += hex[byte >> 4];
-        text += hex[byte & 15];
-      }
-      text += "), read as '?'";
-    } else {
-      text += ": a byte-order mark past the start of the file, left out";
-    }
+    text += what_happened(fault);
     lines.push_back(std::move(text));
   }
   if (fault_count_ > faults_.size()) {
