@@ -22,6 +22,8 @@
 #include "program/program_exit.h"
 #include "screen/terminal.h"
 #include "text/cp437.h"
+#include "text/look_alike.h"
+#include "text/stored_text.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
@@ -32,9 +34,24 @@ namespace {
 constexpr std::size_t typed_text_cells = 30;  // a title's entry field
 
 // A title or password given on the command line: UTF-8 with characters outside ASCII becomes
-// code page 437 as the input does ('?' where the code page has no form); other bytes stay.
-std::string typed_text(std::string_view typed) {
-  return text::is_utf8(typed) ? text::to_cp437(typed, text::Cp437Bytes::text) : std::string(typed);
+// code page 437 as the input does (composed; a look-alike or '?' where the code page has no
+// form, each told in `replaced`); other bytes stay.
+std::string typed_text(std::string_view typed, std::vector<std::string>* replaced = nullptr,
+                       std::string_view option = {}) {
+  if (!text::is_utf8(typed)) return std::string(typed);
+  std::vector<text::Replacement> replacements;
+  std::string stored = text::stored_text(typed, &replacements);
+  for (const text::Replacement& replacement : replacements) {
+    if (replaced == nullptr) break;
+    replaced->push_back(std::string(option) + ": character " + std::to_string(replacement.column) +
+                        ": " + text::shown_character(replacement) +
+                        " has no code page 437 form, read as '" +
+                        std::string(replacement.kind == text::Replacement::Kind::look_alike
+                                        ? text::look_alike(replacement.character)
+                                        : "?") +
+                        "'");
+  }
+  return stored;
 }
 
 // Why a headless title or password can't be stored, or nothing. Nothing is cut: a longer title
@@ -211,6 +228,15 @@ void Import::run() {
   if (headless_) {
     if (std::optional<std::string> refusal = headless_refusal(*headless_)) {
       context_.errors << *refusal << "\n";
+      program::end_program(program::ExitStatus::failure);
+    }
+    // What the title and password can't hold as typed is told now, and refused with --strict.
+    std::vector<std::string> replaced;
+    typed_text(headless_->title, &replaced, "--title");
+    typed_text(headless_->password, &replaced, "--password");
+    for (const std::string& line : replaced) context_.errors << line << "\n";
+    if (!replaced.empty() && options_.strict) {
+      context_.errors << "Nothing was written (--strict).\n";
       program::end_program(program::ExitStatus::failure);
     }
   }
@@ -635,10 +661,6 @@ void Import::finish() {
     tell(file_name_ +
          " is not UTF-8: it was read as Windows-1252; if that is wrong, name its encoding with "
          "--encoding=cp437 (or latin1).");
-  }
-  if (const std::uint64_t replaced = source.replaced(); replaced > 0) {
-    tell(std::to_string(replaced) + (replaced == 1 ? " character" : " characters") + " of " +
-         file_name_ + " had no code page 437 form and became '?'.");
   }
   if (compress) {
     if (main_window_ != nullptr) main_window_->close();

@@ -1,6 +1,7 @@
 #include "delimited/standard_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "text/text.h"
 
@@ -119,9 +120,7 @@ bool StandardReader::ends_line(int byte) {
 bool StandardReader::take_run(State state) {
   const std::array<bool, 256>& ends_run = state == State::bare ? ends_bare_run_ : ends_quoted_run_;
   const std::uint8_t* run = source_.buffered();
-  const std::size_t most = source_.buffered_count();
-  std::size_t length = 0;
-  while (length < most && !ends_run[run[length]]) ++length;
+  const std::size_t length = source_.plain_run(ends_run, SIZE_MAX);
   if (length == 0) return false;
   if (field_ < FieldTable::slot_count) {
     std::string& slot = table_->fields[field_];
