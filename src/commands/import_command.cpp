@@ -14,6 +14,7 @@
 #include "delimited/item_mapping.h"
 #include "delimited/json_lines_reader.h"
 #include "delimited/marks.h"
+#include "delimited/read_losses.h"
 #include "delimited/record_reader.h"
 #include "delimited/standard_form_signs.h"
 #include "delimited/standard_reader.h"
@@ -152,6 +153,12 @@ class JsonRecords final : public Records {
   bool empty_ = false;
 };
 
+// Whether two records hold the same fields.
+bool same_fields(const delimited::FieldTable& a, const delimited::FieldTable& b) {
+  return a.field_count == b.field_count && a.last_field_index == b.last_field_index &&
+         a.fields == b.fields;
+}
+
 class Import {
  public:
   Import(const ImportContext& context, const std::string& file_name,
@@ -175,6 +182,7 @@ class Import {
   bool write_items();
   void write_item(const delimited::FieldTable& record, const delimited::ReadResult& result,
                   std::int64_t item_number, std::optional<float> typed_price, std::string& item);
+  void note_structure(const delimited::FieldTable& record, std::uint64_t line);
   void refuse_on_report();
   void tell_losses();
   std::vector<std::string> loss_lines() const;
@@ -208,6 +216,8 @@ class Import {
   delimited::FieldMap map_{};
   std::array<bool, delimited::field_map_size> placed_{};
   ImportReport report_;
+  delimited::ReadLosses read_losses_;      // what reading changed in the records' structure
+  std::size_t marked_fields_ = 0;          // the fields headless marks or the header row name
   std::vector<std::string> input_faults_;  // what the encoding could not take as it stands
   std::int64_t items_ = 0;                 // the items written
 };
@@ -224,6 +234,8 @@ void Import::run() {
     }
     headless_marks_ = *delimited::split_marks_option(*headless_->marks);
     last_marked_field_ = static_cast<int>(std::ranges::count(*headless_->marks, ','));
+    marked_fields_ = static_cast<std::size_t>(last_marked_field_) + 1;
+    read_losses_.set_marked_fields(marked_fields_, false);
   }
   if (headless_) {
     if (std::optional<std::string> refusal = headless_refusal(*headless_)) {
@@ -288,6 +300,7 @@ void Import::run() {
   // again, in the fallback charset from its start.
   while (!write_items()) {
     report_.clear();
+    read_losses_.clear();
     output_->discard();
     start_output();
     output_->write_text(title_);
@@ -433,6 +446,8 @@ void Import::take_marks_from_header() {
   }
   headless_marks_ = std::move(header.marks);
   last_marked_field_ = names_->last_field_index;
+  marked_fields_ = static_cast<std::size_t>(last_marked_field_) + 1;
+  read_losses_.set_marked_fields(marked_fields_, true);
 }
 
 void Import::map_fields() {
@@ -478,6 +493,11 @@ bool Import::write_items() {
     bar_->update(reader_->source().position());
     if (reader_->source().needs_restart()) return false;
     if (result.status == delimited::ReadStatus::end) break;
+    // Files joined end to end bring their header rows along.
+    if (names_ && same_fields(record, *names_)) {
+      read_losses_.note({delimited::ReadLoss::header_row_again, result.line});
+      continue;
+    }
     ++item_number;
     std::optional<float> typed_price;
     if (echo) {
@@ -498,6 +518,7 @@ void Import::write_item(const delimited::FieldTable& record, const delimited::Re
                         std::int64_t item_number, std::optional<float> typed_price,
                         std::string& item) {
   item.clear();
+  note_structure(record, result.line);
   if (!options_.csv && !options_.json) {
     report_.note_classic(record, result.line, sample_.last_field_index);
     if (delimited::price_split_at_comma(record, map_)) report_.note_split_price(result.line);
@@ -537,6 +558,30 @@ void Import::write_item(const delimited::FieldTable& record, const delimited::Re
   if (!report_.has_problems()) output_->write_text(item);
 }
 
+// What reading changed in the record's structure: text in fields past the marks that became
+// description lines, a control character that cut a text or a tab that became a blank, an
+// empty order number.
+void Import::note_structure(const delimited::FieldTable& record, std::uint64_t line) {
+  using delimited::ReadLoss;
+  const bool classic = !options_.csv && !options_.json;
+  const int last = std::min(record.last_field_index, delimited::FieldTable::slot_count - 1);
+  for (int field = static_cast<int>(marked_fields_); marked_fields_ > 0 && field <= last; ++field) {
+    const auto slot = static_cast<std::size_t>(field);
+    if (placed_[slot] && !record.fields[slot].empty()) {
+      read_losses_.note({ReadLoss::more_fields_than_marks, line, field + 1});
+      break;
+    }
+  }
+  if (classic && record.classic.control_cut_field != 0) {
+    read_losses_.note({ReadLoss::control_cut, line, record.classic.control_cut_field,
+                       static_cast<unsigned char>(record.classic.control_cut_character)});
+  }
+  if (record.tab_field != 0) read_losses_.note({ReadLoss::tab_as_blank, line, record.tab_field});
+  if (delimited::empty_order_number(record, map_))
+    read_losses_.note(
+        {ReadLoss::empty_order_number, line, *map_[delimited::order_number_entry] + 1});
+}
+
 // Records the standard reader can't write whole, and with --strict any loss of the classic
 // reader, end the import with nothing written.
 void Import::refuse_on_report() {
@@ -544,7 +589,8 @@ void Import::refuse_on_report() {
   if (report_.has_problems()) {
     lines = report_.problem_lines();
     lines.push_back("Nothing was written.");
-  } else if ((report_.has_losses() || !input_faults_.empty()) && options_.strict) {
+  } else if ((report_.has_losses() || !input_faults_.empty() || read_losses_.any_loss()) &&
+             options_.strict) {
     lines = loss_lines();
     lines.push_back("Nothing was written (--strict).");
   } else {
@@ -557,6 +603,7 @@ void Import::refuse_on_report() {
 // The places the encoding could not take, then what the classic reader lost.
 std::vector<std::string> Import::loss_lines() const {
   std::vector<std::string> lines = input_faults_;
+  for (std::string& line : read_losses_.lines(file_name_)) lines.push_back(std::move(line));
   if (report_.has_losses()) {
     std::vector<std::string> losses = report_.loss_lines(sample_.last_field_index);
     lines.insert(lines.end(), losses.begin(), losses.end());

@@ -39,6 +39,7 @@ void StandardReader::start_record(FieldTable& table) {
   table.overlong.fill(false);
   table.control_character.fill(false);
   table.text_past_slots = false;
+  table.tab_field = 0;
   table_ = &table;
   field_ = 0;
 }
@@ -135,7 +136,11 @@ bool StandardReader::take_run(State state) {
 }
 
 void StandardReader::store(int byte) {
-  if (byte == '\t') byte = ' ';
+  if (byte == '\t') {
+    byte = ' ';
+    if (table_->tab_field == 0 && field_ < FieldTable::slot_count)
+      table_->tab_field = static_cast<int>(field_) + 1;
+  }
   if (field_ >= FieldTable::slot_count) {
     if (byte != ' ') table_->text_past_slots = true;
     return;
