@@ -375,7 +375,8 @@ class Export final : public catalog::ItemHandler {
     bar_.emplace("Exporting " + catalog_.name(), file->size().value_or(0),
                  !face_.is_script() || face_.quiet() || writes_to_terminal(output_name_));
     ProgressSource source(*file, *bar_);
-    catalog::read_items(source, *this, /*keep_leading_blanks=*/true);
+    catalog::read_items(source, *this, /*keep_leading_blanks=*/true,
+                        /*keep_control_bytes=*/options_.json);
     bar_->wipe();
     if (!file->status().ok()) {
       if (target() != nullptr) target()->discard();

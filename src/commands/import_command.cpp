@@ -23,7 +23,6 @@
 #include "program/program_exit.h"
 #include "screen/terminal.h"
 #include "text/cp437.h"
-#include "text/look_alike.h"
 #include "text/stored_text.h"
 #include "text/text.h"
 #include "text/utf8.h"
@@ -45,12 +44,7 @@ std::string typed_text(std::string_view typed, std::vector<std::string>* replace
   for (const text::Replacement& replacement : replacements) {
     if (replaced == nullptr) break;
     replaced->push_back(std::string(option) + ": character " + std::to_string(replacement.column) +
-                        ": " + text::shown_character(replacement) +
-                        " has no code page 437 form, read as '" +
-                        std::string(replacement.kind == text::Replacement::Kind::look_alike
-                                        ? text::look_alike(replacement.character)
-                                        : "?") +
-                        "'");
+                        ": " + text::replacement_message(replacement));
   }
   return stored;
 }
@@ -99,8 +93,12 @@ class RecordsOf final : public Records {
 // source is a stand-in over no bytes (JSON is UTF-8 and is decoded by its reader).
 class JsonRecords final : public Records {
  public:
-  explicit JsonRecords(files::InputFile& input)
-      : input_(input), reader_(std::in_place, input), stand_in_(no_input_, {}, 16) {}
+  // Members the reader skips are told through `losses`.
+  JsonRecords(files::InputFile& input, delimited::ReadLosses& losses)
+      : input_(input),
+        reader_(std::in_place, input),
+        stand_in_(no_input_, {}, 16),
+        losses_(losses) {}
 
   delimited::ReadResult header(delimited::JsonHeader& header) {
     delimited::JsonRead read = reader_->read_header(header);
@@ -108,17 +106,38 @@ class JsonRecords final : public Records {
       empty_ = true;
       read = {delimited::JsonStatus::refused, 1, "no header line: the file is empty"};
     }
+    if (read.status == delimited::JsonStatus::read) {
+      note(read.line, header.unknown_members, header.replaced);
+      absent_ = header.absent;
+    }
     return result_of(read);
   }
   delimited::ReadResult read(delimited::FieldTable& table) override {
     delimited::JsonItem item;
     const delimited::JsonRead read = reader_->read_item(item);
-    if (read.status == delimited::JsonStatus::read) delimited::fill_fields(item, table);
+    if (read.status == delimited::JsonStatus::read) {
+      delimited::fill_fields(item, table);
+      note(read.line, item.unknown_members, item.replaced);
+    }
     return result_of(read);
+  }
+  // "FILE:LINE:COLUMN: ..." for the first characters that did not become their own byte.
+  std::vector<std::string> fault_lines(const std::string& file_name) const {
+    std::vector<std::string> lines;
+    for (const std::string& place : replaced_) lines.push_back(file_name + ":" + place);
+    if (replaced_count_ > replaced_.size()) {
+      const std::uint64_t more = replaced_count_ - replaced_.size();
+      lines.push_back(file_name + ": " + std::to_string(more) +
+                      (more == 1 ? " more such place" : " more such places"));
+    }
+    return lines;
   }
   bool rewind() override {
     if (!input_.seek(0).ok()) return false;
     reader_.emplace(input_);
+    replaced_.clear();
+    replaced_count_ = 0;
+    losses_.clear();
     delimited::JsonHeader ignored;
     return header(ignored).status == delimited::ReadStatus::record;
   }
@@ -134,6 +153,19 @@ class JsonRecords final : public Records {
     files::Status seek(std::uint64_t) override { return {}; }
     files::Status status() const override { return {}; }
   };
+
+  void note(std::uint64_t line, const std::vector<std::string>& unknown,
+            const std::vector<delimited::JsonReplaced>& replaced) {
+    for (const std::string& name : unknown)
+      losses_.note({delimited::ReadLoss::unknown_member, line, 0, 0, name});
+    for (const delimited::JsonReplaced& place : replaced) {
+      ++replaced_count_;
+      if (replaced_.size() < delimited::DecodingSource::faults_kept) {
+        replaced_.push_back(std::to_string(line) + ":" + std::to_string(place.column) + ": " +
+                            text::replacement_message(place.replacement));
+      }
+    }
+  }
 
   delimited::ReadResult result_of(const delimited::JsonRead& read) {
     switch (read.status) {
@@ -151,6 +183,10 @@ class JsonRecords final : public Records {
   delimited::DecodingSource stand_in_;
   std::string refusal_;
   bool empty_ = false;
+  bool absent_ = false;  // the file has no header line
+  delimited::ReadLosses& losses_;
+  std::vector<std::string> replaced_;
+  std::uint64_t replaced_count_ = 0;
 };
 
 // Whether two records hold the same fields.
@@ -273,7 +309,7 @@ void Import::run() {
       options_.csv ? delimited::Charset::windows1252 : delimited::Charset::cp437);
   if (!input_->status().ok()) reader_failed({delimited::ReadStatus::input_failed, 0});
   if (options_.json) {
-    auto json = std::make_unique<JsonRecords>(*input_);
+    auto json = std::make_unique<JsonRecords>(*input_, read_losses_);
     delimited::JsonHeader header;
     if (!input_->seek(0).ok()) reader_failed({delimited::ReadStatus::input_failed, 0});
     json_ = json.get();
@@ -306,6 +342,7 @@ void Import::run() {
     output_->write_text(title_);
   }
   input_faults_ = reader_->source().fault_lines(file_name_);
+  if (json_ != nullptr) input_faults_ = json_->fault_lines(file_name_);
   refuse_on_report();
   if (context_.face.is_script() && items_ == 0) no_records();
   commit();

@@ -32,6 +32,7 @@ std::string stored_text(std::string_view utf8, std::vector<Replacement>* replace
         if (const std::optional<char32_t> composed = compose_pair(character, next->character)) {
           utf8.remove_prefix(next->length);
           character = *composed;
+          ++column;
         }
       }
     }
@@ -78,6 +79,19 @@ std::string shown_character(const Replacement& replacement) {
     shown += '\'';
   }
   return shown;
+}
+
+}  // namespace ventax::text
+
+namespace ventax::text {
+
+std::string replacement_message(const Replacement& replacement) {
+  if (replacement.kind == Replacement::Kind::not_utf8)
+    return shown_character(replacement) + " is no UTF-8, read as '?'";
+  const std::string_view plain =
+      replacement.kind == Replacement::Kind::look_alike ? look_alike(replacement.character) : "?";
+  return shown_character(replacement) + " has no code page 437 form, read as '" +
+         std::string(plain) + "'";
 }
 
 }  // namespace ventax::text

@@ -34,4 +34,8 @@ std::string code_point(char32_t character);
 // is printable), or "byte 0x81" for not_utf8.
 std::string shown_character(const Replacement& replacement);
 
+// What became of a replaced character, as a report says it: "U+20AC '€' has no code page 437
+// form, read as '?'" ("byte 0xFF is no UTF-8, read as '?'").
+std::string replacement_message(const Replacement& replacement);
+
 }  // namespace ventax::text
