@@ -10,6 +10,7 @@
 #include "commands/import_report.h"
 #include "commands/import_screens.h"
 #include "commands/progress_bar.h"
+#include "delimited/delimiter_guess.h"
 #include "delimited/input_encoding.h"
 #include "delimited/item_mapping.h"
 #include "delimited/json_lines_reader.h"
@@ -210,6 +211,7 @@ class Import {
  private:
   void open_files();
   delimited::StandardFormSigns standard_form_signs();
+  std::string read_head();
   void start_output();
   std::string title_line();
   void read_sample();
@@ -321,6 +323,10 @@ void Import::run() {
     }
     json_title_ = header.title;
   } else if (options_.csv) {
+    if (!options_.delimiter_given) {
+      options_.delimiter = delimited::find_delimiter(read_head());
+      if (!input_->seek(0).ok()) reader_failed({delimited::ReadStatus::input_failed, 0});
+    }
     reader_ = std::make_unique<RecordsOf<delimited::StandardReader>>(*input_, encoding,
                                                                      options_.delimiter);
   } else {
@@ -402,6 +408,13 @@ void Import::open_files() {
 // the input is back at its start afterwards.
 delimited::StandardFormSigns Import::standard_form_signs() {
   if (!context_.offer_standard_form || options_.csv || !interactive()) return {};
+  const std::string head = read_head();
+  if (!input_->seek(0).ok()) reader_failed({delimited::ReadStatus::input_failed, 0});
+  return delimited::standard_form_signs(head);
+}
+
+// The input's first bytes, from where it stands.
+std::string Import::read_head() {
   std::array<std::uint8_t, 4096> head{};
   std::size_t length = 0;
   while (length < head.size()) {
@@ -409,9 +422,7 @@ delimited::StandardFormSigns Import::standard_form_signs() {
     if (got == 0) break;
     length += got;
   }
-  if (!input_->seek(0).ok()) reader_failed({delimited::ReadStatus::input_failed, 0});
-  return delimited::standard_form_signs(
-      std::string_view(reinterpret_cast<const char*>(head.data()), length));
+  return std::string(reinterpret_cast<const char*>(head.data()), length);
 }
 
 void Import::start_output() {
@@ -741,6 +752,12 @@ void Import::finish() {
     compress = headless_->compress;
   }
   const delimited::DecodingSource& source = reader_->source();
+  if (options_.csv && !options_.delimiter_given && options_.delimiter != ',' &&
+      !context_.face.quiet()) {
+    tell(file_name_ + ": its fields are separated by " +
+         std::string(delimited::delimiter_name(options_.delimiter)) +
+         ", found from its first line; --delimiter= names another.");
+  }
   if (options_.csv && source.fell_back() && !context_.face.quiet()) {
     tell(file_name_ +
          " is not UTF-8: it was read as Windows-1252; if that is wrong, name its encoding with "

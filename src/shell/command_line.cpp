@@ -334,6 +334,7 @@ class Reader {
       case OptionId::delimiter: {
         const char delimiter = delimiter_named(value);
         o.import_options.delimiter = delimiter;
+        o.import_options.delimiter_given = true;
         o.export_options.standard_options.delimiter = delimiter;
         break;
       }

@@ -104,6 +104,20 @@ TEST(ImportStructure, TellsWhatItChangesAndStrictRefusesIt) {
   }
 }
 
+// Without --delimiter the standard reader takes the delimiter of the first line, and says so
+// when it is no comma.
+TEST(ImportStructure, FindsTheDelimiterAndSaysWhichItTook) {
+  ImportDir dir;
+  dir.write("in.csv", "order_number;title;price\r\nA-1;Lamp, brass;1,50\r\n");
+  RunResult result = run_ventax({"--import", "in.csv", "--csv", "--header", "--title=T"},
+                                RunOptions{.directory = dir.path()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "in.csv: its fields are separated by ';', found from its first line; --delimiter= "
+            "names another.\n");
+  EXPECT_EQ(dir.read("in.txt"), "T\r\n" + heading("A-1", "Lamp, brass", "1,50"));
+}
+
 // Two exports joined end to end: the second header row is no item.
 TEST(ImportStructure, SkipsTheHeaderRowAgainWithANote) {
   ImportDir dir;
