@@ -7,6 +7,7 @@
 #include "catalog/source_text.h"
 #include "commands/failure_voice.h"
 #include "commands/import_screens.h"
+#include "delimited/delimiter_guess.h"
 #include "screen/terminal.h"
 #include "text/cp437.h"
 #include "text/stored_text.h"
@@ -74,6 +75,7 @@ class ScreenAnswers final : public ImportAnswers {
     catalog::append_title_line(title.line, answer.title, answer.password);
     return title;
   }
+  void found_delimiter(char delimiter) override { delimiter_ = delimiter; }
   bool read_as_standard_form(std::string_view signs) override {
     return ask_standard_form(context_.display, context_.attr, signs);
   }
@@ -120,6 +122,12 @@ class ScreenAnswers final : public ImportAnswers {
 
  private:
   std::string hint() const {
+    if (delimiter_ != ',') {
+      const std::string given = delimiter_ == '\t' ? "tab" : std::string(1, delimiter_);
+      return "; " + file_name_ + " has fields separated by " +
+             std::string(delimited::delimiter_name(delimiter_)) +
+             ", so give them: ventax -i FILE --csv --delimiter='" + given + "' --marks=LIST";
+    }
     if (!header_problem_.empty()) {
       return "; " + file_name_ + " gives no marks (" + header_problem_ +
              "), so give them: ventax -i FILE --marks=LIST";
@@ -130,6 +138,7 @@ class ScreenAnswers final : public ImportAnswers {
   const ImportContext& context_;
   const std::string& file_name_;
   std::string header_problem_;
+  char delimiter_ = ',';
   screen::Window* main_window_ = nullptr;
   std::optional<ItemEcho> echo_;
   PriceQuestion price_question_;

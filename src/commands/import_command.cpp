@@ -36,8 +36,8 @@ StepEnd start_output(ImportRun& run) {
               "Can't open " + run.output_name + ".\n"};
 }
 
-// The signs of standard CSV in the input's first bytes, when the menu's import may offer it;
-// the input is back at its start afterwards.
+// The signs of standard CSV in the input's first bytes, when the menu's import may offer it,
+// and the delimiter its first line shows; the input is back at its start afterwards.
 StepEnd read_head(ImportRun& run, std::string& head) {
   std::array<std::uint8_t, 4096> bytes{};
   std::size_t length = 0;
@@ -55,10 +55,14 @@ StepEnd read_head(ImportRun& run, std::string& head) {
 }
 
 StepEnd read_signs(ImportRun& run, delimited::StandardFormSigns& signs) {
-  if (!run.context.offer_standard_form || run.options.csv) return std::nullopt;
+  if (run.options.csv || run.options.json) return std::nullopt;
   std::string head;
   if (StepEnd stop = read_head(run, head)) return stop;
-  signs = delimited::standard_form_signs(head);
+  // A file of another delimiter shows its signs with it, and is read with it when taken.
+  const char delimiter =
+      run.options.delimiter_given ? run.options.delimiter : delimited::find_delimiter(head);
+  run.answers->found_delimiter(delimiter);
+  if (run.context.offer_standard_form) signs = delimited::standard_form_signs(head, delimiter);
   return std::nullopt;
 }
 

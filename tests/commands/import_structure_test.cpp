@@ -118,6 +118,20 @@ TEST(ImportStructure, FindsTheDelimiterAndSaysWhichItTook) {
   EXPECT_EQ(dir.read("in.txt"), "T\r\n" + heading("A-1", "Lamp, brass", "1,50"));
 }
 
+// Without a terminal and without marks, the hint for a file of another delimiter names it.
+TEST(ImportStructure, TheHintWithoutATerminalNamesTheDelimiter) {
+  ImportDir dir;
+  dir.write("in.csv", "order_number;title;price\r\nA-1;Lamp;1,50\r\n");
+  RunResult result = run_ventax({"-i", "in.csv"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(
+      result.err.find("in.csv has fields separated by ';', so give them: ventax -i FILE --csv "
+                      "--delimiter=';' --marks=LIST"),
+      std::string::npos)
+      << result.err;
+  EXPECT_FALSE(dir.exists("in.txt"));
+}
+
 // Two exports joined end to end: the second header row is no item.
 TEST(ImportStructure, SkipsTheHeaderRowAgainWithANote) {
   ImportDir dir;
