@@ -340,6 +340,14 @@ TEST(RoundTripProperty, ItemsComeBackWholeOrAreReported) {
   // marks, commas, leading blanks or long lines) are what the classic layouts carry, so their
   // imports, --strict included, are reached with items to compare.
   std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5};
+  // The fixed seeds reach heading lines of the full 79 characters.
+  int full_headings = 0;
+  for (const std::uint32_t seed : seeds) {
+    const std::string text = testing::generate_catalog(seed).text;
+    for (std::size_t at = 0; (at = text.find("\r\n~", at)) != std::string::npos; at += 2)
+      if (text.find("\r\n", at + 2) - (at + 2) == 79) ++full_headings;
+  }
+  EXPECT_GT(full_headings, 0);
   seeds.push_back(std::random_device()());
   for (const std::uint32_t seed : seeds) check_catalog(seed, true);
   for (const std::uint32_t seed : {6u, 7u, seeds.back()}) check_catalog(seed, false);

@@ -124,6 +124,16 @@ GeneratedCatalog generate_catalog(std::uint32_t seed, const CatalogShape& shape)
     auto [price, number] = g.price();
     item.price = price;
     item.price_number = number;
+    // Now and then a heading line of the full 79 characters.
+    if (g.chance(10)) {
+      const int room = 79 - static_cast<int>(item.order_number.size() + item.price.size()) - 3;
+      const int title_size = static_cast<int>(item.title.size());
+      if (title_size == 0 && room > 0) {
+        item.title = g.words(room);
+      } else if (room > title_size + 1) {
+        item.title += " " + g.words(room - title_size - 1);
+      }
+    }
     item.heading_line = ++line_number;
     catalog.text += "~" + item.order_number + " " + item.title + (item.title.empty() ? "" : " ") +
                     item.price + "\r\n";
