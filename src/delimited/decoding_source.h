@@ -109,7 +109,6 @@ class DecodingSource {
   static constexpr std::size_t faults_kept = 10;
   // The first faults_kept places (or as many as keep_faults asked for), and the count of all.
   const std::vector<Fault>& faults() const { return faults_; }
-  std::uint64_t fault_count() const { return fault_count_; }
   void keep_faults(std::size_t count) { faults_limit_ = count; }
 
   // A kept place with its line (lines end at LF) and column (counting characters).
