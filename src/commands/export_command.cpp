@@ -185,11 +185,13 @@ class Export final : public catalog::ItemHandler {
   Flow item_end(std::uint64_t description_count) override {
     records_->end_record();
     ++items_;
-    const std::vector<std::string> lost = losses_->end_item(description_count);
+    const std::vector<delimited::Loss>& lost = losses_->end_item(description_count);
     if (!lost.empty()) {
       ++lossy_items_;
       std::string line = item_place() + ": the export loses ";
-      for (std::size_t k = 0; k < lost.size(); ++k) line += (k == 0 ? "" : ", ") + lost[k];
+      for (std::size_t k = 0; k < lost.size(); ++k) {
+        line += (k == 0 ? "" : ", ") + delimited::loss_words(lost[k]);
+      }
       report(line + "\n");
     }
     return went_well();
