@@ -1,5 +1,8 @@
 #include "catalog/item_reader.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <algorithm>
 
 #include "text/text.h"
@@ -15,6 +18,26 @@ bool becomes_blank(char c) { return c == text::blank || c == '\r' || c == '\n' |
 bool kept_as_is(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte > 32 && byte != 127;
+}
+
+// Where the run of bytes kept as they are that goes on at `from` ends: eight bytes are looked
+// at together while none of them is a blank, a control byte or DEL.
+std::size_t kept_run_end(std::string_view part, std::size_t from) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t highs = 0x8080808080808080;
+  std::size_t at = from;
+  while (at + 8 <= part.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, part.data() + at, 8);
+    // A byte below 33 (its high bit clear) or equal to 127 sets its high bit here; a byte of
+    // 128 or more never does.
+    const std::uint64_t low = (word - ones * 33) & ~word;
+    const std::uint64_t del = word ^ (ones * 127);
+    if (((low | ((del - ones) & ~del)) & highs) != 0) break;
+    at += 8;
+  }
+  while (at < part.size() && kept_as_is(part[at])) ++at;
+  return at;
 }
 
 }  // namespace
@@ -95,8 +118,7 @@ Flow ItemReader::clean_part(std::string_view part) {
         return Flow::stop;
       }
     }
-    std::size_t run_end = i + 1;
-    while (run_end < part.size() && kept_as_is(part[run_end])) ++run_end;
+    const std::size_t run_end = kept_run_end(part, i + 1);
     held_.append(part.data() + i, run_end - i);
     text_started_ = true;
     i = run_end;
