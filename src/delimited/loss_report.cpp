@@ -16,50 +16,51 @@ struct Words {
   std::string_view many;  // ... for several
   std::string_view every;
   std::string_view hint;  // the summary's advice, after a semicolon; empty for none
+  std::string_view lead = "the export loses ";  // before `every` in a line of its own
 };
 
 constexpr std::string_view csv_keeps = "--csv keeps them";
 
 constexpr std::array<Words, static_cast<std::size_t>(LossKind::count)> words{{
     {"loses the quotation marks in the order number",
-     "lose the quotation marks in the order number",
-     "the export loses the quotation marks in the order number", csv_keeps},
+     "lose the quotation marks in the order number", "the quotation marks in the order number",
+     csv_keeps},
     {"loses the commas in the unquoted order number",
-     "lose the commas in the unquoted order number",
-     "the export loses the commas in the unquoted order number", csv_keeps},
+     "lose the commas in the unquoted order number", "the commas in the unquoted order number",
+     csv_keeps},
     {"loses the order number beyond 77 characters", "lose the order number beyond 77 characters",
-     "the export loses the order number beyond 77 characters", csv_keeps},
+     "the order number beyond 77 characters", csv_keeps},
     {"loses the quotation marks in the title", "lose the quotation marks in the title",
-     "the export loses the quotation marks in the title", csv_keeps},
+     "the quotation marks in the title", csv_keeps},
     {"loses the title beyond 77 characters", "lose the title beyond 77 characters",
-     "the export loses the title beyond 77 characters", csv_keeps},
+     "the title beyond 77 characters", csv_keeps},
     {"loses the quotation marks in the price", "lose the quotation marks in the price",
-     "the export loses the quotation marks in the price", csv_keeps},
+     "the quotation marks in the price", csv_keeps},
     {"loses the commas in the unquoted price", "lose the commas in the unquoted price",
-     "the export loses the commas in the unquoted price", csv_keeps},
+     "the commas in the unquoted price", csv_keeps},
     {"loses the price beyond 77 characters", "lose the price beyond 77 characters",
-     "the export loses the price beyond 77 characters", csv_keeps},
+     "the price beyond 77 characters", csv_keeps},
     {"loses the quotation marks in description lines",
-     "lose the quotation marks in description lines",
-     "the export loses the quotation marks in description line {n}", csv_keeps},
+     "lose the quotation marks in description lines", "the quotation marks in description line {n}",
+     csv_keeps},
     {"loses description lines beyond 77 characters", "lose description lines beyond 77 characters",
-     "the export loses description line {n} beyond 77 characters", csv_keeps},
+     "description line {n} beyond 77 characters", csv_keeps},
     {"loses empty description lines before text", "lose empty description lines before text",
-     "the export loses the empty description line {n}", csv_keeps},
+     "the empty description line {n}", csv_keeps},
     {"loses the leading blanks of description lines",
-     "lose the leading blanks of description lines",
-     "the export loses the leading blanks of description line {n}", csv_keeps},
+     "lose the leading blanks of description lines", "the leading blanks of description line {n}",
+     csv_keeps},
     {"loses the quotation marks in the description", "lose the quotation marks in the description",
-     "the export loses the quotation marks in the description", csv_keeps},
+     "the quotation marks in the description", csv_keeps},
     {"loses the line breaks between description lines",
-     "lose the line breaks between description lines",
-     "the export loses the line breaks between description lines", csv_keeps},
+     "lose the line breaks between description lines", "the line breaks between description lines",
+     csv_keeps},
     {"loses the description beyond 77 characters", "lose the description beyond 77 characters",
-     "the export loses the description beyond 77 characters", csv_keeps},
+     "the description beyond 77 characters", csv_keeps},
     {"loses description lines past the twelfth", "lose description lines past the twelfth",
-     "the export loses description {r}", "no form keeps them"},
+     "description {r}", "no form keeps them"},
     {"has a price that is not a number", "have a price that is not a number",
-     "the price \"{t}\" is not a number", "written as it stands"},
+     "the price \"{t}\" is not a number", "written as it stands", ""},
 }};
 
 void append_number(std::string& out, std::uint64_t number) {
@@ -108,6 +109,12 @@ void append_words(std::string& out, std::string_view every, const Loss& loss,
 
 }  // namespace
 
+std::string loss_words(const Loss& loss, std::string_view text) {
+  std::string out;
+  append_words(out, words[static_cast<std::size_t>(loss.kind)].every, loss, text);
+  return out;
+}
+
 LossReport::LossReport(std::string file_name, std::string unit)
     : file_name_(std::move(file_name)), unit_(std::move(unit)) {}
 
@@ -150,7 +157,9 @@ void LossReport::tell(std::uint64_t line, const Loss& loss, std::string_view tex
     append_number(block_, loss.column);
   }
   block_ += ": ";
-  append_words(block_, words[static_cast<std::size_t>(loss.kind)].every, loss, text);
+  const Words& said = words[static_cast<std::size_t>(loss.kind)];
+  block_ += said.lead;
+  append_words(block_, said.every, loss, text);
   block_ += '\n';
   if (block_.size() >= block_size) flush();
 }

@@ -63,6 +63,10 @@ struct Loss {
   char32_t character = 0;    // a character the loss names (shown as U+XXXX), 0 when none
 };
 
+// The words of one loss, as --verbose tells it after "the export loses " ("the leading blanks of
+// description line 2"); `text` as for LossReport::note.
+std::string loss_words(const Loss& loss, std::string_view text = {});
+
 class LossReport {
  public:
   // Hands a block of verbose lines on; false when it could not be written.

@@ -353,6 +353,10 @@ class Reader {
         o.import_options.strict = true;
         o.export_options.strict = true;
         break;
+      case OptionId::verbose:
+        o.import_options.verbose = true;
+        o.export_options.verbose = true;
+        break;
       case OptionId::output:
         o.export_options.output = output_option(value);
         o.expand_options.output = o.export_options.output;
@@ -632,8 +636,8 @@ void dispatch(App& app) {
   }
   if (options.do_compress) {
     if (options.file_name) {
-      commands::compress_catalog(app.file_system, app.console, *options.file_name,
-                                 options.tab_width);
+      program::end_with(commands::compress_catalog(app.file_system, app.console, *options.file_name,
+                                                   options.tab_width));
     }
     print_usage(app.console);
   }

@@ -80,6 +80,7 @@ enum class OptionId {
   delimiter,
   wrap,
   strict,
+  verbose,
   json,
   price,
   force,

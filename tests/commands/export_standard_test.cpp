@@ -305,8 +305,8 @@ TEST(ExportStandard, APriceThatIsNoNumberIsKeptAndReported) {
       {"--export", "CAT", "--csv", "--price=number", "--quiet", "--no-header", "--output=-"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err,
-            "Line 2 of CAT.vx: the price \"call\" is not a number\n"
-            "Line 4 of CAT.vx: the price \"Cord\" is not a number\n");
+            "CAT.vx: 2 items have a price that is not a number (lines 2, 4); written as it "
+            "stands\n");
   EXPECT_EQ(result.out,
             "A-1,Lamp,call,,,,,,,,,,,,\r\n"
             "B-2,Shade,1249,,,,,,,,,,,,\r\n"
