@@ -20,23 +20,23 @@ bool kept_as_is(char c) {
   return byte > 32 && byte != 127;
 }
 
-// Where the run of bytes kept as they are that goes on at `from` ends: eight bytes are looked
-// at together while none of them is a blank, a control byte or DEL.
-std::size_t kept_run_end(std::string_view part, std::size_t from) {
+// Where the span of blanks and bytes kept as they are that goes on at `from` ends: eight bytes
+// are looked at together while none of them is a control byte or DEL.
+std::size_t plain_span_end(std::string_view part, std::size_t from) {
   constexpr std::uint64_t ones = 0x0101010101010101;
   constexpr std::uint64_t highs = 0x8080808080808080;
   std::size_t at = from;
   while (at + 8 <= part.size()) {
     std::uint64_t word;
     std::memcpy(&word, part.data() + at, 8);
-    // A byte below 33 (its high bit clear) or equal to 127 sets its high bit here; a byte of
+    // A byte below 32 (its high bit clear) or equal to 127 sets its high bit here; a byte of
     // 128 or more never does.
-    const std::uint64_t low = (word - ones * 33) & ~word;
+    const std::uint64_t control = (word - ones * 32) & ~word;
     const std::uint64_t del = word ^ (ones * 127);
-    if (((low | ((del - ones) & ~del)) & highs) != 0) break;
+    if (((control | ((del - ones) & ~del)) & highs) != 0) break;
     at += 8;
   }
-  while (at < part.size() && kept_as_is(part[at])) ++at;
+  while (at < part.size() && (kept_as_is(part[at]) || part[at] == text::blank)) ++at;
   return at;
 }
 
@@ -118,10 +118,13 @@ Flow ItemReader::clean_part(std::string_view part) {
         return Flow::stop;
       }
     }
-    const std::size_t run_end = kept_run_end(part, i + 1);
-    held_.append(part.data() + i, run_end - i);
+    // Up to the last byte kept in the span, the text is held at once: the blanks inside it
+    // stay; those after it go on as pending blanks, which only later text keeps.
+    std::size_t last = plain_span_end(part, i + 1) - 1;
+    while (part[last] == text::blank) --last;
+    held_.append(part.data() + i, last + 1 - i);
     text_started_ = true;
-    i = run_end;
+    i = last + 1;
     if (held_.size() >= description_hold_limit && hand_over_held() == Flow::stop) {
       return Flow::stop;
     }

@@ -1,6 +1,7 @@
 #include "delimited/loss_report.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 
 #include "text/quote.h"
@@ -135,7 +136,11 @@ void LossReport::note(std::uint64_t line, const Loss& loss, std::string_view tex
 void LossReport::end_unit() {
   if (unit_kinds_ == 0) return;
   ++lossy_units_;
-  for (std::size_t kind = 0; kind < kind_count; ++kind) tallies_[kind] = tally_of(kind);
+  for (std::uint64_t kinds = unit_kinds_; kinds != 0; kinds &= kinds - 1) {
+    Tally& tally = tallies_[static_cast<std::size_t>(std::countr_zero(kinds))];
+    if (tally.units < lines_named) tally.lines[tally.units] = unit_line_;
+    ++tally.units;
+  }
   unit_kinds_ = 0;
 }
 
