@@ -189,7 +189,7 @@ void check_catalog(std::uint32_t seed) {
       // but prices that are no number.
       ASSERT_EQ(records.size(), catalog.items.size() + 1);
       std::string expected_err;
-      std::vector<int> not_numbers;
+      std::vector<int> not_numbers, two_ways;
       for (std::size_t i = 0; i < catalog.items.size(); ++i) {
         const GeneratedItem& item = catalog.items[i];
         std::string price = item.price;
@@ -198,8 +198,9 @@ void check_catalog(std::uint32_t seed) {
             price = *item.price_number;
           } else {
             expected_err += "GEN.vx:" + std::to_string(item.heading_line) + ": the price \"" +
-                            item.price + "\" is not a number\n";
-            not_numbers.push_back(item.heading_line);
+                            item.price + "\"" + item.price_report + "\n";
+            (item.price_report == " is not a number" ? not_numbers : two_ways)
+                .push_back(item.heading_line);
           }
         }
         Record expected = {item.order_number, item.title, price};
@@ -212,12 +213,14 @@ void check_catalog(std::uint32_t seed) {
         }
         EXPECT_EQ(records[i + 1], expected) << "item at line " << item.heading_line;
       }
-      if (!not_numbers.empty()) {
-        const std::size_t n = not_numbers.size();
+      for (const auto& [lines, what] :
+           {std::pair{&not_numbers, "is not a number"}, {&two_ways, "may be read two ways"}}) {
+        const std::size_t n = lines->size();
+        if (n == 0) continue;
         expected_err += "GEN.vx: " + std::to_string(n) + (n == 1 ? " item has" : " items have") +
-                        " a price that is not a number (line" + (n == 1 ? " " : "s ");
+                        " a price that " + what + " (line" + (n == 1 ? " " : "s ");
         for (std::size_t k = 0; k < std::min<std::size_t>(n, 3); ++k) {
-          expected_err += (k == 0 ? "" : ", ") + std::to_string(not_numbers[k]);
+          expected_err += (k == 0 ? "" : ", ") + std::to_string((*lines)[k]);
         }
         expected_err += std::string(n > 3 ? ", ...)" : ")") + "; written as it stands\n";
       }
