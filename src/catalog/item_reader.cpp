@@ -1,6 +1,9 @@
 #include "catalog/item_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "text/text.h"
 
@@ -15,6 +18,42 @@ bool becomes_blank(char c) { return c == text::blank || c == '\r' || c == '\n' |
 bool kept_as_is(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte > 32 && byte != 127;
+}
+
+constexpr std::uint64_t ones = 0x0101010101010101;
+constexpr std::uint64_t highs = 0x8080808080808080;
+
+std::uint64_t word_at(std::string_view part, std::size_t at) {
+  std::uint64_t word;
+  std::memcpy(&word, part.data() + at, 8);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// Where the span of blanks and bytes kept as they are that goes on at `from` ends: eight bytes
+// are looked at together. In the mask, a byte below 32 or equal to 127 sets its high bit; a byte
+// of 128 or more never does, and the lowest byte marked is the first such byte.
+std::size_t plain_span_end(std::string_view part, std::size_t from) {
+  std::size_t at = from;
+  for (; at + 8 <= part.size(); at += 8) {
+    const std::uint64_t word = word_at(part, at);
+    const std::uint64_t del = word ^ (ones * 127);
+    const std::uint64_t stops = (((word - ones * 32) & ~word) | ((del - ones) & ~del)) & highs;
+    if (stops != 0) return at + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+  }
+  while (at < part.size() && (kept_as_is(part[at]) || part[at] == text::blank)) ++at;
+  return at;
+}
+
+// Where the run of blanks that goes on at `from` ends.
+std::size_t blank_run_end(std::string_view part, std::size_t from) {
+  std::size_t at = from;
+  for (; at + 8 <= part.size(); at += 8) {
+    const std::uint64_t others = word_at(part, at) ^ (ones * ' ');
+    if (others != 0) return at + static_cast<std::size_t>(std::countr_zero(others)) / 8;
+  }
+  while (at < part.size() && part[at] == text::blank) ++at;
+  return at;
 }
 
 // A heading line split as split_heading splits it, each part losing only its outer blanks and
@@ -101,6 +140,12 @@ Flow ItemReader::clean_part(std::string_view part) {
   std::size_t i = 0;
   while (i < part.size() && !text_ended_) {
     const char c = part[i];
+    if (c == text::blank) {
+      const std::size_t end = blank_run_end(part, i + 1);
+      if (text_started_ || keep_leading_blanks_) pending_blanks_ += end - i;
+      i = end;
+      continue;
+    }
     if (becomes_blank(c)) {
       if (text_started_ || (keep_leading_blanks_ && c == text::blank)) ++pending_blanks_;
       ++i;
@@ -119,11 +164,13 @@ Flow ItemReader::clean_part(std::string_view part) {
         return Flow::stop;
       }
     }
-    std::size_t run_end = i + 1;
-    while (run_end < part.size() && kept(part[run_end])) ++run_end;
-    held_.append(part.data() + i, run_end - i);
+    // Up to the last byte kept in the span, the text is held at once: the blanks inside it
+    // stay; those after it go on as pending blanks, which only later text keeps.
+    std::size_t last = plain_span_end(part, i + 1) - 1;
+    while (part[last] == text::blank) --last;
+    held_.append(part.data() + i, last + 1 - i);
     text_started_ = true;
-    i = run_end;
+    i = last + 1;
     if (held_.size() >= description_hold_limit && hand_over_held() == Flow::stop) {
       return Flow::stop;
     }

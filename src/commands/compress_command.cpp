@@ -10,6 +10,7 @@
 #include "commands/progress_bar.h"
 #include "files/directory_lock.h"
 #include "files/find_file.h"
+#include "files/listing_cache.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
 #include "text/text.h"
@@ -164,10 +165,12 @@ program::ExitStatus compress_files(files::FileSystem& file_system, program::Cons
                                    const Face& face) {
   WrittenCatalogs written;
   program::ExitStatus status = program::ExitStatus::success;
+  // Each file's names are looked up without regard to case: the directory is read once.
+  files::ListingCache listed(file_system);
   for (const std::string& source_name : source_names) {
-    status = graver(status, compress_one(file_system, console, source_name, tab_width, face,
-                                         source_names, written)
-                                .status);
+    status = graver(
+        status,
+        compress_one(listed, console, source_name, tab_width, face, source_names, written).status);
   }
   return status;
 }

@@ -11,6 +11,7 @@
 #include "commands/export_items.h"
 #include "commands/export_layout.h"
 #include "commands/export_naming.h"
+#include "commands/loss_summary.h"
 #include "commands/output_target.h"
 #include "commands/progress_bar.h"
 #include "program/interrupt.h"
@@ -31,19 +32,27 @@ struct ExportRun {
   const ExportScreens& screens;
   std::istream& password_input;
   std::optional<ProgressBar> bar;  // the pass over the items
+  std::optional<LossSummary> losses;
 
   // The long forms say a missing or unreadable catalog in the one voice.
   CatalogInput catalog(const std::string& name) const {
     return {file_system, console, name,
             face.gnu_statuses() ? CatalogFailureEnd::plain : CatalogFailureEnd::error_exit};
   }
-  // Reports go to the error stream, after the screen is given back and the progress bar wiped.
-  ExportItems::Report report() {
-    return [this](const std::string& line) {
+  // The report of what the catalog's items lose, started afresh. It goes to the error stream,
+  // after the screen is given back and the progress bar wiped.
+  delimited::LossReport* start_losses(const std::string& catalog_name) {
+    losses.emplace(errors, catalog_name, "item", options.verbose, [this] {
       if (screens.display != nullptr) screens.display->shut_down();
       if (bar) bar->wipe();
-      errors << line << std::flush;
-    };
+    });
+    return &losses->report();
+  }
+  // Tells the summary; a report that can't be written stops the export with status 6.
+  StepEnd tell_losses() {
+    if (!losses || losses->finish()) return std::nullopt;
+    return Stop{program::plain_end(program::ExitStatus::write_fault),
+                "Can't write the report of what the export loses\n"};
   }
 };
 
@@ -133,9 +142,16 @@ StepEnd decode_items(ExportRun& run, CatalogInput& catalog, ExportItems& items,
 CommandEnd finish(ExportRun& run, ExportItems& items, OutputTarget& output) {
   if (StepEnd refused = items.check_whole(output.name())) {
     output.discard();
+    run.tell_losses();
     return tell(*refused, run.console, run.errors);
   }
   items.finish();
+  // The report comes before the output takes its place: a loss that can't be told leaves the
+  // old file as it was.
+  if (StepEnd unwritten = run.tell_losses()) {
+    output.discard();
+    return tell(*unwritten, run.console, run.errors);
+  }
   if (StepEnd failed = output.commit()) return tell(*failed, run.console, run.errors);
   if (!run.face.gnu_statuses()) {
     run.console << "\nDone!\n";
@@ -175,7 +191,7 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
         return tell(*stop, run.console, run.errors);
     }
   }
-  ExportItems items(catalog.name(), run.options, form, run.report());
+  ExportItems items(catalog.name(), run.options, form, run.start_losses(catalog.name()));
   items.start(make_records(output->sink(), run.options, form, std::nullopt, true));
   if (StepEnd stop = decode_items(run, catalog, items, &*output, target.path))
     return tell(*stop, run.console, run.errors);
@@ -197,7 +213,7 @@ CommandEnd export_in_one_pass(ExportRun& run, CatalogInput& catalog, const Expor
     items.start(make_records(output->sink(), run.options, form, std::nullopt, true));
     return std::nullopt;
   };
-  ExportItems items(catalog.name(), run.options, form, run.report(), at_title);
+  ExportItems items(catalog.name(), run.options, form, run.start_losses(catalog.name()), at_title);
   if (StepEnd stop = decode_items(run, catalog, items, output ? &*output : nullptr, target.path)) {
     if (output) output->discard();
     return tell(*stop, run.console, run.errors);
@@ -239,7 +255,7 @@ PartEnd export_part(ExportRun& run, const std::string& name, OutputTarget* outpu
   };
   // The writing pass repeats no report: its checking pass made them.
   ExportItems items(catalog.name(), run.options, form,
-                    output == nullptr ? run.report() : ExportItems::Report{}, at_title);
+                    output == nullptr ? run.start_losses(catalog.name()) : nullptr, at_title);
   if (StepEnd stop = decode_items(run, catalog, items, output, *run.options.output))
     return {0, stop};
   const std::string shown = output != nullptr            ? output->name()
@@ -247,9 +263,13 @@ PartEnd export_part(ExportRun& run, const std::string& name, OutputTarget* outpu
                                                          : *run.options.output;
   if (StepEnd refused = items.check_whole(shown)) {
     if (output != nullptr) output->discard();
+    if (output == nullptr) run.tell_losses();
     return {0, refused};
   }
   items.finish();
+  if (output == nullptr) {
+    if (StepEnd unwritten = run.tell_losses()) return {0, unwritten};
+  }
   return {items.items(), std::nullopt};
 }
 
@@ -259,7 +279,7 @@ CommandEnd export_catalog(files::FileSystem& file_system, program::Console& cons
                           const std::string& name, const ExportOptions& options,
                           const ExportScreens& screens, std::istream& password_input,
                           std::ostream& errors, const Face& face) {
-  ExportRun run{file_system, console, errors, face, options, screens, password_input, {}};
+  ExportRun run{file_system, console, errors, face, options, screens, password_input, {}, {}};
   CatalogInput catalog = run.catalog(name);
   const ExportTarget target = name_output(file_system, catalog.name(), options);
   if (StepEnd refused = refuse_output_over_input(file_system, target.path, catalog.path()))
@@ -278,7 +298,7 @@ CommandEnd export_catalogs(files::FileSystem& file_system, program::Console& con
                            const std::vector<std::string>& names, const ExportOptions& options,
                            const ExportScreens& screens, std::istream& password_input,
                            std::ostream& errors, const Face& face) {
-  ExportRun run{file_system, console, errors, face, options, screens, password_input, {}};
+  ExportRun run{file_system, console, errors, face, options, screens, password_input, {}, {}};
   // Every catalog is read and checked before anything is written, its password asked in turn:
   // a failure ends the export with nothing written.
   std::vector<std::string> password_forms(names.size());

@@ -12,11 +12,11 @@ namespace ventax::commands {
 using catalog::Flow;
 
 ExportItems::ExportItems(const std::string& catalog_name, const ExportOptions& options,
-                         const ExportForm& form, Report report, AtTitle at_title)
+                         const ExportForm& form, delimited::LossReport* losses, AtTitle at_title)
     : catalog_name_(catalog_name),
       options_(options),
       form_(form),
-      report_(std::move(report)),
+      report_(losses),
       at_title_(std::move(at_title)),
       losses_(form.standard_form, form.switches) {}
 
@@ -69,12 +69,12 @@ Flow ExportItems::description_end() {
 Flow ExportItems::item_end(std::uint64_t description_count) {
   records_.stream->end_record();
   ++items_;
-  const std::vector<std::string> lost = losses_.end_item(description_count);
+  const std::vector<delimited::Loss>& lost = losses_.end_item(description_count);
   if (!lost.empty()) {
     ++lossy_items_;
-    std::string line = item_place() + ": the export loses ";
-    for (std::size_t k = 0; k < lost.size(); ++k) line += (k == 0 ? "" : ", ") + lost[k];
-    report(line + "\n");
+    if (report_ != nullptr) {
+      for (const delimited::Loss& loss : lost) report_->note(item_line_ + 1, loss);
+    }
   }
   return went_well();
 }
@@ -90,14 +90,6 @@ Flow ExportItems::progress_mark() {
   return Flow::stop;
 }
 
-std::string ExportItems::item_place() const {
-  return "Line " + std::to_string(item_line_ + 1) + " of " + catalog_name_;
-}
-
-void ExportItems::report(const std::string& line) const {
-  if (report_) report_(line);
-}
-
 // The price, or with price_number its plain number; a price that is not one, or may be either
 // of two, is written as it is and reported.
 std::string ExportItems::price_as_written(const std::string& price) {
@@ -106,12 +98,15 @@ std::string ExportItems::price_as_written(const std::string& price) {
   const catalog::PriceReading reading = catalog::read_price(price);
   if (reading.is_number()) return catalog::plain_number(reading.amount);
   ++unread_prices_;
-  const std::string shown = "the price \"" + text::to_utf8(price) + "\"";
-  report(item_place() + ": " + shown +
-         (reading.kind == catalog::PriceKind::ambiguous
-              ? " may be " + catalog::plain_number(reading.grouped) + " or " +
-                    catalog::plain_number(reading.amount) + "; written as it is\n"
-              : " is not a number\n"));
+  if (report_ == nullptr) return price;
+  const std::string shown = text::to_utf8(price);
+  if (reading.kind == catalog::PriceKind::ambiguous) {
+    report_->note(item_line_ + 1, {.kind = delimited::LossKind::price_ambiguous},
+                  "\"" + shown + "\" may be " + catalog::plain_number(reading.grouped) + " or " +
+                      catalog::plain_number(reading.amount));
+  } else {
+    report_->note(item_line_ + 1, {.kind = delimited::LossKind::price_not_number}, shown);
+  }
   return price;
 }
 

@@ -13,6 +13,7 @@
 #include "commands/export_layout.h"
 #include "commands/export_options.h"
 #include "delimited/item_losses.h"
+#include "delimited/loss_report.h"
 
 namespace ventax::commands {
 
@@ -21,13 +22,11 @@ class ExportItems final : public catalog::ItemHandler {
   // Called at the end of the title line, before any item, with the line as stored; it may start
   // the records (start). A stop ends the pass.
   using AtTitle = std::function<StepEnd(const catalog::StoredTitleLine& title, ExportItems& items)>;
-  // Takes a report line (with its line end); null: reports are dropped.
-  using Report = std::function<void(const std::string& line)>;
-
-  // `catalog_name`: NAME.vx as the user named it. Without `at_title` the title line is only
-  // kept for the JSON header, and the records must be started before the pass.
+  // `catalog_name`: NAME.vx as the user named it. What the form loses is noted in `losses`
+  // (null: nothing is noted). Without `at_title` the title line is only kept for the JSON
+  // header, and the records must be started before the pass.
   ExportItems(const std::string& catalog_name, const ExportOptions& options, const ExportForm& form,
-              Report report, AtTitle at_title = {});
+              delimited::LossReport* losses, AtTitle at_title = {});
 
   // The records go to `records` from here on.
   void start(ExportRecords records);
@@ -56,8 +55,6 @@ class ExportItems final : public catalog::ItemHandler {
   catalog::Flow progress_mark() override;
 
  private:
-  std::string item_place() const;
-  void report(const std::string& line) const;
   std::string price_as_written(const std::string& price);
   catalog::Flow went_well() const;
   void keep_json_title(std::string_view part);
@@ -66,7 +63,7 @@ class ExportItems final : public catalog::ItemHandler {
   std::string catalog_name_;
   const ExportOptions& options_;
   ExportForm form_;
-  Report report_;
+  delimited::LossReport* report_;
   AtTitle at_title_;
   ExportRecords records_;
   delimited::ItemLosses losses_;

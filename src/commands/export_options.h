@@ -35,6 +35,8 @@ struct ExportOptions {
   bool force = false;
   // --strict: an export that would lose text (see Losses) writes nothing.
   bool strict = false;
+  // --verbose: every loss is told, one line each, before the summary.
+  bool verbose = false;
 };
 
 inline constexpr const char* layout_list_bottom_text = "[ Pick An Ascii Database Format ]";

@@ -109,8 +109,9 @@ class ScreenAnswers final : public ImportAnswers {
     if (main_window_ != nullptr) return refuse({line});
     return {program::plain_end(failure_status(Failure::no_records)), line + "\n", true};
   }
-  void tell_losses(const std::vector<std::string>& lines) override {
+  bool tell_losses(const std::vector<std::string>& lines) override {
     show_report(*main_window_, lines);
+    return true;
   }
   void tell(const std::string& line) override { context_.console << line << "\n"; }
   bool compress() override { return ask_compress(context_.display, context_.attr); }
@@ -186,8 +187,11 @@ class HeadlessAnswers final : public ImportAnswers {
   Stop no_records(const std::string& line) override {
     return {program::plain_end(failure_status(Failure::no_records)), line + "\n", true};
   }
-  void tell_losses(const std::vector<std::string>& lines) override {
-    for (const std::string& line : lines) context_.errors << line << "\n";
+  bool tell_losses(const std::vector<std::string>& lines) override {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    context_.errors << text << std::flush;
+    return context_.errors.good();
   }
   // A line for the user after the import: on standard error with --csv and --json (the
   // console's line of the classic import stays where it was).

@@ -60,7 +60,8 @@ class ImportAnswers {
   // An input without records; the end it gives.
   virtual Stop no_records(const std::string& line) = 0;
   // What the import lost, shown or said.
-  virtual void tell_losses(const std::vector<std::string>& lines) = 0;
+  // False when the lines could not be written (standard error full or closed).
+  virtual bool tell_losses(const std::vector<std::string>& lines) = 0;
   // A note after the import.
   virtual void tell(const std::string& line) = 0;
   // Whether the catalog text is compressed next; the screens are closed before it is.

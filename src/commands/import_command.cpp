@@ -196,8 +196,11 @@ StepEnd write_catalog_text(ImportRun& run) {
 CommandEnd finish(ImportRun& run) {
   // The last page of the echo stays until a key, as every page does; the report comes after.
   run.answers->after_items();
-  if (const std::vector<std::string> lines = loss_lines(run); !lines.empty())
-    run.answers->tell_losses(lines);
+  // A report that can't be written fails the import: no loss goes untold.
+  if (const std::vector<std::string> lines = loss_lines(run);
+      !lines.empty() && !run.answers->tell_losses(lines)) {
+    return program::plain_end(program::ExitStatus::write_fault);
+  }
   const bool compress = run.answers->compress();
   const delimited::DecodingSource& source = run.records->source();
   if (run.options.csv && source.fell_back() && !run.context.face.quiet()) {

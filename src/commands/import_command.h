@@ -70,6 +70,8 @@ struct ImportOptions {
   // Any loss of the readers, text written in another form, or place the encoding can't take,
   // ends in status 1 with nothing written.
   bool strict = false;
+  // --verbose: every loss is told, one line each, before the summary.
+  bool verbose = false;
   bool force = false;  // --import: replace an existing catalog text
   // --json: JSON Lines as --export --json writes them (delimited/json_lines_reader.h), without
   // marks; the header's title unless --title gives one.

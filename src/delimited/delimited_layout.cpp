@@ -164,11 +164,27 @@ void LayoutRecords::end_description() {
   ++line_index_;
 }
 
+// The fields of the lines the item lacks, empty, in one piece: each a lone comma, or two
+// quotation marks and a comma and blank, the last with a blank alone.
+void LayoutRecords::append_missing_fields() {
+  static constexpr std::string_view quoted_empties =
+      R"("", "", "", "", "", "", "", "", "", "", "", "" )";
+  if (line_index_ >= record_description_lines) return;
+  const std::size_t missing = record_description_lines - line_index_;
+  if (switches_.bare_empty_fields) {
+    out_.append(missing, ',');
+  } else {
+    out_ += quoted_empties.substr(quoted_empties.size() + 1 - 4 * missing);
+  }
+  line_index_ = record_description_lines;
+}
+
 void LayoutRecords::end_record() {
   if (switches_.one_description_field) {
     out_ += '"';
   } else {
-    while (line_index_ < record_description_lines) end_description();
+    if (line_open_) end_description();
+    append_missing_fields();
   }
   out_ += "\r\n";
   written(true);

@@ -99,6 +99,8 @@ class LayoutRecords final : public RecordStream {
   void end_record() override;
 
  private:
+  void append_missing_fields();
+
   LayoutSwitches switches_;
   std::size_t line_index_ = 0;  // description lines ended in this record
   bool line_open_ = false;      // the current line's opening quotation mark is written

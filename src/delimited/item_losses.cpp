@@ -8,14 +8,11 @@ bool holds(std::string_view text, char c) { return text.find(c) != std::string_v
 
 }  // namespace
 
-void ItemLosses::heading_field(std::string_view name, std::string_view text, bool bare) {
-  const std::string of = std::string(name);
-  if (holds(text, '"')) losses_.push_back("the quotation marks in the " + of);
-  if (bare && holds(text, ',')) losses_.push_back("the commas in the unquoted " + of);
-  if (text.size() > catalog::classic_field_length) {
-    losses_.push_back("the " + of + " beyond " + std::to_string(catalog::classic_field_length) +
-                      " characters");
-  }
+void ItemLosses::heading_field(std::string_view text, bool bare, LossKind marks, LossKind commas,
+                               LossKind long_text) {
+  if (holds(text, '"')) lose(marks);
+  if (bare && holds(text, ',')) lose(commas);
+  if (text.size() > catalog::classic_field_length) lose(long_text);
 }
 
 void ItemLosses::begin_item(std::string_view order_number, std::string_view title,
@@ -26,9 +23,12 @@ void ItemLosses::begin_item(std::string_view order_number, std::string_view titl
   text_started_ = leading_blanks_ = quotation_marks_ = any_quotation_marks_ = false;
   length_ = last_line_with_text_ = joined_length_ = 0;
   if (standard_) return;
-  heading_field("order number", order_number, switches_.bare_order_numbers);
-  heading_field("title", title, false);
-  heading_field("price", price, switches_.bare_prices);
+  heading_field(order_number, switches_.bare_order_numbers, LossKind::order_number_marks,
+                LossKind::order_number_commas, LossKind::order_number_long);
+  // A title is always quoted: its commas stay.
+  heading_field(title, false, LossKind::title_marks, LossKind::count, LossKind::title_long);
+  heading_field(price, switches_.bare_prices, LossKind::price_marks, LossKind::price_commas,
+                LossKind::price_long);
 }
 
 void ItemLosses::description_part(std::string_view text) {
@@ -41,11 +41,10 @@ void ItemLosses::description_part(std::string_view text) {
     text_started_ = true;
   }
   length_ += text.size();
-  quotation_marks_ |= holds(text, '"');
+  quotation_marks_ = quotation_marks_ || holds(text, '"');
 }
 
 void ItemLosses::end_line() {
-  const std::string line = "description line " + std::to_string(line_);
   if (switches_.one_description_field) {
     any_quotation_marks_ |= quotation_marks_;
     if (length_ > 0) last_line_with_text_ = line_;
@@ -56,18 +55,13 @@ void ItemLosses::end_line() {
     if (length_ == 0) {
       empty_lines_.push_back(line_);
     } else {
-      for (const std::uint64_t empty : empty_lines_) {
-        losses_.push_back("the empty description line " + std::to_string(empty));
-      }
+      for (const std::uint64_t empty : empty_lines_) lose(LossKind::empty_line, empty);
       empty_lines_.clear();
     }
-    if (quotation_marks_) losses_.push_back("the quotation marks in " + line);
-    if (length_ > catalog::classic_field_length) {
-      losses_.push_back(line + " beyond " + std::to_string(catalog::classic_field_length) +
-                        " characters");
-    }
+    if (quotation_marks_) lose(LossKind::line_marks, line_);
+    if (length_ > catalog::classic_field_length) lose(LossKind::line_long, line_);
   }
-  if (leading_blanks_) losses_.push_back("the leading blanks of " + line);
+  if (leading_blanks_) lose(LossKind::leading_blanks, line_);
 }
 
 void ItemLosses::description_end() {
@@ -77,24 +71,19 @@ void ItemLosses::description_end() {
   length_ = 0;
 }
 
-std::vector<std::string> ItemLosses::end_item(std::uint64_t description_count) {
+const std::vector<Loss>& ItemLosses::end_item(std::uint64_t description_count) {
   if (!standard_ && switches_.one_description_field) {
-    if (any_quotation_marks_) losses_.push_back("the quotation marks in the description");
+    if (any_quotation_marks_) lose(LossKind::joined_marks);
     if (last_line_with_text_ > 1) {
-      losses_.push_back("the line breaks between description lines");
+      lose(LossKind::line_breaks);
     } else if (joined_length_ > catalog::classic_field_length) {
-      losses_.push_back("the description beyond " + std::to_string(catalog::classic_field_length) +
-                        " characters");
+      lose(LossKind::joined_long);
     }
   }
   if (description_count > record_description_lines) {
-    const std::string first = std::to_string(record_description_lines + 1);
-    losses_.push_back(description_count == record_description_lines + 1
-                          ? "description line " + first
-                          : "description lines " + first + " to " +
-                                std::to_string(description_count));
+    lose(LossKind::lines_past_twelve, description_count);
   }
-  return std::move(losses_);
+  return losses_;
 }
 
 }  // namespace ventax::delimited

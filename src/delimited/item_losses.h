@@ -19,12 +19,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalog/catalog_limits.h"
 #include "delimited/delimited_layout.h"
+#include "delimited/loss_report.h"
 
 namespace ventax::delimited {
 
@@ -39,18 +39,22 @@ class ItemLosses {
   void begin_item(std::string_view order_number, std::string_view title, std::string_view price);
   void description_part(std::string_view text);
   void description_end();
-  // What the form loses of the item, in the item's order ("the quotation marks in the title",
-  // "the leading blanks of description line 2"); empty when it carries the item whole.
-  // `description_count` counts all of the item's description lines.
-  std::vector<std::string> end_item(std::uint64_t description_count);
+  // What the form loses of the item, in the item's order (the quotation marks in the title,
+  // the leading blanks of description line 2); empty when it carries the item whole. Valid
+  // until the next begin_item. `description_count` counts all of the item's description lines.
+  const std::vector<Loss>& end_item(std::uint64_t description_count);
 
  private:
-  void heading_field(std::string_view name, std::string_view text, bool bare);
+  void heading_field(std::string_view text, bool bare, LossKind marks, LossKind commas,
+                     LossKind long_text);
   void end_line();
+  void lose(LossKind kind, std::uint64_t number = 0) {
+    losses_.push_back({.kind = kind, .number = static_cast<std::uint32_t>(number)});
+  }
 
   bool standard_;
   LayoutSwitches switches_;
-  std::vector<std::string> losses_;
+  std::vector<Loss> losses_;
   // The description line being read: 1-based number, leading blanks, length after them, marks.
   std::uint64_t line_ = 1;
   bool text_started_ = false;

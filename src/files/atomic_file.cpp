@@ -65,7 +65,9 @@ Status AtomicFile::open(const std::string& target) {
     return fault;
   }
   std::string directory = text::split_path(target_).directory;
-  remove_stale_temporaries(file_system_, directory);
+  if (swept_ == nullptr || swept_->insert(directory).second) {
+    remove_stale_temporaries(file_system_, directory);
+  }
   std::string pattern = (directory.empty() ? "./" : directory) + temporary_prefix + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@ namespace ventax::files {
 
 class AtomicFile final : public OutputFile {
  public:
-  // Leftovers of killed runs are found by listing directories through `file_system`.
-  explicit AtomicFile(FileSystem& file_system) : file_system_(file_system) {}
+  // Leftovers of killed runs are found by listing directories through `file_system`; with
+  // `swept`, only in a directory not yet in it (it is added): one sweep per directory and run.
+  explicit AtomicFile(FileSystem& file_system, std::set<std::string>* swept = nullptr)
+      : file_system_(file_system), swept_(swept) {}
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   // Removes the new file unless it was committed.
@@ -51,6 +54,7 @@ class AtomicFile final : public OutputFile {
   bool flush();
 
   FileSystem& file_system_;
+  std::set<std::string>* swept_;
   std::string target_;
   std::string temporary_;
   int descriptor_ = -1;

@@ -24,7 +24,7 @@ OpenedFile DiskFileSystem::open_for_reading(const std::string& path) {
 }
 
 StartedFile DiskFileSystem::start_replacing(const std::string& path) {
-  auto file = std::make_unique<AtomicFile>(*this);
+  auto file = std::make_unique<AtomicFile>(*this, &swept_directories_);
   Status status = file->open(path);
   if (!status.ok()) return {nullptr, status};
   return {std::move(file), {}};

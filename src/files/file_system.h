@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,8 @@ class DiskFileSystem final : public FileSystem {
 
  private:
   std::function<void()> before_reading_;
+  // The directories whose leftover new files this run has removed already.
+  std::set<std::string> swept_directories_;
 };
 
 struct WholeFile {

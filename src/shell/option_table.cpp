@@ -109,6 +109,11 @@ constexpr ApplyOption apply_strict = [](RunOptions& o, std::string_view) -> Refu
   o.export_options.strict = true;
   return {};
 };
+constexpr ApplyOption apply_verbose = [](RunOptions& o, std::string_view) -> Refused {
+  o.import_options.verbose = true;
+  o.export_options.verbose = true;
+  return {};
+};
 constexpr ApplyOption apply_json = [](RunOptions& o, std::string_view) -> Refused {
   o.import_options.json = true;
   o.export_options.json = true;
@@ -399,6 +404,14 @@ constexpr OptionEntry entries[] = {
      .help = "refuse what would otherwise be reported and dropped",
      .group = 3,
      .apply = apply_strict},
+    {.face = F::long_form,
+     .form = "--verbose",
+     .argument = A::none,
+     .commands = importing | exporting,
+     .help_label = "--verbose",
+     .help = "list every loss, one line each, before the summary",
+     .group = 3,
+     .apply = apply_verbose},
     {.face = F::long_form,
      .form = "--json",
      .argument = A::none,

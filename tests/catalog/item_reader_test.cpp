@@ -197,7 +197,7 @@ std::string random_catalog(std::mt19937& rng) {
     std::string out;
     for (int n = std::uniform_int_distribution<int>(0, most)(rng); n > 0; --n) {
       out += pick({"lamp", "oak", " ", "  ", "12.95", "~", "\"q\"", "a,b", "\t", "\f", "\x01",
-                   "\xE9t\xE9", "|"});
+                   "\xE9t\xE9", "|", "lampshade\x7fx"});
     }
     return out;
   };

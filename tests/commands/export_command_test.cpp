@@ -533,9 +533,10 @@ RunResult run_in(const ScratchDir& dir, std::vector<std::string> arguments) {
   return run_ventax(arguments, RunOptions{.directory = dir.path()});
 }
 
-// Each item whose text the chosen form can't carry back is named on standard error with what it
-// loses; -e keeps its standard output and status, and the records stay as they always were.
-TEST(ExportCommand, ItemsTheFormCantCarryAreReportedPerLine) {
+// What the chosen form can't carry back is summed up on standard error, a line per kind of loss
+// with the number of items, their first lines and the form that keeps it; -e keeps its standard
+// output and status, and the records stay as they always were.
+TEST(ExportCommand, LossesAreSummedUpPerKind) {
   std::string text =
       "Odd\r\n"
       "~A-1 Say \"hi\" 1,50\r\n"
@@ -546,36 +547,47 @@ TEST(ExportCommand, ItemsTheFormCantCarryAreReportedPerLine) {
       "~D-4 Long 4\r\n" +
       std::string(78, 'x') + "\r\n" + lines_text(12, "line ");
   Catalog dir("TOTAL.TXT", text);  // a reserved name: no limit on an item's lines
-  const std::string tin = "Line 2 of TOTAL.vx: the export loses the quotation marks in the title";
-  const std::string mark =
-      "Line 6 of TOTAL.vx: the export loses the quotation marks in the order "
-      "number\n";
+  const std::string order =
+      "TOTAL.vx: 1 item loses the quotation marks in the order number "
+      "(line 6); --csv keeps them\n";
+  const std::string title =
+      "TOTAL.vx: 1 item loses the quotation marks in the title (line 2); --csv keeps them\n";
+  const std::string long_line =
+      "TOTAL.vx: 1 item loses description lines beyond 77 characters (line 7); --csv keeps "
+      "them\n";
+  const std::string blanks =
+      "TOTAL.vx: 1 item loses the leading blanks of description lines "
+      "(line 2); --csv keeps them\n";
+  const std::string past =
+      "TOTAL.vx: 1 item loses description lines past the twelfth (line 7); "
+      "no form keeps them\n";
   struct Case {
     std::vector<std::string> arguments;
     std::string err;
   };
   const Case cases[] = {
-      {{"-e", "TOTAL"},
-       tin + ", the leading blanks of description line 1\n" + mark +
-           "Line 7 of TOTAL.vx: the export loses description line 1 beyond 77 characters, "
-           "description line 13\n"},
+      // --verbose: every loss first, one line each, as FILE:LINE: ...
+      {{"-e", "TOTAL", "--verbose"},
+       "TOTAL.vx:2: the export loses the quotation marks in the title\n"
+       "TOTAL.vx:2: the export loses the leading blanks of description line 1\n"
+       "TOTAL.vx:6: the export loses the quotation marks in the order number\n"
+       "TOTAL.vx:7: the export loses description line 1 beyond 77 characters\n"
+       "TOTAL.vx:7: the export loses description line 13\n" +
+           order + title + long_line + blanks + past},
+      {{"-e", "TOTAL"}, order + title + long_line + blanks + past},
       {{"-e", "TOTAL", "-o", "-p"},
-       tin + ", the commas in the unquoted price, the leading blanks of description line 1\n" +
-           mark +
-           "Line 7 of TOTAL.vx: the export loses description line 1 beyond 77 characters, "
-           "description line 13\n"},
+       order + title +
+           "TOTAL.vx: 1 item loses the commas in the unquoted price (line 2); --csv keeps them\n" +
+           long_line + blanks + past},
       {{"-e", "TOTAL", "-a"},
-       tin + ", the leading blanks of description line 1\n" + mark +
-           "Line 7 of TOTAL.vx: the export loses the line breaks between description lines, "
-           "description line 13\n"},
+       order + title + blanks +
+           "TOTAL.vx: 1 item loses the line breaks between description lines (line 7); --csv "
+           "keeps them\n" +
+           past},
       {{"--export", "TOTAL", "--quiet", "-q", "--force"},
-       tin + ", the leading blanks of description line 1\n" + mark +
-           "Line 7 of TOTAL.vx: the export loses description line 1 beyond 77 characters, "
-           "description line 13\n"},
-      {{"--export", "TOTAL", "--csv", "--quiet"},
-       "Line 7 of TOTAL.vx: the export loses description line 13\n"},
-      {{"--export", "TOTAL", "--csv", "-a", "--quiet", "--force"},
-       "Line 7 of TOTAL.vx: the export loses description line 13\n"},
+       order + title + long_line + blanks + past},
+      {{"--export", "TOTAL", "--csv", "--quiet"}, past},
+      {{"--export", "TOTAL", "--csv", "-a", "--quiet", "--force"}, past},
   };
   for (const Case& c : cases) {
     const RunResult result = run_in(dir, c.arguments);
@@ -592,14 +604,55 @@ TEST(ExportCommand, ItemsTheFormCantCarryAreReportedPerLine) {
             "\r\n");
 }
 
-// --strict writes nothing when anything would be lost, and reports each item first.
+// However many items lose text, the summary is a line per kind: the count, the first three
+// lines and "..." for the rest.
+TEST(ExportCommand, TheSummaryStaysShortForManyItems) {
+  std::string text = "Many\r\n";
+  for (int item = 0; item < 1200; ++item) {
+    text += "~N" + std::to_string(item) + " Lamp 1.00\r\n  indented\r\n";
+  }
+  text += "~Q \"a\" 2.00\r\n";
+  Catalog dir("MANUAL.TXT", text);  // the manual: no limit on the catalog's lines
+  const RunResult result = run_in(dir, {"--export", "MANUAL", "--quiet"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "MANUAL.vx: 1 item loses the quotation marks in the title (line 2402); --csv keeps "
+            "them\n"
+            "MANUAL.vx: 1,200 items lose the leading blanks of description lines (lines 2, 4, 6, "
+            "...); --csv keeps them\n");
+}
+
+// A report that can't be written (standard error full or closed) fails the export with the
+// write fault's status, and the earlier output stays; an export that loses nothing has nothing
+// to report and succeeds.
+TEST(ExportCommand, AReportThatCantBeWrittenFailsTheExport) {
+  Catalog dir("Q.TXT", "Q\r\n~A-1 \"Marked\" 1.00\r\n");
+  dir.write("Q.asc", "earlier");
+  for (const char* error_path : {"/dev/full", "-"}) {
+    SCOPED_TRACE(error_path);
+    const RunResult classic =
+        run_ventax({"-e", "Q"}, {.directory = dir.path(), .error_path = error_path});
+    EXPECT_EQ(classic.status, 6);
+    EXPECT_EQ(classic.out, "Can't write the report of what the export loses\n");
+    const RunResult long_form = run_ventax({"--export", "Q", "--force", "--quiet", "--verbose"},
+                                           {.directory = dir.path(), .error_path = error_path});
+    EXPECT_EQ(long_form.status, 6);
+    EXPECT_EQ(dir.read("Q.asc"), "earlier");
+  }
+  const RunResult whole = run_ventax({"--export", "Q", "--csv", "--quiet"},
+                                     {.directory = dir.path(), .error_path = "/dev/full"});
+  EXPECT_EQ(whole.status, 0);
+}
+
+// --strict writes nothing when anything would be lost, and sums the losses up first.
 TEST(ExportCommand, StrictRefusesALossyExportAndKeepsTheEarlierFile) {
   Catalog dir("Q.TXT", "Q\r\n~A-1 Fine 1.00\r\n~B-2 \"Marked\" 2.00\r\n");
   dir.write("Q.asc", "earlier");
   const RunResult classic = run_in(dir, {"-e", "Q", "--strict"});
   EXPECT_EQ(classic.status, 12);
   EXPECT_EQ(classic.out, "Can't export Q.vx whole: 1 item would lose text; nothing written\n");
-  EXPECT_EQ(classic.err, "Line 3 of Q.vx: the export loses the quotation marks in the title\n");
+  EXPECT_EQ(classic.err,
+            "Q.vx: 1 item loses the quotation marks in the title (line 3); --csv keeps them\n");
   EXPECT_EQ(dir.read("Q.asc"), "earlier");
   const RunResult long_form = run_in(dir, {"--export", "Q", "--strict", "--force"});
   EXPECT_EQ(long_form.status, 12);

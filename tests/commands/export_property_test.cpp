@@ -121,15 +121,15 @@ bool classic_reader_gets_back(const GeneratedItem& item, Record record, bool one
   return true;
 }
 
-// The heading lines the export reported as lost.
+// The heading lines the export reported as lost, one line each with --verbose.
 std::set<int> reported_lines(const std::string& err) {
   std::set<int> lines;
-  const std::string mark = " of GEN.vx: the export loses ";
+  const std::string mark = ": the export loses ";
   for (std::size_t at = 0; at < err.size();) {
     const std::size_t end = err.find('\n', at);
     const std::string line = err.substr(at, end - at);
-    if (line.starts_with("Line ") && line.find(mark) != std::string::npos) {
-      lines.insert(std::stoi(line.substr(5)));
+    if (line.starts_with("GEN.vx:") && line.find(mark) != std::string::npos) {
+      lines.insert(std::stoi(line.substr(7)));
     }
     at = end == std::string::npos ? err.size() : end + 1;
   }
@@ -170,7 +170,8 @@ void check_catalog(std::uint32_t seed) {
   }
   std::vector<std::string> names;
   for (Export& e : exports) {
-    std::vector<std::string> arguments = {"--export", "GEN", "--quiet", "--output=" + e.file};
+    std::vector<std::string> arguments = {"--export", "GEN", "--quiet", "--verbose",
+                                          "--output=" + e.file};
     arguments.insert(arguments.end(), e.flags.begin(), e.flags.end());
     e.result = run(arguments);
     ASSERT_EQ(e.result.status, 0) << e.file << e.result.err;
@@ -188,6 +189,7 @@ void check_catalog(std::uint32_t seed) {
       // but prices that are no number.
       ASSERT_EQ(records.size(), catalog.items.size() + 1);
       std::string expected_err;
+      std::vector<int> not_numbers, two_ways;
       for (std::size_t i = 0; i < catalog.items.size(); ++i) {
         const GeneratedItem& item = catalog.items[i];
         std::string price = item.price;
@@ -195,9 +197,10 @@ void check_catalog(std::uint32_t seed) {
           if (item.price_number) {
             price = *item.price_number;
           } else {
-            expected_err += "Line " + std::to_string(item.heading_line) +
-                            " of GEN.vx: the price \"" + item.price + "\"" + item.price_report +
-                            "\n";
+            expected_err += "GEN.vx:" + std::to_string(item.heading_line) + ": the price \"" +
+                            item.price + "\"" + item.price_report + "\n";
+            (item.price_report == " is not a number" ? not_numbers : two_ways)
+                .push_back(item.heading_line);
           }
         }
         Record expected = {item.order_number, item.title, price};
@@ -209,6 +212,17 @@ void check_catalog(std::uint32_t seed) {
           }
         }
         EXPECT_EQ(records[i + 1], expected) << "item at line " << item.heading_line;
+      }
+      for (const auto& [lines, what] :
+           {std::pair{&not_numbers, "is not a number"}, {&two_ways, "may be read two ways"}}) {
+        const std::size_t n = lines->size();
+        if (n == 0) continue;
+        expected_err += "GEN.vx: " + std::to_string(n) + (n == 1 ? " item has" : " items have") +
+                        " a price that " + what + " (line" + (n == 1 ? " " : "s ");
+        for (std::size_t k = 0; k < std::min<std::size_t>(n, 3); ++k) {
+          expected_err += (k == 0 ? "" : ", ") + std::to_string((*lines)[k]);
+        }
+        expected_err += std::string(n > 3 ? ", ...)" : ")") + "; written as it stands\n";
       }
       // Prices are ASCII here, so the report's UTF-8 is the catalog's bytes.
       EXPECT_EQ(e.result.err, expected_err);

@@ -308,11 +308,18 @@ TEST(ExportStandard, APriceThatIsNoNumberIsKeptAndReported) {
       {"--export", "CAT", "--csv", "--price=number", "--quiet", "--no-header", "--output=-"});
   EXPECT_EQ(result.status, 0);
   const std::string reports =
-      "Line 2 of CAT.vx: the price \"call\" is not a number\n"
-      "Line 3 of CAT.vx: the price \"1,249\" may be 1249 or 1.249; written as it is\n"
-      "Line 4 of CAT.vx: the price \"Cord\" is not a number\n"
-      "Line 7 of CAT.vx: the price \"12.345\" may be 12345 or 12.345; written as it is\n";
+      "CAT.vx: 2 items have a price that is not a number (lines 2, 4); written as it stands\n"
+      "CAT.vx: 2 items have a price that may be read two ways (lines 3, 7); written as it "
+      "stands\n";
   EXPECT_EQ(result.err, reports);
+  const RunResult verbose = dir.run({"--export", "CAT", "--csv", "--price=number", "--quiet",
+                                     "--no-header", "--output=-", "--verbose"});
+  EXPECT_EQ(verbose.err,
+            "CAT.vx:2: the price \"call\" is not a number\n"
+            "CAT.vx:3: the price \"1,249\" may be 1249 or 1.249; written as it is\n"
+            "CAT.vx:4: the price \"Cord\" is not a number\n"
+            "CAT.vx:7: the price \"12.345\" may be 12345 or 12.345; written as it is\n" +
+                reports);
   EXPECT_EQ(result.out,
             "A-1,Lamp,call,,,,,,,,,,,,\r\n"
             "B-2,Shade,\"1,249\",,,,,,,,,,,,\r\n"

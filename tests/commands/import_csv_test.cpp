@@ -306,6 +306,20 @@ TEST(ImportCsv, KeepsWhatAReaderWouldSplitNamesItAndStrictRefuses) {
   }
 }
 
+// A report of losses that can't be written (standard error full or closed) fails the import
+// with the write fault's status; an import that loses nothing is not touched by it.
+TEST(ImportClassic, AReportThatCantBeWrittenFailsTheImport) {
+  ImportDir dir;
+  dir.write("l.asc", "\"3\",\"He said \"\"hi\"\"\",4\r\n");
+  dir.write("w.asc", "\"3\",\"Lamp\",4\r\n");
+  for (const char* error_path : {"/dev/full", "-"}) {
+    SCOPED_TRACE(error_path);
+    const RunOptions options{.directory = dir.path(), .error_path = error_path};
+    EXPECT_EQ(run_ventax({"-i", "l.asc", "--marks=N,D,P", "--force"}, options).status, 6);
+    EXPECT_EQ(run_ventax({"-i", "w.asc", "--marks=N,D,P", "--force"}, options).status, 0);
+  }
+}
+
 TEST(ImportClassic, ReportsEachKindOfLossAndStrictWritesNothing) {
   ImportDir dir;
   const std::string input =

@@ -279,7 +279,8 @@ void check_catalog(std::uint32_t seed, bool troubles) {
   for (const GeneratedItem& item : catalog.items) heading_lines.push_back(item.heading_line);
 
   for (const Form& form : forms()) {
-    std::vector<std::string> arguments = {"--export", "GEN", "--quiet", "--output=" + form.file};
+    std::vector<std::string> arguments = {"--export", "GEN", "--quiet", "--verbose",
+                                          "--output=" + form.file};
     arguments.insert(arguments.end(), form.export_flags.begin(), form.export_flags.end());
     const RunResult exported = run(arguments);
     ASSERT_EQ(exported.status, 0) << form.file << exported.err;

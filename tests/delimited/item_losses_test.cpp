@@ -24,7 +24,9 @@ std::vector<std::string> losses(bool standard, const LayoutSwitches& switches, c
     if (line.size() > half) check.description_part(std::string_view(line).substr(half));
     check.description_end();
   }
-  return check.end_item(item.description_count);
+  std::vector<std::string> words;
+  for (const Loss& loss : check.end_item(item.description_count)) words.push_back(loss_words(loss));
+  return words;
 }
 
 // The edges of what the layouts carry: 77 characters fit a field and 78 do not (with -a each

@@ -78,8 +78,17 @@ RunResult run_ventax(const std::vector<std::string>& arguments, const RunOptions
       int null_input = ::open("/dev/null", O_RDONLY);
       ::dup2(null_input, 0);
     }
+    if (options.error_path == "-") {
+      ::close(2);
+    } else if (!options.error_path.empty()) {
+      const int error = ::open(options.error_path.c_str(), O_WRONLY);
+      if (error < 0) ::_exit(124);
+      ::dup2(error, 2);
+      ::close(error);
+    }
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
+    ::close(err_pipe[1]);
     ::setsid();  // no controlling terminal
     if (::chdir(options.directory.c_str()) != 0) ::_exit(126);
     if (!options.keep_term) ::unsetenv("TERM");

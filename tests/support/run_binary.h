@@ -26,6 +26,9 @@ struct RunOptions {
   std::optional<std::string> input = {};
   // Standard input opened from this path instead (a device, a FIFO), when not empty.
   std::string input_path = {};
+  // Standard error opened for writing to this path (/dev/full) instead of collected, when not
+  // empty; "-" leaves it closed.
+  std::string error_path = {};
   // Bytes of address space the child may use (RLIMIT_AS), -1 for no limit.
   long memory_limit = -1;
   // Called with the child's pid as soon as it is started.

@@ -141,7 +141,7 @@ TEST(ExportTerminal, ALossIsReportedOnTheTerminalGivenBack) {
   EXPECT_EQ(session->wait_exit(), 1);
   EXPECT_FALSE(session->alternate_screen());
   const int report =
-      session->find_row("Line 2 of ODD.vx: the export loses the quotation marks in the title");
+      session->find_row("ODD.vx: 1 item loses the quotation marks in the title (line 2);");
   EXPECT_GE(report, 0) << session->screen_text();
   EXPECT_GT(session->find_row("Done!"), report) << session->screen_text();
   EXPECT_EQ(dir.read("ODD.asc").substr(0, 30), R"("L-1", ""Desk" lamp", "49.95",)");
