@@ -201,6 +201,47 @@ TEST(WorkbookWriter, ReadsBackItsOwnWorkbookWithTitleAndProtection) {
   EXPECT_EQ(back.rows[2][2], "1249.95");
 }
 
+TEST(WorkbookWriter, TwoCatalogsAreTwoSheetsAndOneFieldIsOneWrappedCell) {
+  ScratchDir dir;
+  const std::string path = dir.file("two.xlsx");
+  {
+    WorkbookOptions options;
+    options.one_description_field = true;
+    WorkbookRecords records(path, options);
+    for (const std::string catalog : {"LAMPS", "lamps", "ventax_catalogs"}) {
+      records.begin_sheet({catalog, catalog + " title", false});
+      records.begin_record("1", "Lamp", "9.50");
+      for (const std::string line : {" first", "", "third", ""}) {
+        records.description_part(line);
+        records.end_description();
+      }
+      records.end_record();
+    }
+    ASSERT_TRUE(records.close().ok());
+    EXPECT_EQ(records.sheet_names(),
+              (std::vector<std::string>{"LAMPS", "lamps (2)", "ventax_catalogs (2)"}));
+  }
+  files::DiskFileSystem disk;
+  files::OpenedFile opened = disk.open_for_reading(path);
+  ASSERT_TRUE(opened.file);
+  WorkbookReader reader(*opened.file);
+  ASSERT_TRUE(reader.open().ok());
+  ASSERT_EQ(reader.sheets().size(), 3u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    ASSERT_TRUE(reader.sheets()[k].catalog);
+    EXPECT_EQ(reader.sheets()[k].catalog->catalog, k == 0 ? "LAMPS" : "lamps");
+    EXPECT_EQ(reader.sheets()[k].catalog->title, k == 0 ? "LAMPS title" : "lamps title");
+    EXPECT_FALSE(reader.sheets()[k].catalog->is_protected);
+    ASSERT_TRUE(reader.start_sheet(k).ok());
+    delimited::FieldTable table;
+    ASSERT_EQ(reader.read(table).status, RowStatus::record);
+    EXPECT_EQ(table.fields[3], "description");
+    ASSERT_EQ(reader.read(table).status, RowStatus::record);
+    EXPECT_EQ(table.fields[3], " first\n\nthird\n");
+    EXPECT_EQ(reader.read(table).status, RowStatus::end);
+  }
+}
+
 TEST(WorkbookWriter, PricesNoNumberFormatShowsAsWrittenGoAsTextAndAreCounted) {
   ScratchDir dir;
   WorkbookRecords records(dir.file("p.xlsx"), {});
