@@ -1,5 +1,6 @@
 #include "workbook/cell_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -101,10 +102,16 @@ std::string shown_number(double value) {
   return out;
 }
 
-std::string price_text(double value) {
-  std::array<char, 64> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), "%.2f", value);
-  return buffer.data();
+std::string price_text(double value, std::size_t decimals, bool grouped) {
+  std::array<char, 400> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%.*f",
+                static_cast<int>(std::min<std::size_t>(decimals, 30)), value);
+  std::string plain = buffer.data();
+  if (!grouped) return plain;
+  const std::size_t digits_start = plain.starts_with('-') ? 1 : 0;
+  const std::size_t point = std::min(plain.find('.'), plain.size());
+  for (std::size_t at = point; at > digits_start + 3; at -= 3) plain.insert(at - 3, 1, ',');
+  return plain;
 }
 
 std::optional<std::string> shown_date(double serial, bool from_1904) {

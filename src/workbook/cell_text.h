@@ -27,8 +27,9 @@ CellText catalog_text(std::string_view utf8, std::size_t kept);
 // no trailing zeros, an exponent only for very large or small numbers ("7", "0.5", "100000",
 // "1E+20").
 std::string shown_number(double value);
-// A price of two decimals, rounded: "12.50", "1249.95", "-3.00".
-std::string price_text(double value);
+// A price with so many decimals, rounded, with ',' between groups of three when asked:
+// "12.50", "1,249.95", "-3.00".
+std::string price_text(double value, std::size_t decimals = 2, bool grouped = false);
 // The date (and time, when there is one) of a spreadsheet's day number as "2027-03-01" or
 // "2027-03-01 12:30:00"; the 1904 system counts from 1904-01-01. Nothing for a number that
 // is no date (negative or past the year 9999).

@@ -116,7 +116,8 @@ std::string WorkbookReader::cell_value(const RawCell& cell, std::string& note) c
   if (price_column_ && cell.column == static_cast<std::uint32_t>(*price_column_) &&
       !styles_.shows_date(cell.style)) {
     if (cell.formula) note = "a formula, taken as its value";
-    return price_text(*number);
+    const std::optional<PlainNumberForm> form = styles_.plain_form(cell.style);
+    return form ? price_text(*number, form->decimals, form->grouped) : price_text(*number);
   }
   if (styles_.shows_date(cell.style)) {
     if (const std::optional<std::string> date = shown_date(*number, index_.from_1904)) {

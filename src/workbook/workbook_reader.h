@@ -5,7 +5,9 @@
 //
 // What is taken, per cell of a row (columns A to O are fields 0 to 14; later ones are counted):
 // - shared strings, inline strings and rich text (the text of all its runs) as their text;
-// - a number in the price column (set_price_column) as a price of two decimals ("12.50");
+// - a number in the price column (set_price_column) as a price: as its plain number format
+//   shows it ("1,249.95" for #,##0.00, "1249" for 0), or with two decimals ("12.50") when its
+//   format is any other;
 // - any other number, a date, a boolean, an error and the value of a formula as the value the
 //   spreadsheet shows (a date as 2027-03-01), each with a note saying where and what;
 // - in code page 437: a character with no form there becomes '?' (noted), a line break LF, a
@@ -97,7 +99,7 @@ class WorkbookReader {
 
   ZipArchive archive_;
   WorkbookIndex index_;
-  DateStyles styles_;
+  CellStyles styles_;
   SharedStrings strings_;
   std::vector<WorkbookSheet> sheets_;
   std::vector<std::string> parts_;  // the part of each of sheets_

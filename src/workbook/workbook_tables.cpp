@@ -19,15 +19,14 @@ int number_of(const char* text) {
 }
 
 struct StylesPart final : XmlHandler {
-  std::map<int, bool> custom_dates;  // numFmtId: shows a date
+  std::map<int, std::string> codes;  // numFmtId: its code
   std::vector<int> formats;          // numFmtId of each cell style
   bool in_cell_styles = false;
   void start(std::string_view name, const char** attributes) override {
     if (name == "numFmt") {
       const char* code = attribute(attributes, "formatCode");
       const int id = number_of(attribute(attributes, "numFmtId"));
-      if (code != nullptr && custom_dates.size() < style_limit)
-        custom_dates[id] = is_date_format(-1, code);
+      if (code != nullptr && codes.size() < style_limit) codes[id] = code;
     } else if (name == "cellXfs") {
       in_cell_styles = true;
     } else if (name == "xf" && in_cell_styles && formats.size() < style_limit) {
@@ -82,13 +81,41 @@ files::Status parse(ZipArchive& archive, const std::string& name, XmlHandler& ha
 
 }  // namespace
 
-files::Status DateStyles::read(ZipArchive& archive, const std::string& part) {
+std::optional<PlainNumberForm> plain_number_form(int id, std::string_view code) {
+  switch (id) {
+    case 1: return PlainNumberForm{0, false};
+    case 2: return PlainNumberForm{2, false};
+    case 3: return PlainNumberForm{0, true};
+    case 4: return PlainNumberForm{2, true};
+    default: break;
+  }
+  PlainNumberForm form;
+  if (code.starts_with("#,##0")) {
+    form.grouped = true;
+    code.remove_prefix(5);
+  } else if (code.starts_with("0")) {
+    code.remove_prefix(1);
+  } else {
+    return std::nullopt;
+  }
+  if (code.starts_with('.')) {
+    code.remove_prefix(1);
+    if (code.empty()) return std::nullopt;
+    for (; !code.empty() && code.front() == '0'; code.remove_prefix(1)) ++form.decimals;
+  }
+  if (!code.empty()) return std::nullopt;
+  return form;
+}
+
+files::Status CellStyles::read(ZipArchive& archive, const std::string& part) {
   StylesPart styles;
   if (files::Status status = parse(archive, part, styles); !status.ok()) return status;
-  dates_.clear();
+  styles_.clear();
   for (const int id : styles.formats) {
-    const auto custom = styles.custom_dates.find(id);
-    dates_.push_back(custom != styles.custom_dates.end() ? custom->second : is_date_format(id, ""));
+    const auto custom = styles.codes.find(id);
+    const std::string_view code = custom != styles.codes.end() ? custom->second : "";
+    const int builtin = custom != styles.codes.end() ? -1 : id;
+    styles_.push_back({is_date_format(builtin, code), plain_number_form(builtin, code)});
   }
   return {};
 }

@@ -1,10 +1,11 @@
-// The two tables a workbook's cells refer to: the styles, of which only "shows a date" matters
-// here, and the shared strings, each as its UTF-8 text (the text of all its runs, without
-// phonetic guides).
+// The two tables a workbook's cells refer to: the styles, of which only their number formats
+// matter here (does one show a date; is it a plain number form), and the shared strings, each as
+// its UTF-8 text (the text of all its runs, without phonetic guides).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,16 +15,34 @@
 
 namespace ventax::workbook {
 
-class DateStyles {
+// A number format of digits alone: so many decimals, with or without ',' between groups of
+// three ("0", "0.00", "#,##0", "#,##0.00").
+struct PlainNumberForm {
+  std::size_t decimals = 0;
+  bool grouped = false;
+};
+
+class CellStyles {
  public:
   // Reads the styles part (none: no style shows a date).
   files::Status read(ZipArchive& archive, const std::string& part);
   // Whether the cell style of that index shows a date or a time.
-  bool shows_date(std::size_t style) const { return style < dates_.size() && dates_[style]; }
+  bool shows_date(std::size_t style) const { return style < styles_.size() && styles_[style].date; }
+  // The plain number form the style shows numbers in, if it is one.
+  std::optional<PlainNumberForm> plain_form(std::size_t style) const {
+    return style < styles_.size() ? styles_[style].plain : std::nullopt;
+  }
 
  private:
-  std::vector<bool> dates_;
+  struct Style {
+    bool date = false;
+    std::optional<PlainNumberForm> plain;
+  };
+  std::vector<Style> styles_;
 };
+
+// The plain number form of a format (its built-in number, or its code), or nothing.
+std::optional<PlainNumberForm> plain_number_form(int id, std::string_view code);
 
 class SharedStrings {
  public:

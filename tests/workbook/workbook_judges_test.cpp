@@ -98,13 +98,8 @@ std::vector<std::vector<std::string>> parse_csv(const std::string& text) {
   return rows;
 }
 
-double as_number(std::string price) {
-  std::erase(price, ',');
-  return std::strtod(price.c_str(), nullptr);
-}
-
-// The rows a judge shows must be the header and the items, texts as written (in UTF-8),
-// prices that the writer made numbers the same numbers, empty cells empty.
+// The rows a judge shows must be the header and the items, texts as written (in UTF-8), prices
+// too (those the writer made numbers are shown by their number formats), empty cells empty.
 void expect_shown(const std::vector<std::vector<std::string>>& shown,
                   const std::vector<Item>& items) {
   ASSERT_EQ(shown.size(), items.size() + 1);
@@ -117,12 +112,7 @@ void expect_shown(const std::vector<std::vector<std::string>>& shown,
     ASSERT_GE(row.size(), 3u);
     EXPECT_EQ(row[0], text::to_utf8(item.order_number));
     EXPECT_EQ(row[1], text::to_utf8(item.title));
-    const std::string price = text::to_utf8(item.price);
-    if (as_number(item.price) != 0 &&
-        item.price.find_first_not_of("0123456789,.") == std::string::npos)
-      EXPECT_EQ(as_number(row[2]), as_number(item.price)) << row[2];
-    else
-      EXPECT_EQ(row[2], price);
+    EXPECT_EQ(row[2], text::to_utf8(item.price));
     for (std::size_t line = 0; line < 12; ++line) {
       const std::string expected = line < item.lines.size() ? text::to_utf8(item.lines[line]) : "";
       const std::string got = 3 + line < row.size() ? row[3 + line] : "";
@@ -168,8 +158,8 @@ Catalog read_back(const std::string& path) {
   return out;
 }
 
-// The items as the reader gives them back: texts in code page 437, prices that were numbers
-// with two decimals.
+// The items as the reader gives them back: texts in code page 437, prices as written (those
+// that were numbers as their number formats show them).
 void expect_items(const Catalog& back, const std::vector<Item>& items) {
   ASSERT_EQ(back.rows.size(), items.size() + 1);
   for (std::size_t k = 0; k < items.size(); ++k) {
@@ -178,10 +168,7 @@ void expect_items(const Catalog& back, const std::vector<Item>& items) {
     SCOPED_TRACE(item.order_number);
     EXPECT_EQ(row[0], item.order_number);
     EXPECT_EQ(row[1], item.title);
-    if (item.price.find_first_not_of("0123456789,.") == std::string::npos)
-      EXPECT_EQ(as_number(row[2]), as_number(item.price)) << row[2];
-    else
-      EXPECT_EQ(row[2], item.price);
+    EXPECT_EQ(row[2], item.price);
     std::vector<std::string> lines(row.begin() + 3, row.end());
     std::vector<std::string> expected = item.lines;
     while (!expected.empty() && expected.back().empty()) expected.pop_back();
@@ -198,7 +185,6 @@ TEST(WorkbookWriter, ReadsBackItsOwnWorkbookWithTitleAndProtection) {
   EXPECT_EQ(back.title, "Spring \x82t\x82");
   EXPECT_TRUE(back.is_protected);
   expect_items(back, with_escapes());
-  EXPECT_EQ(back.rows[2][2], "1249.95");
 }
 
 TEST(WorkbookWriter, TwoCatalogsAreTwoSheetsAndOneFieldIsOneWrappedCell) {
@@ -271,10 +257,17 @@ TEST(WorkbookJudges, GnumericShowsEveryTextAsWrittenAndSavesAWorkbookThatReadsBa
   ScratchDir dir;
   write_workbook(dir.file("shop.xlsx"), "SHOP", "Spring lamps", tricky_items());
   const std::string convert = "cd '" + dir.path() +
-                              "' && ssconvert shop.xlsx shown.csv >/dev/null 2>&1 && "
+                              "' && ssconvert -T Gnumeric_stf:stf_assistant -O format=preserve "
+                              "shop.xlsx shown.csv >/dev/null 2>&1 && "
                               "ssconvert shop.xlsx saved.xlsx >/dev/null 2>&1";
   ASSERT_EQ(std::system(convert.c_str()), 0);
-  expect_shown(parse_csv(dir.read("shown.csv")), tricky_items());
+  // This exporter writes the cells as shown (format=preserve), every sheet one after another:
+  // the catalog's, then the hidden one with the title.
+  std::vector<std::vector<std::string>> shown = parse_csv(dir.read("shown.csv"));
+  ASSERT_EQ(shown.size(), tricky_items().size() + 3);
+  EXPECT_EQ(shown.back(), (std::vector<std::string>{"SHOP", "SHOP", "Spring lamps", "yes"}));
+  shown.resize(tricky_items().size() + 1);
+  expect_shown(shown, tricky_items());
   const Catalog back = read_back(dir.file("saved.xlsx"));
   EXPECT_EQ(back.title, "Spring lamps");
   EXPECT_TRUE(back.is_protected);

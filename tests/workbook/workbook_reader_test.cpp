@@ -120,8 +120,8 @@ TEST(WorkbookReader, TakesEveryKindOfCellAsItsShownText) {
   const Rows got = read_rows(zipped(workbook_parts(cells, strings)), 2);
   ASSERT_TRUE(got.status.ok()) << got.status.message();
   const std::vector<std::vector<std::string>> expected = {
-      {"1/12", "plain", "inline", "1249.50", "7", "TRUE", "#DIV/0!", "2", "2027-03-01", "rich text",
-       "caf\x82 ?5", "a\nb cA_x0041_", "2027-03-01 12:00:00"},
+      {"1/12", "plain", "inline", "1,249.50", "7", "TRUE", "#DIV/0!", "2", "2027-03-01",
+       "rich text", "caf\x82 ?5", "a\nb cA_x0041_", "2027-03-01 12:00:00"},
       {"3/17+", "x", "y", "", "", "", "", "", "", "", "", "", "", "", "", ""},
   };
   EXPECT_EQ(got.rows, expected);
@@ -137,13 +137,18 @@ TEST(WorkbookReader, TakesEveryKindOfCellAsItsShownText) {
   EXPECT_EQ(got.notes, notes);
 }
 
-TEST(WorkbookReader, ANumberOutsideThePriceColumnIsNotAPrice) {
+TEST(WorkbookReader, ANumberIsAPriceOnlyInThePriceColumn) {
   const Rows got =
       read_rows(zipped(workbook_parts("<row r=\"2\"><c r=\"C2\"><v>0.5</v></c>"
                                       "<c r=\"D2\"><v>1E+20</v></c></row>")));
   ASSERT_TRUE(got.status.ok());
   EXPECT_EQ(got.rows, (std::vector<std::vector<std::string>>{{"2/4", "", "", "0.5", "1E+20"}}));
   EXPECT_EQ(got.note_count, 2u);
+  // In the price column, a number of no plain number format is a price of two decimals.
+  const Rows prices = read_rows(zipped(workbook_parts("<row r=\"2\"><c r=\"C2\"><v>0.5</v></c>"
+                                                      "<c r=\"D2\"><v>1E+20</v></c></row>")),
+                                2);
+  EXPECT_EQ(prices.rows, (std::vector<std::vector<std::string>>{{"2/4", "", "", "0.50", "1E+20"}}));
 }
 
 TEST(WorkbookReader, RefusesWhatIsNoWorkbook) {
