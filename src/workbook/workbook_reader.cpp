@@ -31,6 +31,8 @@ std::optional<double> number_of(std::string_view text) {
 
 }  // namespace
 
+bool starts_like_workbook(std::string_view head) { return head.starts_with("PK\x03\x04"); }
+
 WorkbookReader::WorkbookReader(files::InputFile& input, const WorkbookLimits& limits)
     : archive_(input, limits.zip), strings_(kept_bytes, limits.shared_strings) {}
 

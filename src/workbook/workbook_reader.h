@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "delimited/field_table.h"
@@ -67,6 +68,10 @@ struct RowRead {
   RowStatus status;
   std::uint64_t row = 0;  // the record's row number
 };
+
+// Whether the first bytes of a file are those of a zip archive ("PK" 3 4), as every workbook's
+// are: the menu's import takes such a file as a workbook.
+bool starts_like_workbook(std::string_view head);
 
 class WorkbookReader {
  public:

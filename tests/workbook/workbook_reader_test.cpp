@@ -162,7 +162,7 @@ TEST(WorkbookReader, RefusesWhatIsNoWorkbook) {
   std::string nested;
   for (int k = 0; k < 100; ++k) nested += "<x>";
   const Case cases[] = {
-      {"no zip", "order_number,title\r\n", files::Status::Code::read_fault},
+      {"no zip", "PK,title\r\n", files::Status::Code::read_fault},
       {"no workbook", zipped({{"a.txt", "a"}}), files::Status::Code::read_fault},
       {"a sheet without its part", zipped(no_sheet), files::Status::Code::read_fault},
       {"broken XML", zipped(workbook_parts("<row><c>")), files::Status::Code::read_fault},
@@ -170,10 +170,12 @@ TEST(WorkbookReader, RefusesWhatIsNoWorkbook) {
        files::Status::Code::refused},
       {"deep nesting", zipped(workbook_parts(nested)), files::Status::Code::refused},
   };
+  EXPECT_TRUE(starts_like_workbook(zipped(workbook_parts(""))));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Rows got = read_rows(c.bytes);
     EXPECT_EQ(got.status.code(), c.code) << got.status.message();
+    EXPECT_EQ(starts_like_workbook(c.bytes), c.name != "no zip");
   }
 }
 
