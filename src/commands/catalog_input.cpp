@@ -6,6 +6,7 @@
 #include "commands/failure_voice.h"
 #include "commands/password_prompt.h"
 #include "files/find_file.h"
+#include "program/interrupt.h"
 #include "program/program_exit.h"
 #include "text/quote.h"
 #include "text/text.h"
@@ -42,33 +43,36 @@ std::string CatalogInput::path() {
 
 files::OpenedFile CatalogInput::try_open() { return file_system_.open_for_reading(path()); }
 
-std::unique_ptr<files::InputFile> CatalogInput::open() {
+CatalogInput::Opened CatalogInput::open() {
   files::OpenedFile opened = try_open();
-  if (opened.file) return std::move(opened.file);
-  if (failure_end_ == CatalogFailureEnd::plain) fail(console_, name_, opened.status);
-  if (opened.status.missing()) {
-    console_ << "Can't find " + text::escaped(name_) + "\n";
-    program::error_exit(program::ExitStatus::missing_catalog);
+  if (opened.file) return {std::move(opened.file), std::nullopt};
+  if (failure_end_ == CatalogFailureEnd::error_exit && opened.status.missing()) {
+    return {nullptr, Stop{program::error_end(program::ExitStatus::missing_catalog),
+                          "Can't find " + text::escaped(name_) + "\n"}};
   }
-  fail_reading(opened.status);
+  return {nullptr, reading_failure(opened.status)};
 }
 
-void CatalogInput::fail_reading(const files::Status& fault) {
-  if (failure_end_ == CatalogFailureEnd::plain) fail(console_, name_, fault);
-  console_ << files::cant_read(name_, fault) + "\n";
-  program::error_exit(program::ExitStatus::expansion_error);
+Stop CatalogInput::reading_failure(const files::Status& fault) const {
+  if (fault.code() == files::Status::Code::stopped) return {program::interrupt_end(), {}};
+  if (failure_end_ == CatalogFailureEnd::plain) {
+    return {program::plain_end(failure_status(failure_of(fault))), fault_line(name_, fault)};
+  }
+  return {program::error_end(program::ExitStatus::expansion_error),
+          files::cant_read(name_, fault) + "\n"};
 }
 
-void CatalogInput::check_read(const files::InputFile& file) {
-  if (!file.status().ok()) fail_reading(file.status());
+StepEnd CatalogInput::check_read(const files::InputFile& file) const {
+  if (file.status().ok()) return std::nullopt;
+  return reading_failure(file.status());
 }
 
-catalog::StoredTitleLine CatalogInput::read_title() {
-  std::unique_ptr<files::InputFile> file = open();
+CatalogInput::Title CatalogInput::read_title() {
+  Opened opened = open();
+  if (opened.stop) return {{}, opened.stop};
   TitleOnly reader;
-  catalog::expand_lines(*file, reader);
-  check_read(*file);
-  return reader.title;
+  catalog::expand_lines(*opened.file, reader);
+  return {reader.title, check_read(*opened.file)};
 }
 
 void CatalogInput::ask_password(const catalog::StoredTitleLine& title, screen::Display* display,

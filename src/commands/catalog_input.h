@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalog/title_line.h"
+#include "commands/command_end.h"
 #include "files/file_system.h"
 #include "program/console.h"
 #include "screen/display.h"
@@ -36,15 +37,26 @@ class CatalogInput {
 
   // Opens the catalog, or says why not.
   files::OpenedFile try_open();
-  // Opens the catalog; a missing or unreadable one ends the program (see CatalogFailureEnd).
-  std::unique_ptr<files::InputFile> open();
-  // Ends the program for a catalog that can't be read.
-  [[noreturn]] void fail_reading(const files::Status& fault);
-  // Ends the program when reading the file failed on the way.
-  void check_read(const files::InputFile& file);
+
+  // The catalog open, or how the command stops: a missing or unreadable catalog as
+  // CatalogFailureEnd says.
+  struct Opened {
+    std::unique_ptr<files::InputFile> file;
+    StepEnd stop;
+  };
+  Opened open();
+  // How the command stops for a catalog that can't be read (an interrupt: the signal's end,
+  // nothing told).
+  Stop reading_failure(const files::Status& fault) const;
+  // The stop when reading the file failed on the way, or nothing.
+  StepEnd check_read(const files::InputFile& file) const;
 
   // Decodes the catalog only as far as the end of its title line.
-  catalog::StoredTitleLine read_title();
+  struct Title {
+    catalog::StoredTitleLine title;
+    StepEnd stop;
+  };
+  Title read_title();
 
   // As check_password below; for the long forms a protected catalog whose password would be
   // read from `password_input` when that holds nothing at all ends the program with the
@@ -62,8 +74,9 @@ class CatalogInput {
   CatalogFailureEnd failure_end_;
 };
 
-// Asks for the password of a catalog whose title line holds a '|' and ends the program when the
-// answer is wrong (see check_catalog_password); returns at once for a catalog without one.
+// Asks for the password of a catalog whose title line holds a '|'; the prompt ends the program
+// when the answer is wrong (see check_catalog_password). Returns at once for a catalog without
+// one.
 void check_password(const catalog::StoredTitleLine& title, screen::Display* display,
                     std::istream& password_input, program::Console& console);
 

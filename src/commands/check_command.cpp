@@ -4,6 +4,7 @@
 #include "catalog/catalog_names.h"
 #include "commands/failure_voice.h"
 #include "files/find_file.h"
+#include "program/interrupt.h"
 #include "text/quote.h"
 
 namespace ventax::commands {
@@ -40,6 +41,8 @@ program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Cons
                         console << text::escaped(name) << ":" << problem.line << ":"
                                 << problem.column << ": " << problem.message << "\n";
                       });
+    // Reading stops when a signal comes: the run ends as the signal asks.
+    if (opened.file->status().code() == files::Status::Code::stopped) program::check_interrupt();
     if (!opened.file->status().ok()) {
       errors << fault_line(name, opened.file->status());
       status = graver(status, failure_status(Failure::unreadable));

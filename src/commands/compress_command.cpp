@@ -123,6 +123,9 @@ FileEnd compress_one(files::FileSystem& file_system, program::Console& console,
                               .bar = bar,
                               .source_name = source_name};
   CompressEnd end = compress(file_system, report, tab_width, written);
+  // Reading stops when a signal comes (files::Status::stopped): the run ends as the signal
+  // asks, without the failure that stopping caused.
+  if (!end.status.ok()) program::check_interrupt();
   if (!end.status.ok()) {
     tell_failure(report, end);
     return {end, program::ExitStatus::failure};
@@ -150,15 +153,15 @@ program::ExitStatus compress_files(files::FileSystem& file_system, program::Cons
   return status;
 }
 
-void compress_catalog(files::FileSystem& file_system, program::Console& console,
-                      const std::string& source_name, int tab_width) {
+program::ProgramExit compress_catalog(files::FileSystem& file_system, program::Console& console,
+                                      const std::string& source_name, int tab_width) {
   WrittenCatalogs written;
   const CompressEnd end =
       compress_one(file_system, console, source_name, tab_width, Face::original(false), written)
           .end;
-  if (end.status.ok()) program::end_program(program::ExitStatus::success);
-  if (end.error_exit) program::error_exit(program::ExitStatus::failure);
-  program::end_program(program::ExitStatus::failure);
+  if (end.status.ok()) return program::plain_end(program::ExitStatus::success);
+  if (end.error_exit) return program::error_end(program::ExitStatus::failure);
+  return program::plain_end(program::ExitStatus::failure);
 }
 
 }  // namespace ventax::commands

@@ -11,6 +11,7 @@
 #include "files/file_system.h"
 #include "program/console.h"
 #include "program/exit_status.h"
+#include "program/program_exit.h"
 
 namespace ventax::commands {
 
@@ -35,14 +36,14 @@ program::ExitStatus compress_files(files::FileSystem& file_system, program::Cons
                                    const std::vector<std::string>& source_names, int tab_width,
                                    const Face& face);
 
-// Compresses `source_name`. Ends the program with status 0 when the compressed catalog and the
-// menu file are written, 1 on failure. A source or menu file that exists but can't be read
+// Compresses `source_name`. The end is status 0 when the compressed catalog and the menu file
+// are written, 1 on failure. A source or menu file that exists but can't be read
 // stops the command before anything is written ("Can't read NAME: reason"), and so does a name
 // with a CR or LF that would be entered in a menu file. A pending interrupt ends it with the
 // interrupt's status, never 0. The source and the compressed catalog are each replaced in one
 // step: on any failure the user's files stay as they were (the source may already hold its
 // tab-expanded text when a later step fails).
-[[noreturn]] void compress_catalog(files::FileSystem& file_system, program::Console& console,
-                                   const std::string& source_name, int tab_width);
+program::ProgramExit compress_catalog(files::FileSystem& file_system, program::Console& console,
+                                      const std::string& source_name, int tab_width);
 
 }  // namespace ventax::commands

@@ -46,9 +46,12 @@ class TextWriter final : public catalog::LineHandler {
     return catalog::Flow::go_on;
   }
   catalog::Flow progress_mark() override {
-    program::check_interrupt();
-    return catalog::Flow::go_on;
+    if (program::pending_signal() == 0) return catalog::Flow::go_on;
+    stopped_ = true;
+    return catalog::Flow::stop;
   }
+  // An interrupt stopped the pass.
+  bool stopped() const { return stopped_; }
 
   // Writes what is still held; false when a character has no form in the encoding.
   bool finish() {
@@ -92,6 +95,7 @@ class TextWriter final : public catalog::LineHandler {
   bool title_done_ = false;
   std::uint64_t line_number_ = 0;
   std::optional<std::uint8_t> unencodable_;
+  bool stopped_ = false;
 };
 
 }  // namespace
@@ -115,37 +119,53 @@ std::string character_without_form(std::uint8_t byte, text::Encoding encoding) {
   return "\"" + shown + "\" (" + code + "), which " + encoding_name(encoding) + " has no form for";
 }
 
-void expand_catalog(files::FileSystem& file_system, program::Console& console,
-                    const std::string& name, const ExpandOptions& options, const Face& face,
-                    screen::Display* display, std::istream& password_input) {
+namespace {
+
+// Writes the text of the open catalog to the output; how the command stops, or nothing.
+StepEnd write_text(CatalogInput& catalog, OutputTarget& output, const ExpandOptions& options,
+                   const Face& face) {
+  CatalogInput::Opened opened = catalog.open();
+  if (opened.stop) return opened.stop;
+  TextWriter writer(output.sink(), options.encoding);
+  {
+    ProgressBar bar("Expanding " + text::escaped(catalog.name()), opened.file->size().value_or(0),
+                    face.quiet() || output.to_terminal());
+    ProgressSource source(*opened.file, bar);
+    catalog::expand_lines(source, writer);
+  }
+  if (writer.stopped()) return Stop{program::interrupt_end(), {}};
+  if (StepEnd stop = catalog.check_read(*opened.file)) return stop;
+  if (writer.finish()) return std::nullopt;
+  output.discard();
+  return Stop{program::plain_end(program::ExitStatus::not_exportable),
+              "Can't write " + text::escaped(output.name()) + ": line " +
+                  std::to_string(writer.line_number() + 1) + " of " +
+                  text::escaped(catalog.name()) + " holds " +
+                  character_without_form(*writer.unencodable(), options.encoding) + "\n"};
+}
+
+}  // namespace
+
+CommandEnd expand_catalog(files::FileSystem& file_system, program::Console& console,
+                          const std::string& name, const ExpandOptions& options, const Face& face,
+                          screen::Display* display, std::istream& password_input) {
   CatalogInput catalog(file_system, console, name, CatalogFailureEnd::plain);
   refuse_output_over_input(file_system, console, options.output.value_or("-"), catalog.path());
-  catalog.ask_password(catalog.read_title(), display, password_input, "--expand");
+  const CatalogInput::Title title = catalog.read_title();
+  if (title.stop) return tell(*title.stop, console);
+  catalog.ask_password(title.title, display, password_input, "--expand");
   // No window comes after the password's: the terminal is given back before any text goes to
   // it, or the text would vanish with the window's screen at the end.
   if (display != nullptr) display->shut_down();
 
   OutputTarget output(file_system, options.output.value_or("-"));
   if (!output.started()) output.fail_to_start(console);
-  std::unique_ptr<files::InputFile> file = catalog.open();
-  TextWriter writer(output.sink(), options.encoding);
-  {
-    ProgressBar bar("Expanding " + text::escaped(catalog.name()), file->size().value_or(0),
-                    face.quiet() || output.to_terminal());
-    ProgressSource source(*file, bar);
-    catalog::expand_lines(source, writer);
-  }
-  catalog.check_read(*file);
-  if (!writer.finish()) {
+  if (StepEnd stop = write_text(catalog, output, options, face)) {
     output.discard();
-    console << "Can't write " + text::escaped(output.name()) + ": line " +
-                   std::to_string(writer.line_number() + 1) + " of " +
-                   text::escaped(catalog.name()) + " holds " +
-                   character_without_form(*writer.unencodable(), options.encoding) + "\n";
-    program::end_program(program::ExitStatus::not_exportable);
+    return tell(*stop, console);
   }
   output.commit(console);
-  program::end_program(program::ExitStatus::success);
+  return program::plain_end(program::ExitStatus::success);
 }
 
 }  // namespace ventax::commands

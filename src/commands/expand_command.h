@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/command_end.h"
 #include "commands/face.h"
 #include "files/file_system.h"
 #include "program/console.h"
@@ -28,7 +29,7 @@ struct ExpandOptions {
 // window's screen is given back before the text is. Every message goes to `console` (standard
 // error in a run). A quiet `face` shows no progress bar.
 //
-// Ends (failures in the one voice of failure_voice.h):
+// Returns how the program ends (failures told in the one voice of failure_voice.h):
 //   success                  status 0
 //   catalog missing, not a regular file or unreadable
 //                            "VENTAX: NAME.vx: reason\n", status 2
@@ -46,10 +47,9 @@ struct ExpandOptions {
 //                            "Can't write FILE: line N of NAME.vx holds "X" (U+XXXX), which
 //                            ENCODING has no form for",
 //                            status 12; an existing FILE stays
-[[noreturn]] void expand_catalog(files::FileSystem& file_system, program::Console& console,
-                                 const std::string& name, const ExpandOptions& options,
-                                 const Face& face, screen::Display* display,
-                                 std::istream& password_input);
+CommandEnd expand_catalog(files::FileSystem& file_system, program::Console& console,
+                          const std::string& name, const ExpandOptions& options, const Face& face,
+                          screen::Display* display, std::istream& password_input);
 
 // The name of an encoding as the messages and --help write it.
 const char* encoding_name(text::Encoding encoding);

@@ -1,7 +1,7 @@
 // The export command: reads a compressed catalog and writes one delimited record per item to
 // NAME.asc beside it, in the layout the command line chose or the user picks from the layout
-// list; or, with the standard form, to NAME.csv. It always ends the program
-// (program::ProgramExit). Memory stays fixed whatever the catalog: description lines stream
+// list; or, with the standard form, to NAME.csv. It returns how the program ends; the shell
+// ends it. Memory stays fixed whatever the catalog: description lines stream
 // through, and only a heading line is held.
 //
 // With screens, in this order: the expander's progress window (the catalog is decoded once to
@@ -53,55 +53,23 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/command_end.h"
+#include "commands/export_options.h"
 #include "commands/face.h"
-#include "delimited/delimited_layout.h"
-#include "delimited/standard_records.h"
 #include "files/file_system.h"
 #include "program/console.h"
-#include "screen/display.h"
-#include "screen/pick_list.h"
 
 namespace ventax::commands {
-
-struct ExportScreens {
-  screen::Display* display = nullptr;  // null: no terminal, no window at all
-  screen::Attr progress_attr = 7;      // the progress window (the current screen attribute)
-  screen::Attr list_attr = 7;          // the layout list (the main colours)
-  screen::PickOptions list_options;    // Alt-R and the like; the bottom text is set here
-};
-
-struct ExportOptions {
-  // -o, -p, -q and -a; any of them on means the command line chose the layout. -a also puts the
-  // description lines into one field of the standard form.
-  delimited::LayoutSwitches switches;
-  // --csv: the standard form, to NAME.csv, with its delimiter, header row and encoding.
-  bool standard = false;
-  delimited::StandardOptions standard_options;
-  // --json: JSON Lines, to NAME.jsonl: a header line with the catalog's name and title, then
-  // one object per item (delimited/json_lines_writer.h).
-  bool json = false;
-  // --output: the file's exact name, or "-" for standard output; none: NAME.asc or NAME.csv.
-  std::optional<std::string> output;
-  // --force: the script face replaces an existing output file that --output did not name.
-  bool force = false;
-  // --strict: an export that would lose text (see Losses) writes nothing.
-  bool strict = false;
-};
-
-inline constexpr const char* layout_list_bottom_text = "[ Pick An Ascii Database Format ]";
-// The layout list's row under the eight layouts: the standard form, to NAME.csv.
-inline constexpr std::string_view standard_form_row =
-    "9 Standard CSV:    1234,Text,12.95,Text,,  (UTF-8, header row)   ";
 
 // `name` with or without an extension: it is cut at its first '.', then ".vx" and ".asc" are
 // appended (files found without regard to case; NAME.csv is taken as written). The script face
 // has the conventions of --export (see Ends above): no progress window and no layout list, a
 // progress bar on standard error unless quiet.
-[[noreturn]] void export_catalog(files::FileSystem& file_system, program::Console& console,
-                                 const std::string& name, const ExportOptions& options,
-                                 const ExportScreens& screens, std::istream& password_input,
-                                 std::ostream& errors = std::cerr,
-                                 const Face& face = Face::original(true));
+CommandEnd export_catalog(files::FileSystem& file_system, program::Console& console,
+                          const std::string& name, const ExportOptions& options,
+                          const ExportScreens& screens, std::istream& password_input,
+                          std::ostream& errors = std::cerr,
+                          const Face& face = Face::original(true));
 
 // The long option's export of several catalogs into the one output options.output (a file, or
 // "-"), in the standard form or JSON Lines, in the order given. Each record starts with a field
@@ -114,10 +82,9 @@ inline constexpr std::string_view standard_form_row =
 // unless quiet, status 0. A catalog whose password was changed between the two passes is
 // refused ("Can't export NAME.vx: it changed while it was exported", status 12, nothing
 // written to a file).
-[[noreturn]] void export_catalogs(files::FileSystem& file_system, program::Console& console,
-                                  const std::vector<std::string>& names,
-                                  const ExportOptions& options, const ExportScreens& screens,
-                                  std::istream& password_input, std::ostream& errors,
-                                  const Face& face);
+CommandEnd export_catalogs(files::FileSystem& file_system, program::Console& console,
+                           const std::vector<std::string>& names, const ExportOptions& options,
+                           const ExportScreens& screens, std::istream& password_input,
+                           std::ostream& errors, const Face& face);
 
 }  // namespace ventax::commands

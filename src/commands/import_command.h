@@ -20,14 +20,15 @@
 // ends in status 1 with nothing written. Without --encoding the input is UTF-8 while it is valid
 // UTF-8, else code page 437 (Windows-1252 with --csv, which says so in one note line).
 //
-// Ends the program (program::ProgramExit): 0 after an import, or through the compress
-// callback; 1 when a file can't be opened ("Can't open %s.\n"; --import says an input that
+// Returns how the program ends (the shell ends it): 0 after an import, or the compress
+// callback's end; 1 when a file can't be opened ("Can't open %s.\n"; --import says an input that
 // can't be opened in the one voice for the script face) or written, or headless marks,
 // a headless title (over 30 characters or with a '|') or password (over 20) are refused (the
 // reason on standard error, before anything is opened); 9 and 10 for the reader's errors, whose
 // message is followed by the line of the record ("\nLine 12 of FILE.\n"); 0 on Esc in the mapping
-// screen. Without a terminal and without headless marks: screen::TerminalUnavailable, with
-// nothing written.
+// screen (the mapping screen ends the program there itself). Without a terminal and without
+// headless marks: "VENTAX: REASON; to import without one, give the marks: ventax -i FILE
+// --marks=LIST" on standard error, status 1, with nothing written.
 #pragma once
 
 #include <functional>
@@ -35,6 +36,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/command_end.h"
 #include "commands/face.h"
 #include "delimited/input_encoding.h"
 #include "files/file_system.h"
@@ -94,8 +96,8 @@ struct ImportContext {
   screen::Attr attr;
   // Opens the full-screen main window unless it is open, and returns it.
   std::function<screen::Window&()> main_window;
-  // Compresses the catalog text of this name; it ends the program.
-  std::function<void(const std::string& text_name)> compress;
+  // Compresses the catalog text of this name; its end is the import's.
+  std::function<CommandEnd(const std::string& text_name)> compress;
   // The menu's import: a file with signs of standard CSV (a header row, doubled quotation
   // marks, quoted line breaks) brings, after the title window, the offer to read it as
   // standard CSV, with the header row's names on the mapping screen.
@@ -106,9 +108,9 @@ struct ImportContext {
 // the refusal names the mark and the rule).
 inline constexpr const char* marks_hint = "Choose N (umber), D (escription), P (rice), or 1-12";
 
-// Imports `file_name` (the name as given). Never returns.
-[[noreturn]] void run_import(const ImportContext& context, const std::string& file_name,
-                             const std::optional<HeadlessImport>& headless,
-                             const ImportOptions& options = {});
+// Imports `file_name` (the name as given) in its steps; how the program ends.
+CommandEnd run_import(const ImportContext& context, const std::string& file_name,
+                      const std::optional<HeadlessImport>& headless,
+                      const ImportOptions& options = {});
 
 }  // namespace ventax::commands

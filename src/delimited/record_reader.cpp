@@ -223,33 +223,4 @@ bool price_split_at_comma(const FieldTable& record, const FieldMap& map) {
          price_after_separator(without_blanks(record.fields[field + 1]));
 }
 
-program::ExitStatus exit_status(ReadStatus status) {
-  switch (status) {
-    case ReadStatus::too_many_fields: return program::ExitStatus::too_many_fields;
-    case ReadStatus::unclosed_quotation:
-    case ReadStatus::input_failed: return program::ExitStatus::database_error;
-    case ReadStatus::record:
-    case ReadStatus::end: break;
-  }
-  return program::ExitStatus::success;
-}
-
-std::string_view error_message(ReadStatus status) {
-  switch (status) {
-    case ReadStatus::too_many_fields: return too_many_fields_message;
-    case ReadStatus::unclosed_quotation:
-    case ReadStatus::input_failed: return database_error_message;
-    case ReadStatus::record:
-    case ReadStatus::end: break;
-  }
-  return {};
-}
-
-std::string error_location(std::uint64_t line, std::string_view file_name) {
-  std::string text = "\nLine " + std::to_string(line) + " of ";
-  text += file_name;
-  text += ".\n";
-  return text;
-}
-
 }  // namespace ventax::delimited

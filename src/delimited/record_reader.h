@@ -31,7 +31,6 @@
 #include "delimited/input_encoding.h"
 #include "delimited/marks.h"
 #include "files/file_system.h"
-#include "program/program_exit.h"
 
 namespace ventax::delimited {
 
@@ -91,24 +90,10 @@ class RecordReader {
   std::array<bool, 256> ends_quoted_run_{};
 };
 
-// The messages the error exit prints for the reader's errors.
-inline constexpr std::string_view too_many_fields_message =
-    program::error_message(program::ExitStatus::too_many_fields);
-inline constexpr std::string_view database_error_message =
-    program::error_message(program::ExitStatus::database_error);
-
 // Whether the mapped price of a classic record looks like a number that a comma outside
 // quotation marks split into it and the next field ("1,249.00" read as "1" and "249.00", or
 // "41,50" as "41" and "50"): both fields bare, the price a currency sign or two and 1 to 3
 // digits (or groups "1.249"), the next field three digits with or without decimals, or two.
 bool price_split_at_comma(const FieldTable& record, const FieldMap& map);
-
-// The exit status of an error (9 for too_many_fields, 10 for the others); 0 for record and end.
-program::ExitStatus exit_status(ReadStatus status);
-// The error exit's message of an error status; empty for record and end.
-std::string_view error_message(ReadStatus status);
-// The line that follows the message so that the user can find the record:
-// "\nLine 1234 of LAMPS.ASC.\n".
-std::string error_location(std::uint64_t line, std::string_view file_name);
 
 }  // namespace ventax::delimited

@@ -42,14 +42,14 @@ Status FileSource::open(const std::string& path) {
 }
 
 std::size_t FileSource::read(std::span<std::uint8_t> buffer) {
-  program::check_interrupt();
+  if (stop_asked()) return 0;
   if (before_reading_) before_reading_();
   if (descriptor_ < 0 || error_ != 0) return 0;
   for (;;) {
     ssize_t count = ::read(descriptor_, buffer.data(), buffer.size());
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno == EINTR) {
-      program::check_interrupt();
+      if (stop_asked()) return 0;
       continue;
     }
     error_ = errno;
@@ -57,9 +57,20 @@ std::size_t FileSource::read(std::span<std::uint8_t> buffer) {
   }
 }
 
+bool FileSource::stop_asked() {
+  if (program::pending_signal() == 0) return stopped_;
+  stopped_ = true;
+  return true;
+}
+
+Status FileSource::status() const {
+  if (stopped_) return Status::stopped();
+  return error_ == 0 ? Status() : Status::reading(error_);
+}
+
 Status FileSource::seek(std::uint64_t offset) {
   if (descriptor_ < 0 && error_ == 0) return Status::reading(0);  // never opened
-  if (error_ != 0) return status();
+  if (error_ != 0 || stopped_) return status();
   if (::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) < 0) error_ = errno;
   return status();
 }

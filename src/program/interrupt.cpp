@@ -46,6 +46,12 @@ void check_interrupt() {
   error_exit(static_cast<ExitStatus>(status_for(number)));
 }
 
+ProgramExit interrupt_end() {
+  const int number = received_signal;
+  received_signal = 0;
+  return {status_for(number == 0 ? SIGINT : number), true};
+}
+
 ProgramExit with_pending_signal(ProgramExit exit) {
   int number = received_signal;
   if (exit.status != 0 || number == 0) return exit;

@@ -24,6 +24,11 @@ void check_interrupt();
 // interrupted never reports success. Any other end is returned unchanged.
 ProgramExit with_pending_signal(ProgramExit exit);
 
+// The end a recorded signal gives (as check_interrupt would end), the signal forgotten; the
+// error exit of Ctrl-C when none was recorded. For a command that stopped because its reading
+// returned files::Status::stopped.
+ProgramExit interrupt_end();
+
 // Forgets a recorded signal (tests).
 void clear_pending_signal();
 

@@ -1,6 +1,8 @@
-// How the program ends. Every end, from any layer, throws ProgramExit; only start-up catches it
-// and turns it into the exit status. Nothing catches it on the way up, so destructors close
-// files and remove temporary files.
+// How the program ends. A command returns its end as a ProgramExit value; the shell alone
+// turns it into the end of the program (end_with), and the screens that end the run from deep
+// inside (the menu's Esc, a settings file that can't be written, a signal while a key is
+// awaited) throw it the same way. Only start-up catches it and turns it into the exit status.
+// Nothing catches it on the way up, so destructors close files and remove temporary files.
 //
 // One rule decides what happens to the screen at the end (screen_restored_at_end): the screen
 // saved at start-up is put back for every status but 1; status 1 leaves the last picture
@@ -16,7 +18,18 @@ struct ProgramExit {
   // True for the error exit: start-up prints the code's message (error_message) after giving
   // the terminal back. False for a plain end, which prints nothing.
   bool error_exit;
+
+  bool succeeded() const { return status == 0; }
 };
+
+// The end with this status and no message.
+constexpr ProgramExit plain_end(ExitStatus status) { return {to_int(status), false}; }
+// The error exit with this code: start-up prints error_message(code) after giving the terminal
+// back.
+constexpr ProgramExit error_end(ExitStatus code) { return {to_int(code), true}; }
+
+// Ends the program with an end a command returned. Never returns.
+[[noreturn]] void end_with(const ProgramExit& end);
 
 // Ends the program through the error exit with the given code. Never returns.
 [[noreturn]] void error_exit(ExitStatus code);

@@ -632,8 +632,8 @@ void dispatch(App& app) {
   }
   if (options.do_compress) {
     if (options.file_name) {
-      commands::compress_catalog(app.file_system, app.console, *options.file_name,
-                                 options.tab_width);
+      program::end_with(commands::compress_catalog(app.file_system, app.console, *options.file_name,
+                                                   options.tab_width));
     }
     print_usage(app.console);
   }

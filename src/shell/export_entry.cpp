@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "commands/export_command.h"
+#include "program/program_exit.h"
 
 namespace ventax::shell {
 
@@ -31,15 +32,15 @@ commands::ExportScreens prepare(App& app, commands::ExportOptions& options) {
 
 void export_catalog(App& app, const std::string& name, commands::ExportOptions options) {
   const commands::ExportScreens export_screens = prepare(app, options);
-  commands::export_catalog(app.file_system, app.console, name, options, export_screens, std::cin,
-                           std::cerr, app.face);
+  program::end_with(commands::export_catalog(app.file_system, app.console, name, options,
+                                             export_screens, std::cin, std::cerr, app.face));
 }
 
 void export_catalogs(App& app, const std::vector<std::string>& names,
                      commands::ExportOptions options) {
   const commands::ExportScreens export_screens = prepare(app, options);
-  commands::export_catalogs(app.file_system, app.console, names, options, export_screens, std::cin,
-                            std::cerr, app.face);
+  program::end_with(commands::export_catalogs(app.file_system, app.console, names, options,
+                                              export_screens, std::cin, std::cerr, app.face));
 }
 
 }  // namespace ventax::shell

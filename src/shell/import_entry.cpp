@@ -22,16 +22,15 @@ void run_import(App& app, const std::string& name,
         setup_main_window(app);
         return app.main_window;
       },
-      .compress =
-          [&app](const std::string& text_name) {
-            if (!app.face.is_script())
-              commands::compress_catalog(app.file_system, app.console, text_name, 0);
-            program::end_program(
-                commands::compress_file(app.file_system, app.console, text_name, 0, app.face));
-          },
+      .compress = [&app](const std::string& text_name) -> commands::CommandEnd {
+        if (!app.face.is_script())
+          return commands::compress_catalog(app.file_system, app.console, text_name, 0);
+        return program::plain_end(
+            commands::compress_file(app.file_system, app.console, text_name, 0, app.face));
+      },
       .offer_standard_form = style.offer_standard_form,
   };
-  commands::run_import(context, name, headless, options);
+  program::end_with(commands::run_import(context, name, headless, options));
 }
 
 }  // namespace ventax::shell

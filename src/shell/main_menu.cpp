@@ -37,7 +37,7 @@ std::optional<std::string> pick_for(App& app, const char* command, commands::Pic
 
 Next compress(App& app, int tab_width) {
   if (auto name = pick_for(app, "Compress", commands::PickCommand::compress)) {
-    commands::compress_catalog(app.file_system, app.console, *name, tab_width);
+    program::end_with(commands::compress_catalog(app.file_system, app.console, *name, tab_width));
   }
   return Next::menu;
 }
@@ -60,7 +60,8 @@ Next import_file(App& app, int) {
 
 Next convert(App& app, int) {
   if (auto name = pick_for(app, "Convert", commands::PickCommand::convert)) {
-    commands::convert_in_window(app.file_system, app.main_window, *name);
+    if (auto end = commands::convert_in_window(app.file_system, app.main_window, *name))
+      program::end_with(*end);
   }
   return Next::menu;
 }

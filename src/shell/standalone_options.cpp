@@ -61,8 +61,8 @@ program::ExitStatus run_compress(App& app) {
   const RunOptions& options = app.options;
   if (!options.file_name) throw UsageError("--expand needs the name of a compressed catalog");
   screen::Display* display = app.face.windows() ? &app.display : nullptr;
-  commands::expand_catalog(app.file_system, app.console, *options.file_name, options.expand_options,
-                           app.face, display, std::cin);
+  program::end_with(commands::expand_catalog(app.file_system, app.console, *options.file_name,
+                                             options.expand_options, app.face, display, std::cin));
 }
 
 }  // namespace

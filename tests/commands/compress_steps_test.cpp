@@ -69,7 +69,8 @@ TEST(CompressSteps, AFaultOfTheCompressedCatalogKeepsTheOldOneAndTheMenu) {
                   program::ExitStatus::failure);
         EXPECT_EQ(out.str(), c.script_message);
       } else {
-        auto end = ending_of([&] { compress_catalog(file_system, console, "LAMPS.TXT", 0); });
+        auto end = ending_of(
+            [&] { program::end_with(compress_catalog(file_system, console, "LAMPS.TXT", 0)); });
         ASSERT_TRUE(end);
         EXPECT_EQ(end->status, 1);
         EXPECT_FALSE(end->error_exit);
@@ -103,7 +104,8 @@ TEST(CompressSteps, AMenuFileThatCantBeReplacedEndsMinusCThroughTheErrorExit) {
                 program::ExitStatus::failure);
       EXPECT_EQ(out.str(), removed + "LAMPS.TXT: Can't open ventrel.tl\n");
     } else {
-      auto end = ending_of([&] { compress_catalog(file_system, console, "LAMPS.TXT", 0); });
+      auto end = ending_of(
+          [&] { program::end_with(compress_catalog(file_system, console, "LAMPS.TXT", 0)); });
       ASSERT_TRUE(end);
       EXPECT_EQ(end->status, 1);
       EXPECT_TRUE(end->error_exit);

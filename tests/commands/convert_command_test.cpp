@@ -75,7 +75,7 @@ TEST(ConvertV1, TextAlreadyInTheCurrentFormatIsRefusedAndBothFilesStay) {
   files::DiskFileSystem disk;
   ConvertResult result = convert_v1_text(disk, "CAT.TXT");
   EXPECT_FALSE(result.converted);
-  EXPECT_EQ(result.failure, "CAT.TXT is already in the current format");
+  EXPECT_EQ(result.status.message(), "CAT.TXT is already in the current format");
   EXPECT_EQ(dir.read("CAT.TXT"), new_text);
   EXPECT_EQ(dir.read("CAT.BAK"), old_text);
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"CAT.BAK", "CAT.TXT"}));

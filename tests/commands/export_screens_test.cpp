@@ -61,7 +61,7 @@ struct ScreensRun {
     try {
       ExportOptions options;
       options.switches = switches;
-      export_catalog(disk, console, name, options, screens, no_input);
+      return export_catalog(disk, console, name, options, screens, no_input);
     } catch (const program::ProgramExit& exit) {
       return exit;
     }
@@ -284,7 +284,7 @@ TEST(ExportFaults, EachFaultLeavesTheEarlierExportWhole) {
       std::istringstream no_input;
       std::optional<program::ProgramExit> exit;
       try {
-        export_catalog(faulty, run.console, "LAMPS", {}, export_screens, no_input);
+        exit = export_catalog(faulty, run.console, "LAMPS", {}, export_screens, no_input);
       } catch (const program::ProgramExit& end) {
         exit = end;
       }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/import_reader.h"
 #include "support/programs.h"
 #include "support/run_binary.h"
 #include "support/scratch_dir.h"
@@ -234,6 +235,17 @@ TEST(ImportClassicLosses, AnExportWithBarePricesIsToldWhatItSplitAndDropped) {
   EXPECT_EQ(strict.status, 1);
   EXPECT_EQ(strict.err, report + "Nothing was written (--strict).\n");
   EXPECT_EQ(dir.read("k.txt"), "Earlier\r\n");
+}
+
+TEST(ImportReader, ErrorsCarryTheExitStatusTheMessageAndTheLine) {
+  EXPECT_EQ(program::to_int(reader_exit_status(delimited::ReadStatus::too_many_fields)), 9);
+  EXPECT_EQ(reader_error_message(delimited::ReadStatus::too_many_fields), "\nToo many fields");
+  EXPECT_EQ(program::to_int(reader_exit_status(delimited::ReadStatus::unclosed_quotation)), 10);
+  EXPECT_EQ(reader_error_message(delimited::ReadStatus::unclosed_quotation),
+            "\nError reading/making database");
+  EXPECT_EQ(program::to_int(reader_exit_status(delimited::ReadStatus::input_failed)), 10);
+  EXPECT_EQ(program::to_int(reader_exit_status(delimited::ReadStatus::record)), 0);
+  EXPECT_EQ(error_location(1048576, "LAMPS.ASC"), "\nLine 1048576 of LAMPS.ASC.\n");
 }
 
 }  // namespace

@@ -456,15 +456,5 @@ TEST(RecordReader, ReadsAFileOfTheFileSystemAgainAfterARewind) {
   }
 }
 
-TEST(RecordReader, ErrorsCarryTheExitStatusTheMessageAndTheLine) {
-  EXPECT_EQ(program::to_int(exit_status(ReadStatus::too_many_fields)), 9);
-  EXPECT_EQ(error_message(ReadStatus::too_many_fields), "\nToo many fields");
-  EXPECT_EQ(program::to_int(exit_status(ReadStatus::unclosed_quotation)), 10);
-  EXPECT_EQ(error_message(ReadStatus::unclosed_quotation), "\nError reading/making database");
-  EXPECT_EQ(program::to_int(exit_status(ReadStatus::input_failed)), 10);
-  EXPECT_EQ(program::to_int(exit_status(ReadStatus::record)), 0);
-  EXPECT_EQ(error_location(1048576, "LAMPS.ASC"), "\nLine 1048576 of LAMPS.ASC.\n");
-}
-
 }  // namespace
 }  // namespace ventax::delimited

@@ -80,8 +80,9 @@ TEST(FileFaults, CompressStopsOnAnyFaultOfItsFilesAndChangesNothing) {
     FaultyFileSystem file_system({c.fault});
     std::ostringstream out;
     program::Console console(out);
-    auto end = testing::ending_of(
-        [&] { commands::compress_catalog(file_system, console, "LAMPS.TXT", 0); });
+    auto end = testing::ending_of([&] {
+      program::end_with(commands::compress_catalog(file_system, console, "LAMPS.TXT", 0));
+    });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->status, c.status);
     EXPECT_EQ(out.str(), c.out);
@@ -98,8 +99,9 @@ TEST(FileFaults, AFaultOfTheMenuFileAfterCompressingKeepsTheOldMenu) {
     FaultyFileSystem file_system({{"ventrel.tl", at, 4, ENOSPC}});
     std::ostringstream out;
     program::Console console(out);
-    auto end = testing::ending_of(
-        [&] { commands::compress_catalog(file_system, console, "LAMPS.TXT", 0); });
+    auto end = testing::ending_of([&] {
+      program::end_with(commands::compress_catalog(file_system, console, "LAMPS.TXT", 0));
+    });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->status, 1);
     EXPECT_TRUE(end->error_exit);
@@ -176,7 +178,7 @@ TEST(FileFaults, ConversionKeepsTheOldTextAndTheEarlierBackupOnAnyFault) {
     FaultyFileSystem file_system({c.fault});
     const commands::ConvertResult result = commands::convert_v1_text(file_system, "OLD.TXT");
     EXPECT_FALSE(result.converted);
-    EXPECT_EQ(result.failure, c.failure);
+    EXPECT_EQ(result.status.message(), c.failure);
     EXPECT_EQ(files_in(scratch), before);
   }
 }

@@ -123,7 +123,8 @@ TEST(ProgressWindow, TitleAndMarksShowWhileTheCatalogIsStillBeingRead) {
         std::istringstream no_password;
         commands::ExportScreens screens;
         screens.display = &display;
-        commands::export_catalog(held, console, "manual", {}, screens, no_password);
+        program::end_with(
+            commands::export_catalog(held, console, "manual", {}, screens, no_password));
       },
       {.cwd = dir.path()});
   ::close(gate[0]);

@@ -1,0 +1,164 @@
+#include "commands/export_items.h"
+
+#include "commands/expand_command.h"
+#include "commands/export_naming.h"
+#include "delimited/price_text.h"
+#include "program/interrupt.h"
+#include "text/cp437.h"
+#include "text/text.h"
+
+namespace ventax::commands {
+
+using catalog::Flow;
+
+ExportItems::ExportItems(const std::string& catalog_name, const ExportOptions& options,
+                         const ExportForm& form, Report report, AtTitle at_title)
+    : catalog_name_(catalog_name),
+      options_(options),
+      form_(form),
+      report_(std::move(report)),
+      at_title_(std::move(at_title)),
+      losses_(form.standard_form, form.switches) {}
+
+void ExportItems::start(ExportRecords records) { records_ = std::move(records); }
+
+Flow ExportItems::title_part(std::string_view part) {
+  if (at_title_) title_.feed(part);
+  if (form_.json) keep_json_title(part);
+  return Flow::go_on;
+}
+
+Flow ExportItems::title_end() {
+  if (!at_title_) return Flow::go_on;
+  stop_ = at_title_(title_, *this);
+  return stop_ ? Flow::stop : Flow::go_on;
+}
+
+Flow ExportItems::item_begin(const catalog::HeadingParts& heading, std::uint64_t line_number) {
+  item_line_ = line_number;
+  write_json_header();
+  losses_.begin_item(heading.order_number, heading.description_title, heading.price);
+  records_.stream->begin_record(heading.order_number, heading.description_title,
+                                price_as_written(heading.price));
+  line_text_started_ = false;
+  return went_well();
+}
+
+Flow ExportItems::description_part(std::string_view text) {
+  losses_.description_part(text);
+  // The classic layouts never wrote a line's leading blanks; the standard form keeps them.
+  if (!form_.standard_form && !line_text_started_) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return Flow::go_on;
+    text.remove_prefix(first);
+    line_text_started_ = true;
+  }
+  records_.stream->description_part(text);
+  return went_well();
+}
+
+Flow ExportItems::description_end() {
+  losses_.description_end();
+  records_.stream->end_description();
+  line_text_started_ = false;
+  return went_well();
+}
+
+Flow ExportItems::item_end(std::uint64_t description_count) {
+  records_.stream->end_record();
+  ++items_;
+  const std::vector<std::string> lost = losses_.end_item(description_count);
+  if (!lost.empty()) {
+    ++lossy_items_;
+    std::string line = item_place() + ": the export loses ";
+    for (std::size_t k = 0; k < lost.size(); ++k) line += (k == 0 ? "" : ", ") + lost[k];
+    report(line + "\n");
+  }
+  return went_well();
+}
+
+Flow ExportItems::line_too_long(std::uint64_t line_number) {
+  too_long_line_ = line_number;
+  return Flow::stop;
+}
+
+Flow ExportItems::progress_mark() {
+  if (program::pending_signal() == 0) return Flow::go_on;
+  stop_ = Stop{program::interrupt_end(), {}};
+  return Flow::stop;
+}
+
+std::string ExportItems::item_place() const {
+  return "Line " + std::to_string(item_line_ + 1) + " of " + catalog_name_;
+}
+
+void ExportItems::report(const std::string& line) const {
+  if (report_) report_(line);
+}
+
+// The price, or with price_number its plain number; a price that is not one is reported.
+std::string ExportItems::price_as_written(const std::string& price) const {
+  if (!form_.standard_form || !options_.standard_options.price_number || price.empty())
+    return price;
+  if (const std::optional<delimited::PriceAmount> amount = delimited::read_price(price)) {
+    return delimited::plain_number(*amount);
+  }
+  report(item_place() + ": the price \"" + text::to_utf8(price) + "\" is not a number\n");
+  return price;
+}
+
+// Stops at the first character the chosen encoding can't write.
+Flow ExportItems::went_well() const {
+  return records_.standard != nullptr && records_.standard->unencodable() ? Flow::stop
+                                                                          : Flow::go_on;
+}
+
+// The title before the password's '|', for the JSON header: at most a few kilobytes, however
+// long the stored line.
+void ExportItems::keep_json_title(std::string_view part) {
+  for (const char byte : part) {
+    if (byte == '|' || byte == '\r' || byte == '\n') json_title_ended_ = true;
+    if (json_title_ended_ || json_title_.size() >= 4096) return;
+    json_title_ += byte;
+  }
+}
+
+// The JSON header, once, when the title line has been read: before the first item, or at the
+// end of a catalog without items.
+void ExportItems::write_json_header() {
+  if (records_.json == nullptr || json_header_written_) return;
+  json_header_written_ = true;
+  text::trim_blanks(json_title_, text::trim_both);
+  records_.json->begin_file(catalog_label(catalog_name_), json_title_);
+}
+
+StepEnd ExportItems::check_whole(const std::string& output_shown) const {
+  const auto refused = [](std::string message) {
+    return Stop{program::plain_end(program::ExitStatus::not_exportable), std::move(message)};
+  };
+  if (too_long_line_) {
+    return refused("Can't export " + catalog_name_ + ": line " +
+                   std::to_string(*too_long_line_ + 1) +
+                   " is too long to be read as part of an item\n");
+  }
+  if (records_.standard != nullptr && records_.standard->unencodable()) {
+    return refused("Can't write " + output_shown + ": the item on line " +
+                   std::to_string(item_line_ + 1) + " of " + catalog_name_ + " holds " +
+                   character_without_form(*records_.standard->unencodable(),
+                                          options_.standard_options.encoding) +
+                   "\n");
+  }
+  if (options_.strict && lossy_items_ > 0) {
+    return refused("Can't export " + catalog_name_ + " whole: " + std::to_string(lossy_items_) +
+                   (lossy_items_ == 1 ? " item" : " items") +
+                   " would lose text; nothing written\n");
+  }
+  return std::nullopt;
+}
+
+void ExportItems::finish() {
+  write_json_header();
+  records_.stream->flush();
+}
+
+}  // namespace ventax::commands
