@@ -36,7 +36,8 @@ class ExportItems final : public catalog::ItemHandler {
   // a character the standard form's encoding can't write (`output_shown` names the output),
   // or with --strict an item that loses text. Status 12 each.
   StepEnd check_whole(const std::string& output_shown) const;
-  // Writes the JSON header if no item did, and flushes the records.
+  // Writes the JSON header (or starts the workbook's sheet) if no item did, and flushes the
+  // records.
   void finish();
 
   // How the pass stopped on the way (a stop from the title, an interrupt), or nothing.
@@ -75,6 +76,7 @@ class ExportItems final : public catalog::ItemHandler {
   bool json_header_written_ = false;
   bool line_text_started_ = false;  // the description line has had text other than blanks
   std::uint64_t lossy_items_ = 0;
+  std::uint64_t price_texts_ = 0;  // prices a workbook holds as text cells
   std::uint64_t item_line_ = 0;
   std::uint64_t items_ = 0;
   std::optional<std::uint64_t> too_long_line_;

@@ -73,8 +73,12 @@ void check_flag_value(const OptionEntry& flag, const std::string& argument) {
 // shape it too): ignored, they would leave a file in a form other than the one asked for (a
 // classic import reading ';' as part of a field, an export in code page 437 when UTF-8 was
 // named). --csv and --json exclude each other.
-void refuse_without_csv(const RunOptions& options, CommandSet commands, bool csv, bool json) {
+void refuse_without_csv(const RunOptions& options, CommandSet commands, bool csv, bool json,
+                        bool xlsx) {
   if (csv && json) throw UsageError("--csv and --json exclude each other");
+  if (xlsx && (csv || json))
+    throw UsageError(std::string("--xlsx and ") + (csv ? "--csv" : "--json") +
+                     " exclude each other");
   for (const OptionEntry* given : options.long_options) {
     if ((given->needs_with & commands) == 0) continue;
     if (given->needs == Needs::csv && !csv) {
@@ -273,18 +277,19 @@ class Reader {
       if (o.names.size() > 1 && !o.export_options.output) {
         throw UsageError("--export of several catalogs needs --output=FILE (or --output=-)");
       }
-      if (o.names.size() > 1 && !o.export_options.standard && !o.export_options.json) {
-        throw UsageError("--export of several catalogs needs --csv or --json");
+      if (o.names.size() > 1 && !o.export_options.standard && !o.export_options.json &&
+          !o.export_options.xlsx) {
+        throw UsageError("--export of several catalogs needs --csv, --json or --xlsx");
       }
     }
     const bool has_name = o.long_command || o.file_name;
     if ((line_commands_ & importing) != 0 && has_name) {
-      refuse_without_csv(o, line_commands_ & importing, o.import_options.csv,
-                         o.import_options.json);
+      refuse_without_csv(o, line_commands_ & importing, o.import_options.csv, o.import_options.json,
+                         o.import_options.xlsx);
     }
     if ((line_commands_ & exporting) != 0 && has_name) {
       refuse_without_csv(o, line_commands_ & exporting, o.export_options.standard,
-                         o.export_options.json);
+                         o.export_options.json, o.export_options.xlsx);
     }
     if ((line_commands_ & importing) != 0 && o.import_options.json) {
       if (o.import_marks) throw UsageError("--json takes no --marks: its fields are named");
@@ -340,6 +345,10 @@ class Reader {
       case OptionId::json:
         o.import_options.json = true;
         o.export_options.json = true;
+        break;
+      case OptionId::xlsx:
+        o.import_options.xlsx = true;
+        o.export_options.xlsx = true;
         break;
       case OptionId::price:
         o.export_options.standard_options.price_number = price_option(value);
@@ -566,7 +575,9 @@ std::string output_option(std::string_view value) {
 std::optional<commands::HeadlessImport> headless_import(const RunOptions& options) {
   // With --csv --header the header row may give the marks; JSON Lines name their fields.
   const bool header = options.import_options.csv && options.import_options.header;
-  if (!options.import_marks && !header && !options.import_options.json) return std::nullopt;
+  if (!options.import_marks && !header && !options.import_options.json &&
+      !options.import_options.xlsx)
+    return std::nullopt;
   commands::HeadlessImport answers = options.import_answers;
   answers.marks = options.import_marks;
   return answers;

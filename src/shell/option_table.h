@@ -81,6 +81,7 @@ enum class OptionId {
   wrap,
   strict,
   json,
+  xlsx,
   price,
   force,
   output,

@@ -171,34 +171,37 @@ lxw_format* WorkbookRecords::price_format(std::size_t decimals, bool grouping) {
   return format;
 }
 
+std::optional<PriceCell> price_cell_form(std::string_view price) {
+  const std::optional<delimited::PriceAmount> amount = delimited::read_price(price);
+  if (!amount || amount->whole.size() + amount->fraction.size() > exact_digits) return std::nullopt;
+  std::string fraction;
+  if (!amount->fraction.empty()) fraction.append(1, '.').append(amount->fraction);
+  if (!price.ends_with(fraction)) return std::nullopt;
+  const std::string_view whole = price.substr(0, price.size() - fraction.size());
+  PriceCell cell;
+  if (whole == grouped(amount->whole) && whole != amount->whole)
+    cell.grouped = true;
+  else if (whole != amount->whole)
+    return std::nullopt;
+  const std::string plain = delimited::plain_number(*amount);
+  std::from_chars(plain.data(), plain.data() + plain.size(), cell.value);
+  cell.decimals = amount->fraction.size();
+  return cell;
+}
+
 // A number cell when the price reader takes the price and a number format shows it as written.
 void WorkbookRecords::write_price(std::string_view price) {
   if (price.empty() || !status_.ok()) return;
-  const std::optional<delimited::PriceAmount> amount = delimited::read_price(price);
-  std::optional<bool> grouping;
-  if (amount && amount->whole.size() + amount->fraction.size() <= exact_digits) {
-    std::string fraction;
-    if (!amount->fraction.empty()) fraction.append(1, '.').append(amount->fraction);
-    if (price.ends_with(fraction)) {
-      const std::string_view whole = price.substr(0, price.size() - fraction.size());
-      if (whole == amount->whole)
-        grouping = false;
-      else if (whole == grouped(amount->whole))
-        grouping = true;
-    }
-  }
-  if (!grouping) {
+  const std::optional<PriceCell> cell = price_cell_form(price);
+  if (!cell) {
     if (prices_as_text_.size() < kept_prices)
       prices_as_text_.push_back({sheet_->name, sheet_->row + 1, std::string(price)});
     ++price_text_count_;
     write_text(price_column, price);
     return;
   }
-  const std::string plain = delimited::plain_number(*amount);
-  double value = 0;
-  std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  note(worksheet_write_number(sheet_->sheet, sheet_->row, price_column, value,
-                              price_format(amount->fraction.size(), *grouping)),
+  note(worksheet_write_number(sheet_->sheet, sheet_->row, price_column, cell->value,
+                              price_format(cell->decimals, cell->grouped)),
        "a price of sheet " + sheet_->name);
   std::size_t& width = sheet_->widths[price_column];
   width = std::max(width, price.size());

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +62,16 @@ struct PriceAsText {
   std::uint64_t row;  // 1-based, as the spreadsheet numbers it
   std::string price;
 };
+
+// A price as the writer puts it in a number cell: its value and the number format that shows
+// it as written (so many decimals, grouped by ',' or not); nothing for a price that goes as
+// text.
+struct PriceCell {
+  double value = 0;
+  std::size_t decimals = 0;
+  bool grouped = false;
+};
+std::optional<PriceCell> price_cell_form(std::string_view price);
 
 class WorkbookRecords final : public delimited::RecordStream {
  public:
