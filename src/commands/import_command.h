@@ -78,6 +78,8 @@ struct ImportOptions {
   // to write it to instead of NAME.txt; set by the import of a workbook of several catalogs.
   std::size_t sheet = 0;
   std::optional<std::string> output_name;
+  // With xlsx: the field whose numbers are prices (the one marked P), when the marks say.
+  std::optional<int> price_field;
 };
 
 struct ImportContext {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/command_end.h"
 #include "commands/import_command.h"
@@ -25,8 +26,14 @@ class ImportRecords {
   virtual delimited::ReadResult read(delimited::FieldTable& table) = 0;
   virtual bool rewind() = 0;
   virtual delimited::DecodingSource& source() = 0;
-  // Why a JSON line was refused; empty for the other readers and for other failures.
+  // Why a JSON line was refused (or a workbook); empty for the other readers and for other
+  // failures.
   virtual const std::string& refusal() const = 0;
+  // "FILE:...: message" for each place the reader took otherwise than as it stands; by
+  // default those of the decoding source.
+  virtual std::vector<std::string> fault_lines(const std::string& file_name) {
+    return source().fault_lines(file_name);
+  }
 };
 
 // The reader the options ask for over `input`, started (JSON Lines: its header read into

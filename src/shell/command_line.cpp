@@ -81,7 +81,10 @@ void refuse_without_csv(const RunOptions& options, CommandSet commands, bool csv
                      " exclude each other");
   for (const OptionEntry* given : options.long_options) {
     if ((given->needs_with & commands) == 0) continue;
-    if (given->needs == Needs::csv && !csv) {
+    // A workbook's first row may hold names, and its long texts may wrap, as in CSV.
+    const bool workbook_takes =
+        xlsx && (given->id == OptionId::header || given->id == OptionId::wrap);
+    if (given->needs == Needs::csv && !csv && !workbook_takes) {
       throw UsageError(std::string(given->form) + " needs --csv");
     }
     if (given->needs == Needs::csv_or_json && !csv && !json) {

@@ -10,8 +10,8 @@ namespace ventax::workbook {
 struct ZipArchive::Source {
   files::InputFile& input;
   std::uint64_t size = 0;
-  std::uint64_t position = 0;  // where libzip reads next
-  std::uint64_t file_at = 0;   // where the input stands
+  std::uint64_t position = 0;                 // where libzip reads next
+  std::uint64_t file_at = ~std::uint64_t{0};  // where the input stands: unknown at first
   zip_error_t error{};
 
   explicit Source(files::InputFile& file) : input(file) { zip_error_init(&error); }
