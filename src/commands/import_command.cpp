@@ -13,6 +13,7 @@
 #include "delimited/marks.h"
 #include "delimited/standard_form_signs.h"
 #include "files/find_file.h"
+#include "workbook/workbook_reader.h"
 
 namespace ventax::commands {
 
@@ -52,8 +53,13 @@ StepEnd read_signs(ImportRun& run, delimited::StandardFormSigns& signs) {
     return reader_failure({delimited::ReadStatus::input_failed, 0}, nullptr, *run.input,
                           run.options, run.file_name);
   }
-  signs = delimited::standard_form_signs(
-      std::string_view(reinterpret_cast<const char*>(head.data()), length));
+  const std::string_view text(reinterpret_cast<const char*>(head.data()), length);
+  if (workbook::starts_like_workbook(text)) {
+    // A workbook is read as one: its first sheet, its first row the names.
+    run.options.xlsx = run.options.csv = run.options.header = true;
+    return std::nullopt;
+  }
+  signs = delimited::standard_form_signs(text);
   return std::nullopt;
 }
 
