@@ -198,6 +198,7 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
       output.reset();
       target = name_beside(run.file_system, catalog.name(),
                            picked.answer == LayoutAnswer::workbook ? ".xlsx" : ".csv");
+      refuse_output_over_input(run.file_system, run.console, target.path, catalog.path());
       if (StepEnd stop = start_output(run, target, output))
         return tell(*stop, run.console, run.errors);
     }
