@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
-#include "delimited/price_text.h"
+#include "catalog/price.h"
 #include "text/encodings.h"
 
 namespace ventax::workbook {
@@ -172,20 +171,25 @@ lxw_format* WorkbookRecords::price_format(std::size_t decimals, bool grouping) {
 }
 
 std::optional<PriceCell> price_cell_form(std::string_view price) {
-  const std::optional<delimited::PriceAmount> amount = delimited::read_price(price);
-  if (!amount || amount->whole.size() + amount->fraction.size() > exact_digits) return std::nullopt;
+  const catalog::PriceReading reading = catalog::read_price(price);
+  const catalog::PriceAmount& amount = reading.amount;
+  if (!reading.is_number() || amount.whole.size() + amount.fraction.size() > exact_digits)
+    return std::nullopt;
+  if (amount.negative) {
+    if (!price.starts_with('-')) return std::nullopt;
+    price.remove_prefix(1);
+  }
   std::string fraction;
-  if (!amount->fraction.empty()) fraction.append(1, '.').append(amount->fraction);
+  if (!amount.fraction.empty()) fraction.append(1, '.').append(amount.fraction);
   if (!price.ends_with(fraction)) return std::nullopt;
   const std::string_view whole = price.substr(0, price.size() - fraction.size());
   PriceCell cell;
-  if (whole == grouped(amount->whole) && whole != amount->whole)
+  if (whole == grouped(amount.whole) && whole != amount.whole)
     cell.grouped = true;
-  else if (whole != amount->whole)
+  else if (whole != amount.whole)
     return std::nullopt;
-  const std::string plain = delimited::plain_number(*amount);
-  std::from_chars(plain.data(), plain.data() + plain.size(), cell.value);
-  cell.decimals = amount->fraction.size();
+  cell.value = catalog::price_value(amount);
+  cell.decimals = amount.fraction.size();
   return cell;
 }
 

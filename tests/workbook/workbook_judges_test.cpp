@@ -232,7 +232,7 @@ TEST(WorkbookWriter, PricesNoNumberFormatShowsAsWrittenGoAsTextAndAreCounted) {
   ScratchDir dir;
   WorkbookRecords records(dir.file("p.xlsx"), {});
   records.begin_sheet({"P", "", false});
-  for (const std::string price : {"12.95", "1,249.95", "1249",
+  for (const std::string price : {"12.95", "1,249.95", "1249", "-3.50",
                                   "\x9C"
                                   "1.50",
                                   "41,50", "007.50", "1.249", "call us", "12345678901234567"}) {
@@ -242,7 +242,7 @@ TEST(WorkbookWriter, PricesNoNumberFormatShowsAsWrittenGoAsTextAndAreCounted) {
   ASSERT_TRUE(records.close().ok());
   EXPECT_EQ(records.price_text_count(), 6u);
   ASSERT_EQ(records.prices_as_text().size(), 6u);
-  EXPECT_EQ(records.prices_as_text()[0].row, 5u);
+  EXPECT_EQ(records.prices_as_text()[0].row, 6u);
   EXPECT_EQ(records.prices_as_text()[0].price,
             "\x9C"
             "1.50");
