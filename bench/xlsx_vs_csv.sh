@@ -11,7 +11,8 @@
 #   bench/xlsx_vs_csv.sh [build-dir]      (default: build-bench, configured if missing)
 #
 # The catalog is real text from this machine (copyright files, C headers) with a heading line
-# every six lines and prices in three forms, compressed by `ventax -c manual.txt` (the manual
+# every six lines, prices in two forms and lines cut to 79 characters (so that the import takes
+# every item), compressed by `ventax -c manual.txt` (the manual
 # has no line limit).
 set -euo pipefail
 
@@ -34,7 +35,7 @@ printf '%724s' '' | tr ' ' '\0' > "$dir/ventrel.ini"
 {
   cat /usr/share/doc/*/copyright 2> /dev/null || true
   find /usr/include -name '*.h' -print0 2> /dev/null | sort -z | xargs -0 cat 2> /dev/null || true
-} | head -c "$size" | tr -d '\r' | tr -c '\n -~' ' ' \
+} | head -c "$size" | tr -d '\r' | tr -c '\n -~' ' ' | cut -c1-79 \
   | awk 'BEGIN { print "Manual" }
          { if ((NR - 1) % 6 == 0) {
              p = NR % 3 == 0 ? sprintf("%d,%03d.95", NR % 9 + 1, NR % 1000) : sprintf("%d.%02d", NR % 500, NR % 100)
@@ -57,8 +58,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 
 names="export_xlsx export_csv ssconvert import_xlsx import_csv"
 for name in $names; do : > "$scratch/$name"; done
-env -u TERM "$ventax" --export manual --csv --force --output="$dir/manual.csv" > /dev/null 2>&1
-env -u TERM "$ventax" --export manual --xlsx --force --output="$dir/manual.xlsx" > /dev/null 2>&1
+(cd "$dir" && env -u TERM "$ventax" --export manual --csv --force --output=manual.csv --quiet)
+(cd "$dir" && env -u TERM "$ventax" --export manual --xlsx --force --output=manual.xlsx --quiet)
 for _ in $(seq "$runs"); do
   measure env -u TERM "$ventax" --export manual --xlsx --force --output=out.xlsx >> "$scratch/export_xlsx"
   measure env -u TERM "$ventax" --export manual --csv --force --output=out.csv >> "$scratch/export_csv"
