@@ -84,9 +84,8 @@ class DecodingSource {
     std::string bytes;
   };
   static constexpr std::size_t faults_kept = 10;
-  // The first faults_kept places, and the count of all.
+  // The first faults_kept places.
   const std::vector<Fault>& faults() const { return faults_; }
-  std::uint64_t fault_count() const { return fault_count_; }
   // "FILE:LINE:COLUMN: message" for each place kept (lines end at LF, columns count characters),
   // then the count of the rest; nothing when there is no fault. It reads the input again from
   // its start to find the lines: rewind() before reading records again.

@@ -141,23 +141,27 @@ std::string field_lines(std::string_view text, int entry, bool wrap, Emit& emit)
   }
 }
 
+// Why a field the map uses can't be taken at all: a control character in it, or more than the
+// table keeps; empty when there is no such field.
+std::string field_fault(const FieldTable& record, const FieldMap& map) {
+  for (const std::optional<int>& field : map) {
+    if (!field) continue;
+    if (record.control_character[*field]) return field_name(*field) + " holds a control character";
+    if (record.overlong[*field]) {
+      return field_name(*field) + " is longer than " + std::to_string(FieldTable::kept_length) +
+             " characters";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 WholeItem append_whole_item(std::string& out, const FieldTable& record, const FieldMap& map,
                             std::int64_t item_number, std::optional<float> typed_price, bool wrap) {
   WholeItem item;
-  for (const std::optional<int>& field : map) {
-    if (!field) continue;
-    if (record.control_character[*field]) {
-      item.problem = field_name(*field) + " holds a control character";
-      return item;
-    }
-    if (record.overlong[*field]) {
-      item.problem = field_name(*field) + " is longer than " +
-                     std::to_string(FieldTable::kept_length) + " characters";
-      return item;
-    }
-  }
+  item.problem = field_fault(record, map);
+  if (!item.problem.empty()) return item;
   // The item goes straight into `out`, which is cut back to where it was when it can't be
   // written whole.
   const std::size_t start = out.size();
