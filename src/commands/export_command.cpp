@@ -108,7 +108,7 @@ StepEnd start_output(ExportRun& run, const ExportTarget& target,
                      std::optional<OutputTarget>& output) {
   output.emplace(run.file_system, target.path);
   if (output->started()) return std::nullopt;
-  if (run.face.gnu_statuses()) output->fail_to_start(run.console);
+  if (run.face.gnu_statuses()) return output->start_failure();
   return Stop{program::plain_end(program::ExitStatus::failure),
               "Can't open " + target.shown + ".\n"};
 }
@@ -147,7 +147,8 @@ StepEnd decode_items(ExportRun& run, CatalogInput& catalog, ExportItems& items,
   run.bar.emplace("Exporting " + catalog.name(), opened.file->size().value_or(0),
                   !run.face.is_script() || run.face.quiet() || writes_to_terminal(output_path));
   ProgressSource source(*opened.file, *run.bar);
-  catalog::read_items(source, items, /*keep_leading_blanks=*/true);
+  catalog::read_items(source, items, /*keep_leading_blanks=*/true,
+                      /*keep_control_bytes=*/run.options.json);
   run.bar->wipe();
   StepEnd stop = items.stopped();
   if (!stop) stop = catalog.check_read(*opened.file);
@@ -163,7 +164,7 @@ CommandEnd finish(ExportRun& run, ExportItems& items, OutputTarget& output) {
   }
   items.finish();
   if (StepEnd failed = finish_workbook(run, output)) return tell(*failed, run.console, run.errors);
-  output.commit(run.console);
+  if (StepEnd failed = output.commit()) return tell(*failed, run.console, run.errors);
   if (!run.face.gnu_statuses()) {
     run.console << "\nDone!\n";
     return program::error_end(program::ExitStatus::export_done);
@@ -198,7 +199,8 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
       output.reset();
       target = name_beside(run.file_system, catalog.name(),
                            picked.answer == LayoutAnswer::workbook ? ".xlsx" : ".csv");
-      refuse_output_over_input(run.file_system, run.console, target.path, catalog.path());
+      if (StepEnd refused = refuse_output_over_input(run.file_system, target.path, catalog.path()))
+        return tell(*refused, run.console, run.errors);
       if (StepEnd stop = start_output(run, target, output))
         return tell(*stop, run.console, run.errors);
     }
@@ -250,7 +252,9 @@ struct PartEnd {
 PartEnd export_part(ExportRun& run, const std::string& name, OutputTarget* output, bool first,
                     std::string& password_form) {
   CatalogInput catalog = run.catalog(name);
-  refuse_output_over_input(run.file_system, run.console, *run.options.output, catalog.path());
+  if (StepEnd refused =
+          refuse_output_over_input(run.file_system, *run.options.output, catalog.path()))
+    return {0, refused};
   NoSink no_sink;
   files::ByteSink& sink = output != nullptr ? output->sink() : no_sink;
   const ExportForm form = form_asked(run.options);
@@ -294,7 +298,8 @@ CommandEnd export_catalog(files::FileSystem& file_system, program::Console& cons
   ExportRun run{file_system, console, errors, face, options, screens, password_input, {}, {}};
   CatalogInput catalog = run.catalog(name);
   const ExportTarget target = name_output(file_system, catalog.name(), options);
-  refuse_output_over_input(file_system, console, target.path, catalog.path());
+  if (StepEnd refused = refuse_output_over_input(file_system, target.path, catalog.path()))
+    return tell(*refused, console, errors);
   if (face.is_script()) {
     if (StepEnd refused = refuse_to_replace(target, options))
       return tell(*refused, console, errors);
@@ -319,7 +324,7 @@ CommandEnd export_catalogs(files::FileSystem& file_system, program::Console& con
       return tell(*part.stop, console, errors);
   }
   OutputTarget output(file_system, *options.output);
-  if (!output.started()) output.fail_to_start(console);
+  if (!output.started()) return tell(output.start_failure(), console, errors);
   if (StepEnd stop = start_workbook(run, form_asked(options), output.name())) {
     output.discard();
     return tell(*stop, console, errors);
@@ -331,7 +336,7 @@ CommandEnd export_catalogs(files::FileSystem& file_system, program::Console& con
     items += part.items;
   }
   if (StepEnd failed = finish_workbook(run, output)) return tell(*failed, console, errors);
-  output.commit(console);
+  if (StepEnd failed = output.commit()) return tell(*failed, console, errors);
   if (!face.quiet()) {
     console << "Exported " + std::to_string(items) + (items == 1 ? " item" : " items") + " of " +
                    std::to_string(names.size()) + " catalogs to " + output.name() + "\n";

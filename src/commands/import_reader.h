@@ -13,6 +13,7 @@
 #include "delimited/decoding_source.h"
 #include "delimited/field_table.h"
 #include "delimited/json_lines_reader.h"
+#include "delimited/read_losses.h"
 #include "delimited/record_reader.h"
 #include "files/file_system.h"
 #include "program/exit_status.h"
@@ -29,8 +30,9 @@ class ImportRecords {
   // Why a JSON line was refused (or a workbook); empty for the other readers and for other
   // failures.
   virtual const std::string& refusal() const = 0;
-  // "FILE:...: message" for each place the reader took otherwise than as it stands; by
-  // default those of the decoding source.
+  // "FILE:LINE:COLUMN: ..." for the first places the input could not be taken as it stands,
+  // then a count of the rest (the decoding source's, or the JSON reader's replaced characters).
+  // Reads the input again: rewind before reading records.
   virtual std::vector<std::string> fault_lines(const std::string& file_name) {
     return source().fault_lines(file_name);
   }
@@ -38,14 +40,15 @@ class ImportRecords {
 
 // The reader the options ask for over `input`, started (JSON Lines: its header read into
 // `header`), or how the import stops: a reader error, or for the script face a JSON file
-// without a header line (no records).
+// without a header line (no records). JSON members the reader skips are noted in `losses`.
 struct StartedReader {
   std::unique_ptr<ImportRecords> records;
   delimited::JsonHeader header;
   StepEnd stop;
 };
 StartedReader start_reader(files::InputFile& input, const ImportOptions& options,
-                           const std::string& file_name, bool script);
+                           const std::string& file_name, bool script,
+                           delimited::ReadLosses& losses);
 
 // The first record, and with --csv --header the header row before it (`names`); an empty file
 // gives one empty field. An input that must be read again in another charset is read again.

@@ -95,6 +95,7 @@ constexpr ApplyOption apply_delimiter = [](RunOptions& o, std::string_view value
   char delimiter = ',';
   if (Refused refused = delimiter_of(value, delimiter)) return refused;
   o.import_options.delimiter = delimiter;
+  o.import_options.delimiter_given = true;
   o.export_options.standard_options.delimiter = delimiter;
   return {};
 };
