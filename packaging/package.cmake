@@ -23,8 +23,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "companion utility for mail-order catalogs
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "Compresses catalog texts into the .vx files of the catalog program and\n"
        "enters them in its menu files, gives back the text of a compressed\n"
-       "catalog, checks catalog texts, exports catalogs to comma-delimited files\n"
-       "and standard CSV and imports them back, and edits the settings file both\n"
+       "catalog, checks catalog texts, exports catalogs to comma-delimited files,\n"
+       "standard CSV and .xlsx workbooks and imports them back, and edits the\n"
+       "settings file both\n"
        "programs share. It runs from the command line and from a full-screen menu\n"
        "on a terminal.")
 set(CPACK_GENERATOR DEB)
@@ -35,6 +36,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Workbooks are written through libxlsxwriter and read through libzip and expat; shlibdeps
+# finds them too, and says which versions.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxlsxwriter4, libzip4, libexpat1")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Read by prebuild.cmake, which CPack runs on the staged files before it packs them.
 set(CPACK_VENTAX_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})

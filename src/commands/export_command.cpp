@@ -33,6 +33,7 @@ struct ExportRun {
   std::istream& password_input;
   std::optional<ProgressBar> bar;  // the pass over the items
   std::optional<LossSummary> losses;
+  std::optional<ExportWorkbook> workbook;  // the workbook form's one workbook
 
   // The long forms say a missing or unreadable catalog in the one voice.
   CatalogInput catalog(const std::string& name) const {
@@ -121,6 +122,32 @@ StepEnd start_output(ExportRun& run, const ExportTarget& target,
               "Can't open " + target.shown + ".\n"};
 }
 
+// Starts the workbook when the form is one: "Can't write NAME: reason" (status 6) when its
+// scratch directory can't be made.
+StepEnd start_workbook(ExportRun& run, const ExportForm& form, const std::string& shown) {
+  if (!form.workbook || run.workbook) return std::nullopt;
+  run.workbook.emplace();
+  if (files::Status started = run.workbook->start(form.switches.one_description_field);
+      !started.ok()) {
+    return Stop{program::plain_end(program::ExitStatus::write_fault),
+                files::cant_write(shown, started) + "\n"};
+  }
+  return std::nullopt;
+}
+
+// Writes the workbook into the output; the output is dropped when that fails.
+StepEnd finish_workbook(ExportRun& run, OutputTarget& output) {
+  if (!run.workbook) return std::nullopt;
+  if (files::Status written = run.workbook->finish(run.file_system, output.sink()); !written.ok()) {
+    output.discard();
+    return Stop{program::plain_end(written.code() == files::Status::Code::limit
+                                       ? program::ExitStatus::not_exportable
+                                       : program::ExitStatus::write_fault),
+                files::cant_write(output.name(), written) + "\n"};
+  }
+  return std::nullopt;
+}
+
 // Decodes the items into `items`; the output is dropped when the export stops.
 StepEnd decode_items(ExportRun& run, CatalogInput& catalog, ExportItems& items,
                      OutputTarget* output, const std::string& output_path) {
@@ -146,6 +173,7 @@ CommandEnd finish(ExportRun& run, ExportItems& items, OutputTarget& output) {
     return tell(*refused, run.console, run.errors);
   }
   items.finish();
+  if (StepEnd failed = finish_workbook(run, output)) return tell(*failed, run.console, run.errors);
   // The report comes before the output takes its place: a loss that can't be told leaves the
   // old file as it was.
   if (StepEnd unwritten = run.tell_losses()) {
@@ -180,19 +208,24 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
     if (picked.answer == LayoutAnswer::quit)
       return program::error_end(program::ExitStatus::success);
     form = picked.form;
-    if (picked.answer == LayoutAnswer::standard) {
-      // The standard form with its defaults, to NAME.csv in place of the NAME.asc started.
+    if (picked.answer == LayoutAnswer::standard || picked.answer == LayoutAnswer::workbook) {
+      // The standard form with its defaults, to NAME.csv (or a workbook, to NAME.xlsx) in place
+      // of the NAME.asc started.
       output->discard();
       output.reset();
-      target = name_beside(run.file_system, catalog.name(), ".csv");
+      target = name_beside(run.file_system, catalog.name(),
+                           picked.answer == LayoutAnswer::workbook ? ".xlsx" : ".csv");
       if (StepEnd refused = refuse_output_over_input(run.file_system, target.path, catalog.path()))
         return tell(*refused, run.console, run.errors);
       if (StepEnd stop = start_output(run, target, output))
         return tell(*stop, run.console, run.errors);
     }
   }
+  if (StepEnd stop = start_workbook(run, form, target.shown))
+    return tell(*stop, run.console, run.errors);
   ExportItems items(catalog.name(), run.options, form, run.start_losses(catalog.name()));
-  items.start(make_records(output->sink(), run.options, form, std::nullopt, true));
+  items.start(make_records(output->sink(), run.options, form, std::nullopt, true,
+                           run.workbook ? &*run.workbook : nullptr));
   if (StepEnd stop = decode_items(run, catalog, items, &*output, target.path))
     return tell(*stop, run.console, run.errors);
   return finish(run, items, *output);
@@ -210,7 +243,9 @@ CommandEnd export_in_one_pass(ExportRun& run, CatalogInput& catalog, const Expor
     // which may go to it (--output=-), and the progress bar.
     if (run.screens.display != nullptr) run.screens.display->shut_down();
     if (StepEnd stop = start_output(run, target, output)) return stop;
-    items.start(make_records(output->sink(), run.options, form, std::nullopt, true));
+    if (StepEnd stop = start_workbook(run, form, target.shown)) return stop;
+    items.start(make_records(output->sink(), run.options, form, std::nullopt, true,
+                             run.workbook ? &*run.workbook : nullptr));
     return std::nullopt;
   };
   ExportItems items(catalog.name(), run.options, form, run.start_losses(catalog.name()), at_title);
@@ -250,7 +285,8 @@ PartEnd export_part(ExportRun& run, const std::string& name, OutputTarget* outpu
     }
     if (run.screens.display != nullptr) run.screens.display->shut_down();
     items.start(make_records(sink, run.options, form, catalog_label(catalog.name()),
-                             output != nullptr && first));
+                             output != nullptr && first,
+                             output != nullptr && run.workbook ? &*run.workbook : nullptr));
     return std::nullopt;
   };
   // The writing pass repeats no report: its checking pass made them.
@@ -279,7 +315,7 @@ CommandEnd export_catalog(files::FileSystem& file_system, program::Console& cons
                           const std::string& name, const ExportOptions& options,
                           const ExportScreens& screens, std::istream& password_input,
                           std::ostream& errors, const Face& face) {
-  ExportRun run{file_system, console, errors, face, options, screens, password_input, {}, {}};
+  ExportRun run{file_system, console, errors, face, options, screens, password_input, {}, {}, {}};
   CatalogInput catalog = run.catalog(name);
   const ExportTarget target = name_output(file_system, catalog.name(), options);
   if (StepEnd refused = refuse_output_over_input(file_system, target.path, catalog.path()))
@@ -298,7 +334,7 @@ CommandEnd export_catalogs(files::FileSystem& file_system, program::Console& con
                            const std::vector<std::string>& names, const ExportOptions& options,
                            const ExportScreens& screens, std::istream& password_input,
                            std::ostream& errors, const Face& face) {
-  ExportRun run{file_system, console, errors, face, options, screens, password_input, {}, {}};
+  ExportRun run{file_system, console, errors, face, options, screens, password_input, {}, {}, {}};
   // Every catalog is read and checked before anything is written, its password asked in turn:
   // a failure ends the export with nothing written.
   std::vector<std::string> password_forms(names.size());
@@ -309,12 +345,17 @@ CommandEnd export_catalogs(files::FileSystem& file_system, program::Console& con
   }
   OutputTarget output(file_system, *options.output);
   if (!output.started()) return tell(output.start_failure(), console, errors);
+  if (StepEnd stop = start_workbook(run, form_asked(options), output.name())) {
+    output.discard();
+    return tell(*stop, console, errors);
+  }
   std::uint64_t items = 0;
   for (std::size_t k = 0; k < names.size(); ++k) {
     const PartEnd part = export_part(run, names[k], &output, k == 0, password_forms[k]);
     if (part.stop) return tell(*part.stop, console, errors);
     items += part.items;
   }
+  if (StepEnd failed = finish_workbook(run, output)) return tell(*failed, console, errors);
   if (StepEnd failed = output.commit()) return tell(*failed, console, errors);
   if (!face.quiet()) {
     console << "Exported " + std::to_string(items) + (items == 1 ? " item" : " items") + " of " +

@@ -23,8 +23,8 @@ ExportItems::ExportItems(const std::string& catalog_name, const ExportOptions& o
 void ExportItems::start(ExportRecords records) { records_ = std::move(records); }
 
 Flow ExportItems::title_part(std::string_view part) {
-  if (at_title_) title_.feed(part);
-  if (form_.json) keep_json_title(part);
+  if (at_title_ || form_.workbook) title_.feed(part);
+  if (form_.json || form_.workbook) keep_json_title(part);
   return Flow::go_on;
 }
 
@@ -37,6 +37,13 @@ Flow ExportItems::title_end() {
 Flow ExportItems::item_begin(const catalog::HeadingParts& heading, std::uint64_t line_number) {
   item_line_ = line_number;
   write_json_header();
+  if (form_.workbook && !price_is_number_cell(heading.price)) {
+    ++price_texts_;
+    if (report_ != nullptr) {
+      report_->note(item_line_ + 1, {.kind = delimited::LossKind::price_text_cell},
+                    text::to_utf8(heading.price));
+    }
+  }
   losses_.begin_item(heading.order_number, heading.description_title, heading.price);
   // JSON Lines turn a price into a number themselves, from the text the catalog holds.
   const std::string price = price_as_written(heading.price);
@@ -129,9 +136,14 @@ void ExportItems::keep_json_title(std::string_view part) {
 // The JSON header, once, when the title line has been read: before the first item, or at the
 // end of a catalog without items.
 void ExportItems::write_json_header() {
-  if (records_.json == nullptr || json_header_written_) return;
+  if ((records_.json == nullptr && records_.workbook == nullptr) || json_header_written_) return;
   json_header_written_ = true;
   text::trim_blanks(json_title_, text::trim_both);
+  if (records_.workbook != nullptr) {
+    records_.workbook->begin_sheet(catalog_label(catalog_name_), json_title_,
+                                   title_.protected_by_password());
+    return;
+  }
   records_.json->begin_file(catalog_label(catalog_name_), json_title_);
 }
 

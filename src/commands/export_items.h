@@ -36,7 +36,8 @@ class ExportItems final : public catalog::ItemHandler {
   // or with --strict an item that loses text or a price --price=number could not write as a
   // number. Status 12 each.
   StepEnd check_whole(const std::string& output_shown) const;
-  // Writes the JSON header if no item did, and flushes the records.
+  // Writes the JSON header (or starts the workbook's sheet) if no item did, and flushes the
+  // records.
   void finish();
 
   // How the pass stopped on the way (a stop from the title, an interrupt), or nothing.
@@ -73,6 +74,7 @@ class ExportItems final : public catalog::ItemHandler {
   bool json_header_written_ = false;
   bool line_text_started_ = false;  // the description line has had text other than blanks
   std::uint64_t lossy_items_ = 0;
+  std::uint64_t price_texts_ = 0;    // prices a workbook holds as text cells
   std::uint64_t unread_prices_ = 0;  // prices --price=number could not write as numbers
   std::uint64_t item_line_ = 0;
   std::uint64_t items_ = 0;

@@ -16,16 +16,18 @@ bool any_switch(const delimited::LayoutSwitches& s) {
 }  // namespace
 
 ExportForm form_asked(const ExportOptions& options) {
-  return {options.switches, options.standard || options.json, options.json};
+  return {options.switches, options.standard || options.json || options.xlsx, options.json,
+          options.xlsx};
 }
 
 bool layout_list_wanted(const ExportOptions& options) {
-  return !any_switch(options.switches) && !options.standard && !options.json;
+  return !any_switch(options.switches) && !options.standard && !options.json && !options.xlsx;
 }
 
 PickedLayout pick_layout(const ExportScreens& screens, const ExportOptions& options) {
   std::vector<std::string> rows(delimited::layout_rows.begin(), delimited::layout_rows.end());
   rows.emplace_back(standard_form_row);
+  rows.emplace_back(workbook_row);
   screen::PickListDefinition list = screen::make_pick_list(rows);
   screen::PickOptions list_options = screens.list_options;
   list_options.close_on_enter = true;
@@ -43,6 +45,10 @@ PickedLayout pick_layout(const ExportScreens& screens, const ExportOptions& opti
   if (result.outcome == screen::PickOutcome::quit) {
     picked.answer = LayoutAnswer::quit;
   } else if (result.chosen() == static_cast<int>(rows.size())) {
+    picked.answer = LayoutAnswer::workbook;
+    picked.form.standard_form = true;
+    picked.form.workbook = true;
+  } else if (result.chosen() == static_cast<int>(rows.size()) - 1) {
     picked.answer = LayoutAnswer::standard;
     picked.form.standard_form = true;
   } else {
@@ -54,9 +60,12 @@ PickedLayout pick_layout(const ExportScreens& screens, const ExportOptions& opti
 
 ExportRecords make_records(files::ByteSink& sink, const ExportOptions& options,
                            const ExportForm& form, const std::optional<std::string>& label,
-                           bool header_row) {
+                           bool header_row, ExportWorkbook* workbook) {
   ExportRecords made;
-  if (form.json) {
+  if (form.workbook && workbook != nullptr) {
+    made.stream = workbook->sheet();
+    made.workbook = workbook;
+  } else if (form.json) {
     auto records = std::make_unique<delimited::JsonLinesRecords>(&sink);
     if (label) records->name_catalog(*label);
     records->prices_as_numbers(options.standard_options.price_number);

@@ -23,6 +23,7 @@ ExportTarget name_output(files::FileSystem& file_system, const std::string& cata
   if (options.output) return {*options.output, *options.output, false};
   return name_beside(file_system, catalog_name,
                      options.json       ? ".jsonl"
+                     : options.xlsx     ? ".xlsx"
                      : options.standard ? ".csv"
                                         : ".asc");
 }

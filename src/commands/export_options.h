@@ -29,6 +29,9 @@ struct ExportOptions {
   // --json: JSON Lines, to NAME.jsonl: a header line with the catalog's name and title, then
   // one object per item (delimited/json_lines_writer.h).
   bool json = false;
+  // --xlsx: a workbook, to NAME.xlsx: a sheet per catalog, texts as text cells, prices as
+  // number cells (workbook/workbook_writer.h).
+  bool xlsx = false;
   // --output: the file's exact name, or "-" for standard output; none: NAME.asc or NAME.csv.
   std::optional<std::string> output;
   // --force: the script face replaces an existing output file that --output did not name.
@@ -43,5 +46,8 @@ inline constexpr const char* layout_list_bottom_text = "[ Pick An Ascii Database
 // The layout list's row under the eight layouts: the standard form, to NAME.csv.
 inline constexpr std::string_view standard_form_row =
     "9 Standard CSV:    1234,Text,12.95,Text,,  (UTF-8, header row)   ";
+// The row under it: a spreadsheet workbook, to NAME.xlsx.
+inline constexpr std::string_view workbook_row =
+    "10 Spreadsheet (xlsx): texts as text cells, prices as numbers    ";
 
 }  // namespace ventax::commands

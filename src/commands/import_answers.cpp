@@ -156,7 +156,7 @@ class HeadlessAnswers final : public ImportAnswers {
         last_marked_field_(last_marked_field) {}
 
   TitleLine title_line(const std::string& json_title) override {
-    const bool json = options_.json && headless_.title.empty();
+    const bool json = (options_.json || options_.xlsx) && headless_.title.empty();
     TitleLine title;
     catalog::append_title_line(title.line, json ? json_title : typed_text(headless_.title),
                                typed_text(headless_.password));

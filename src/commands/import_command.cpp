@@ -9,9 +9,12 @@
 #include "commands/import_naming.h"
 #include "commands/import_reader.h"
 #include "commands/import_run.h"
+#include "commands/import_workbook.h"
 #include "delimited/delimiter_guess.h"
 #include "delimited/marks.h"
 #include "delimited/standard_form_signs.h"
+#include "files/find_file.h"
+#include "workbook/workbook_reader.h"
 
 namespace ventax::commands {
 
@@ -58,6 +61,11 @@ StepEnd read_signs(ImportRun& run, delimited::StandardFormSigns& signs) {
   if (run.options.csv || run.options.json) return std::nullopt;
   std::string head;
   if (StepEnd stop = read_head(run, head)) return stop;
+  if (run.context.offer_standard_form && workbook::starts_like_workbook(head)) {
+    // A workbook is read as one: its first sheet, its first row the names.
+    run.options.xlsx = run.options.csv = run.options.header = true;
+    return std::nullopt;
+  }
   // A file of another delimiter shows its signs with it, and is read with it when taken.
   const char delimiter =
       run.options.delimiter_given ? run.options.delimiter : delimited::find_delimiter(head);
@@ -68,7 +76,7 @@ StepEnd read_signs(ImportRun& run, delimited::StandardFormSigns& signs) {
 
 // Without --delimiter, standard CSV takes the delimiter of its first line.
 StepEnd find_delimiter(ImportRun& run) {
-  if (!run.options.csv || run.options.delimiter_given) return std::nullopt;
+  if (!run.options.csv || run.options.xlsx || run.options.delimiter_given) return std::nullopt;
   std::string head;
   if (StepEnd stop = read_head(run, head)) return stop;
   run.options.delimiter = delimited::find_delimiter(head);
@@ -95,6 +103,16 @@ StepEnd open_files(ImportRun& run, const std::optional<HeadlessImport>& headless
   if (files.stop) return files.stop;
   run.input = std::move(files.input);
   run.output_name = std::move(files.output_name);
+  if (run.options.output_name) {
+    // One catalog of a workbook of several: its own text, under the same replace rules.
+    const std::optional<std::string> existing =
+        files::existing_name_ignore_case(run.context.file_system, *run.options.output_name);
+    if (existing && !run.options.force && run.context.face.is_script()) {
+      return Stop{program::plain_end(program::ExitStatus::failure),
+                  *existing + " exists; add --force to replace it\n"};
+    }
+    run.output_name = existing.value_or(*run.options.output_name);
+  }
   if (run.context.face.is_script() && run.input->size() == 0) return no_records(run);
   return start_output(run);
 }
@@ -135,7 +153,7 @@ StepEnd prepare(ImportRun& run, const std::optional<HeadlessImport>& headless) {
   delimited::StandardFormSigns signs;
   if (StepEnd stop = read_signs(run, signs)) return stop;
   const bool marks_from_header = headless && !headless->marks && !run.options.json;
-  const bool title_after_reading = marks_from_header || run.options.json;
+  const bool title_after_reading = marks_from_header || run.options.json || run.options.xlsx;
   if (!title_after_reading) {
     if (StepEnd stop = ask_title(run)) return stop;
     if (signs.any() && run.answers->read_as_standard_form(signs.described())) {
@@ -222,9 +240,7 @@ CommandEnd finish(ImportRun& run) {
   return run.answers->success();
 }
 
-}  // namespace
-
-CommandEnd run_import(const ImportContext& context, const std::string& file_name,
+CommandEnd import_one(const ImportContext& context, const std::string& file_name,
                       const std::optional<HeadlessImport>& headless, const ImportOptions& options) {
   ImportRun run(context, file_name, options);
   StepEnd stop = open_files(run, headless);
@@ -235,6 +251,57 @@ CommandEnd run_import(const ImportContext& context, const std::string& file_name
   if (run.bar) run.bar->wipe();
   if (run.output) run.output->discard();
   return tell(*stop, context.console, context.errors);
+}
+
+// A workbook: each sheet that holds a catalog is imported in turn, into NAME.txt when there is
+// one, else into a text named after each catalog; the first failure ends the import.
+CommandEnd import_workbook(const ImportContext& context, const std::string& file_name,
+                           const std::optional<HeadlessImport>& headless,
+                           const ImportOptions& options) {
+  ImportOptions sheet_options = options;
+  sheet_options.csv = true;  // mapped as the standard form: whole items or refused
+  sheet_options.header = options.header || !headless || !headless->marks;
+  if (headless && headless->marks) {
+    const std::vector<std::string> marks =
+        delimited::split_marks_option(*headless->marks).value_or(std::vector<std::string>{});
+    for (std::size_t field = 0; field < marks.size(); ++field)
+      if (marks[field] == "P" || marks[field] == "p")
+        sheet_options.price_field = static_cast<int>(field);
+  }
+  const WorkbookCatalogs catalogs = workbook_catalogs(context.file_system, file_name);
+  // A protected catalog comes back protected only with the password, which no workbook holds.
+  for (std::size_t k = 0; k < catalogs.sheets.size(); ++k) {
+    if (!catalogs.is_protected[k] || (headless && !headless->password.empty())) continue;
+    if (!headless) continue;  // the screens ask for a password anyway
+    return tell(Stop{program::plain_end(program::ExitStatus::failure),
+                     "Can't import " + file_name + ": the catalog " + catalogs.names[k] +
+                         " was protected by a password, which a workbook does not keep; give "
+                         "it with --password=\n"},
+                context.console, context.errors);
+  }
+  if (catalogs.sheets.size() <= 1) {
+    if (!catalogs.sheets.empty()) sheet_options.sheet = catalogs.sheets[0];
+    return import_one(context, file_name, headless, sheet_options);
+  }
+  CommandEnd end = program::plain_end(program::ExitStatus::success);
+  for (std::size_t k = 0; k < catalogs.sheets.size(); ++k) {
+    sheet_options.sheet = catalogs.sheets[k];
+    sheet_options.output_name = catalogs.names[k] + ".txt";
+    // --password protects again the catalogs that were protected, and only those.
+    std::optional<HeadlessImport> answers = headless;
+    if (answers && !catalogs.is_protected[k]) answers->password.clear();
+    end = import_one(context, file_name, answers, sheet_options);
+    if (!end.succeeded()) return end;
+  }
+  return end;
+}
+
+}  // namespace
+
+CommandEnd run_import(const ImportContext& context, const std::string& file_name,
+                      const std::optional<HeadlessImport>& headless, const ImportOptions& options) {
+  if (options.xlsx) return import_workbook(context, file_name, headless, options);
+  return import_one(context, file_name, headless, options);
 }
 
 }  // namespace ventax::commands

@@ -76,6 +76,15 @@ struct ImportOptions {
   // --json: JSON Lines as --export --json writes them (delimited/json_lines_reader.h), without
   // marks; the header's title unless --title gives one.
   bool json = false;
+  // --xlsx: a workbook (workbook/workbook_reader.h): each sheet whose first row holds the names
+  // --csv writes is a catalog, with its title from the workbook unless --title gives one.
+  bool xlsx = false;
+  // With xlsx: the sheet (0-based among the workbook's sheets) to read, and the catalog text
+  // to write it to instead of NAME.txt; set by the import of a workbook of several catalogs.
+  std::size_t sheet = 0;
+  std::optional<std::string> output_name;
+  // With xlsx: the field whose numbers are prices (the one marked P), when the marks say.
+  std::optional<int> price_field;
 };
 
 struct ImportContext {

@@ -6,6 +6,7 @@
 #include "program/interrupt.h"
 #include "program/program_exit.h"
 #include "text/stored_text.h"
+#include "workbook/workbook_reader.h"
 
 namespace ventax::commands {
 
@@ -123,7 +124,89 @@ class JsonRecords final : public ImportRecords {
   std::uint64_t replaced_count_ = 0;
 };
 
+// One sheet of a workbook as the import reads records: its rows, the first of them the names.
+// The price column is the one the names call "price", else the one the marks give P. Cells
+// taken as their shown value and characters with no code page 437 form are the reader's
+// faults; a workbook refused or unreadable ends reading as a failed input, its reason kept.
+class WorkbookSheetRecords final : public ImportRecords {
+ public:
+  WorkbookSheetRecords(files::InputFile& input, const ImportOptions& options)
+      : reader_(input), options_(options), stand_in_(no_input_, {}, 16) {}
+
+  files::Status open() {
+    files::Status status = reader_.open();
+    if (status.ok() && options_.sheet >= reader_.sheets().size())
+      status = files::Status::read_fault("the workbook has no sheet");
+    if (status.ok()) status = reader_.start_sheet(options_.sheet);
+    if (!status.ok()) refusal_ = status.message();
+    return status;
+  }
+  const workbook::WorkbookSheet& sheet() const { return reader_.sheets()[options_.sheet]; }
+
+  delimited::ReadResult read(delimited::FieldTable& table) override {
+    const workbook::RowRead row = reader_.read(table);
+    if (row.status == workbook::RowStatus::failed) {
+      refusal_ = reader_.status().message();
+      return {delimited::ReadStatus::input_failed, row.row};
+    }
+    if (row.status == workbook::RowStatus::end) return {delimited::ReadStatus::end, row.row};
+    if (first_) {
+      first_ = false;
+      std::optional<int> price = options_.price_field;
+      const delimited::HeaderMarks names = delimited::marks_from_header(table);
+      for (std::size_t field = 0; field < names.marks.size(); ++field)
+        if (names.marks[field] == "P") price = static_cast<int>(field);
+      reader_.set_price_column(price);
+    }
+    return {delimited::ReadStatus::record, row.row};
+  }
+  bool rewind() override {
+    first_ = true;
+    return reader_.start_sheet(options_.sheet).ok();
+  }
+  delimited::DecodingSource& source() override { return stand_in_; }
+  const std::string& refusal() const override { return refusal_; }
+  std::vector<std::string> fault_lines(const std::string& file_name) override {
+    std::vector<std::string> lines;
+    for (const workbook::CellNote& note : reader_.notes())
+      lines.push_back(file_name + ":" + note.sheet + "!" + note.cell + ": " + note.what);
+    if (reader_.note_count() > reader_.notes().size())
+      lines.push_back("... and " + std::to_string(reader_.note_count() - reader_.notes().size()) +
+                      " more cells");
+    return lines;
+  }
+
+ private:
+  class NoInput final : public files::InputFile {
+   public:
+    std::size_t read(std::span<std::uint8_t>) override { return 0; }
+    files::Status seek(std::uint64_t) override { return {}; }
+    files::Status status() const override { return {}; }
+  };
+
+  workbook::WorkbookReader reader_;
+  const ImportOptions& options_;
+  NoInput no_input_;
+  delimited::DecodingSource stand_in_;
+  std::string refusal_;
+  bool first_ = true;
+};
+
 constexpr delimited::ReadResult input_failed{delimited::ReadStatus::input_failed, 0};
+
+StartedReader start_workbook(files::InputFile& input, const ImportOptions& options,
+                             const std::string& file_name) {
+  StartedReader started;
+  auto records = std::make_unique<WorkbookSheetRecords>(input, options);
+  if (!records->open().ok()) {
+    started.stop = reader_failure({delimited::ReadStatus::input_failed, 1}, records.get(), input,
+                                  options, file_name);
+    return started;
+  }
+  if (records->sheet().catalog) started.header.title = records->sheet().catalog->title;
+  started.records = std::move(records);
+  return started;
+}
 
 StartedReader start_json(files::InputFile& input, const ImportOptions& options,
                          const std::string& file_name, bool script, delimited::ReadLosses& losses) {
@@ -159,6 +242,8 @@ StartedReader start_reader(files::InputFile& input, const ImportOptions& options
   StartedReader started;
   if (!input.status().ok()) {
     started.stop = reader_failure(input_failed, nullptr, input, options, file_name);
+  } else if (options.xlsx) {
+    started = start_workbook(input, options, file_name);
   } else if (options.json) {
     started = start_json(input, options, file_name, script, losses);
   } else if (options.csv) {

@@ -27,7 +27,8 @@ class ImportRecords {
   virtual delimited::ReadResult read(delimited::FieldTable& table) = 0;
   virtual bool rewind() = 0;
   virtual delimited::DecodingSource& source() = 0;
-  // Why a JSON line was refused; empty for the other readers and for other failures.
+  // Why a JSON line was refused (or a workbook); empty for the other readers and for other
+  // failures.
   virtual const std::string& refusal() const = 0;
   // "FILE:LINE:COLUMN: ..." for the first places the input could not be taken as it stands,
   // then a count of the rest (the decoding source's, or the JSON reader's replaced characters).

@@ -64,6 +64,9 @@ constexpr std::array<Words, static_cast<std::size_t>(LossKind::count)> words{{
      "the price \"{t}\" is not a number", "written as it stands", ""},
     {"has a price that may be read two ways", "have a price that may be read two ways",
      "the price {t}; written as it is", "written as it stands", ""},
+    {"has a price written as a text cell", "have a price written as a text cell",
+     "the price \"{t}\" goes as a text cell: no number format shows it as written",
+     "its text is kept", ""},
 }};
 
 void append_number(std::string& out, std::uint64_t number) {

@@ -53,6 +53,7 @@ enum class LossKind : std::uint8_t {
   lines_past_twelve,  // description lines 13 to `number` (the item's last)
   price_not_number,   // --price=number: `text` is not a number; written as it stands
   price_ambiguous,    // --price=number: `text` is the price and its two readings
+  price_text_cell,    // --xlsx: `text` is a price no number format shows as written
   count
 };
 

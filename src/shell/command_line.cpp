@@ -75,11 +75,16 @@ void check_flag_value(const OptionEntry& flag, const std::string& argument) {
 // shape it too): ignored, they would leave a file in a form other than the one asked for (a
 // classic import reading ';' as part of a field, an export in code page 437 when UTF-8 was
 // named). --csv and --json exclude each other.
-void refuse_without_csv(const RunOptions& options, IdSet commands, bool csv, bool json) {
+void refuse_without_csv(const RunOptions& options, IdSet commands, bool csv, bool json, bool xlsx) {
   if (csv && json) throw Refusal("--csv and --json exclude each other");
+  if (xlsx && (csv || json))
+    throw Refusal(std::string("--xlsx and ") + (csv ? "--csv" : "--json") + " exclude each other");
   for (const OptionEntry* given : options.long_options) {
     if (!given->needs_with.meets(commands)) continue;
-    if (given->needs == Needs::csv && !csv) {
+    // A workbook's first row may hold names, and its long texts may wrap, as in CSV.
+    const std::string_view form = given->form;
+    const bool workbook_takes = xlsx && (form == "--header" || form == "--wrap");
+    if (given->needs == Needs::csv && !csv && !workbook_takes) {
       throw Refusal(std::string(given->form) + " needs --csv");
     }
     if (given->needs == Needs::csv_or_json && !csv && !json) {
@@ -276,18 +281,20 @@ class Reader {
       if (!o.export_options.output) {
         throw Refusal("--export of several catalogs needs --output=FILE (or --output=-)");
       }
-      if (!o.export_options.standard && !o.export_options.json) {
-        throw Refusal("--export of several catalogs needs --csv or --json");
+      if (!o.export_options.standard && !o.export_options.json && !o.export_options.xlsx) {
+        throw Refusal("--export of several catalogs needs --csv, --json or --xlsx");
       }
     }
     const bool has_name = o.long_command || o.file_name;
     const IdSet imports = o.commands & importing;
     const IdSet exports = o.commands & exporting;
     if (!imports.empty() && has_name) {
-      refuse_without_csv(o, imports, o.import_options.csv, o.import_options.json);
+      refuse_without_csv(o, imports, o.import_options.csv, o.import_options.json,
+                         o.import_options.xlsx);
     }
     if (!exports.empty() && has_name) {
-      refuse_without_csv(o, exports, o.export_options.standard, o.export_options.json);
+      refuse_without_csv(o, exports, o.export_options.standard, o.export_options.json,
+                         o.export_options.xlsx);
     }
     if (!imports.empty() && o.import_options.json) {
       if (o.import_marks) throw Refusal("--json takes no --marks: its fields are named");

@@ -37,7 +37,9 @@ program::ExitStatus print_data(std::string_view text) {
 // with the file (--csv --header, JSON Lines).
 std::optional<commands::HeadlessImport> headless_import(const RunOptions& options) {
   const bool header = options.import_options.csv && options.import_options.header;
-  if (!options.import_marks && !header && !options.import_options.json) return std::nullopt;
+  if (!options.import_marks && !header && !options.import_options.json &&
+      !options.import_options.xlsx)
+    return std::nullopt;
   commands::HeadlessImport answers = options.import_answers;
   answers.marks = options.import_marks;
   return answers;

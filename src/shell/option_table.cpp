@@ -119,6 +119,11 @@ constexpr ApplyOption apply_json = [](RunOptions& o, std::string_view) -> Refuse
   o.export_options.json = true;
   return {};
 };
+constexpr ApplyOption apply_xlsx = [](RunOptions& o, std::string_view) -> Refused {
+  o.import_options.xlsx = true;
+  o.export_options.xlsx = true;
+  return {};
+};
 constexpr ApplyOption apply_price = [](RunOptions& o, std::string_view value) -> Refused {
   return price_of(value, o.export_options.standard_options.price_number);
 };
@@ -420,6 +425,14 @@ constexpr OptionEntry entries[] = {
      .help = "import or export JSON Lines instead of CSV",
      .group = 3,
      .apply = apply_json},
+    {.face = F::long_form,
+     .form = "--xlsx",
+     .argument = A::none,
+     .commands = importing | exporting,
+     .help_label = "--xlsx",
+     .help = "import or export a spreadsheet workbook (.xlsx)",
+     .group = 3,
+     .apply = apply_xlsx},
     {.face = F::long_form,
      .form = "--price",
      .argument = A::value,

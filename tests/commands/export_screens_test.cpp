@@ -151,7 +151,7 @@ TEST(ExportScreens, PasswordEchoesStarsThenTheListPicksTheLayout) {
   for (int k = 0; k < 14; ++k) six += "░";
   EXPECT_TRUE(text_is(run.at_key(6), 8, 31, six));
 
-  // The layout list: nine rows, the first lit, the bottom text in the highlight colours.
+  // The layout list: ten rows, the first lit, the bottom text in the highlight colours.
   const screen::Screen& list = run.at_key(7);
   EXPECT_TRUE(cells_are(
       list, 1, 7,
@@ -164,10 +164,10 @@ TEST(ExportScreens, PasswordEchoesStarsThenTheListPicksTheLayout) {
           "╗",
       list_attr));
   EXPECT_TRUE(cells_are(list, 2, 8, testing::layout_list_rows[0], list_highlight));
-  for (int row = 1; row < 9; ++row) {
+  for (int row = 1; row < 10; ++row) {
     EXPECT_TRUE(cells_are(list, 2 + row, 8, testing::layout_list_rows[row], list_attr)) << row;
   }
-  EXPECT_TRUE(cells_are(list, 11, 24, "[ Pick An Ascii Database Format ]", list_highlight));
+  EXPECT_TRUE(cells_are(list, 12, 24, "[ Pick An Ascii Database Format ]", list_highlight));
   EXPECT_TRUE(cells_are(run.at_key(10), 4, 8, testing::layout_list_rows[2], list_highlight));
 }
 
@@ -181,6 +181,7 @@ TEST(ExportScreens, EndsOfTheListAndOfThePassword) {
     std::string out;
     std::optional<int> layout;  // of the new file; nothing: the old file stays
     bool standard = false;      // the ninth row: NAME.csv, and the old NAME.asc stays
+    bool workbook = false;      // the tenth row: NAME.xlsx, and the old NAME.asc stays
   };
   const Key enter = screen::keys::enter, esc = screen::keys::esc;
   std::vector<Key> password = screen::keys_for_text("secret");
@@ -193,16 +194,25 @@ TEST(ExportScreens, EndsOfTheListAndOfThePassword) {
   const Case cases[] = {
       {"Esc on the list: layout 1", then({esc}), {}, 1, true, "\nDone!\n", 1},
       {"a letter and Enter: layout 7", then({'7', enter}), {}, 1, true, "\nDone!\n", 7},
-      {"Up wraps to the ninth row: the standard form",
+      {"Up wraps to the tenth row: a workbook",
        then({screen::keys::up, enter}),
        {},
        1,
        true,
        "\nDone!\n",
        std::nullopt,
+       false,
        true},
-      {"the row above it: layout 8",
+      {"the row above it: the standard form",
        then({screen::keys::up, screen::keys::up, enter}),
+       {},
+       1,
+       true,
+       "\nDone!\n",
+       std::nullopt,
+       true},
+      {"the row above that: layout 8",
+       then({screen::keys::up, screen::keys::up, screen::keys::up, enter}),
        {},
        1,
        true,
@@ -237,7 +247,11 @@ TEST(ExportScreens, EndsOfTheListAndOfThePassword) {
     EXPECT_EQ(run.out.str(), c.out) << c.name;
     EXPECT_EQ(run.dir.read("LAMPS.asc"), c.layout ? layout_record(*c.layout) : "earlier export")
         << c.name;
-    if (c.standard) {
+    if (c.workbook) {
+      EXPECT_EQ(run.dir.read("LAMPS.xlsx").substr(0, 4), "PK\x03\x04") << c.name;
+      EXPECT_EQ(run.dir.names(), (std::vector<std::string>{"LAMPS.asc", "LAMPS.vx", "LAMPS.xlsx"}))
+          << c.name;
+    } else if (c.standard) {
       EXPECT_EQ(run.dir.read("LAMPS.csv"), standard_record) << c.name;
       EXPECT_EQ(run.dir.names(), (std::vector<std::string>{"LAMPS.asc", "LAMPS.csv", "LAMPS.vx"}))
           << c.name;
@@ -253,7 +267,8 @@ TEST(ExportScreens, EndsOfTheListAndOfThePassword) {
 TEST(ExportScreens, TheStandardRowRefusesACsvThatLeadsToTheCatalog) {
   ScreensRun run;
   std::vector<Key> keys = screen::keys_for_text("secret");
-  keys.insert(keys.end(), {screen::keys::enter, screen::keys::up, screen::keys::enter});
+  keys.insert(keys.end(),
+              {screen::keys::enter, screen::keys::up, screen::keys::up, screen::keys::enter});
   run.d.keys.push(keys);
   write_catalog(run.dir, "LAMPS.vx", catalog);
   const std::string stored = run.dir.read("LAMPS.vx");

@@ -176,7 +176,7 @@ TEST(ExportSeveral, AFailingCatalogLeavesNothingWritten) {
       {"no --output", with(three, {"--csv"}), "",
        "VENTAX: --export of several catalogs needs --output=FILE (or --output=-)" + usage, 1},
       {"neither --csv nor --json", with(three, {"--output=all.csv"}), "",
-       "VENTAX: --export of several catalogs needs --csv or --json" + usage, 1},
+       "VENTAX: --export of several catalogs needs --csv, --json or --xlsx" + usage, 1},
   };
   for (const Case& c : cases) {
     Catalogs dir;

@@ -53,7 +53,7 @@ std::string classic_records(const std::vector<ModelItem>& items, const ModelLayo
   return out;
 }
 
-const std::array<std::string, 9> layout_list_rows = {
+const std::array<std::string, 10> layout_list_rows = {
     R"(1 Default Reg:     "1234", "Text", "12.95", "Text", "", ""       )",
     R"(2 Default O#:      1234, "Text",  "12.95","Text", "", ""         )",
     R"(3 Default P:       "1234", "Text", 12.95, "Text", "", ""         )",
@@ -63,6 +63,7 @@ const std::array<std::string, 9> layout_list_rows = {
     R"(7 Commas P:        "1234", "Text", 12.95,"Text",,,               )",
     R"(8 Commas Both:     1234, "Text","Text",12.95,,,                  )",
     R"(9 Standard CSV:    1234,Text,12.95,Text,,  (UTF-8, header row)   )",
+    R"(10 Spreadsheet (xlsx): texts as text cells, prices as numbers    )",
 };
 
 }  // namespace ventax::testing

@@ -34,6 +34,6 @@ std::vector<std::string> layout_flags(const ModelLayout& layout);
 std::string classic_records(const std::vector<ModelItem>& items, const ModelLayout& layout);
 
 // The rows of the export's layout list, as the screen shows them.
-extern const std::array<std::string, 9> layout_list_rows;
+extern const std::array<std::string, 10> layout_list_rows;
 
 }  // namespace ventax::testing

@@ -58,10 +58,10 @@ std::string repeat(const std::string& glyph, int count) {
   return out;
 }
 
-// The layout list row (0-8) lit in the highlight colours, light blue on brown; -1 for none.
+// The layout list row (0-9) lit in the highlight colours, light blue on brown; -1 for none.
 int lit_row(const PtySession& session) {
   int found = -1;
-  for (int row = 0; row < 9; ++row) {
+  for (int row = 0; row < 10; ++row) {
     CellView cell = session.cell(2 + row, 8);
     if (cell.fg == 12 && cell.bg == 3) found = found < 0 ? row : -2;
   }
@@ -106,12 +106,15 @@ TEST(ExportTerminal, PasswordStarsTheListAndARowChosenWithTheArrows) {
   EXPECT_EQ(dir.read("LAMPS.asc"), records(3));
 }
 
-// The ninth row, reached by wrapping up from the first: NAME.csv in the standard form, the
-// earlier NAME.asc left alone, and the same end as the other rows.
+// The ninth row, reached by going up from the first past the tenth: NAME.csv in the standard
+// form, the earlier NAME.asc left alone, and the same end as the other rows.
 TEST(ExportTerminal, TheNinthRowWritesTheStandardForm) {
   Catalog dir;
   auto session = start(dir, "-e LAMPS");
   pass_the_password(*session);
+  session->send(up);
+  EXPECT_TRUE(session->wait_until([&] { return lit_row(*session) == 9; }))
+      << session->screen_text();
   session->send(up);
   EXPECT_TRUE(session->wait_until([&] { return lit_row(*session) == 8; }))
       << session->screen_text();
