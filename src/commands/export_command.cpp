@@ -11,6 +11,7 @@
 #include "commands/export_items.h"
 #include "commands/export_layout.h"
 #include "commands/export_naming.h"
+#include "commands/export_replace.h"
 #include "commands/output_target.h"
 #include "commands/progress_bar.h"
 #include "program/interrupt.h"
@@ -148,6 +149,16 @@ CommandEnd finish(ExportRun& run, ExportItems& items, OutputTarget& output) {
   return program::plain_end(program::ExitStatus::success);
 }
 
+// A file in a form other programs read (the standard form, JSON Lines) may hold the user's edits:
+// an existing one beside the catalog is replaced only with --force or a yes on the screens. A
+// no ends the export as leaving the layout list does, nothing written.
+StepEnd consent_to_replace(ExportRun& run, const ExportTarget& target, const ExportForm& form) {
+  if (!form.standard_form || run.options.output || run.options.force || !target.exists)
+    return std::nullopt;
+  if (ask_replace(*run.screens.display, run.screens.list_attr, target.path)) return std::nullopt;
+  return Stop{program::error_end(program::ExitStatus::success), {}};
+}
+
 // With screens: the progress window's pass, the password, the layout list, then the records
 // in a second pass.
 CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget target) {
@@ -155,9 +166,10 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
   if (StepEnd stop = first_pass_with_window(run, catalog, title))
     return tell(*stop, run.console, run.errors);
   check_password(title, run.screens.display, run.password_input, run.console);
+  ExportForm form = form_asked(run.options);
+  if (StepEnd declined = consent_to_replace(run, target, form)) return declined->end;
   std::optional<OutputTarget> output;
   if (StepEnd stop = start_output(run, target, output)) return tell(*stop, run.console, run.errors);
-  ExportForm form = form_asked(run.options);
   if (layout_list_wanted(run.options)) {
     const PickedLayout picked = pick_layout(run.screens, run.options);
     if (picked.answer == LayoutAnswer::quit)
@@ -168,6 +180,7 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
       output->discard();
       output.reset();
       target = name_beside(run.file_system, catalog.name(), ".csv");
+      if (StepEnd declined = consent_to_replace(run, target, form)) return declined->end;
       if (StepEnd stop = start_output(run, target, output))
         return tell(*stop, run.console, run.errors);
     }
@@ -258,11 +271,13 @@ CommandEnd export_catalog(files::FileSystem& file_system, program::Console& cons
   CatalogInput catalog = run.catalog(name);
   const ExportTarget target = name_output(file_system, catalog.name(), options);
   refuse_output_over_input(file_system, console, target.path, catalog.path());
-  if (face.is_script()) {
+  const bool on_screens = screens.display != nullptr && !face.is_script();
+  // Without screens a file other programs read is never replaced unasked either.
+  if (face.is_script() || (!on_screens && form_asked(options).standard_form)) {
     if (StepEnd refused = refuse_to_replace(target, options))
       return tell(*refused, console, errors);
   }
-  if (screens.display != nullptr && !face.is_script()) {
+  if (on_screens) {
     return export_on_screens(run, catalog, target);
   }
   return export_in_one_pass(run, catalog, target);
