@@ -129,14 +129,28 @@ StepEnd decode_items(ExportRun& run, CatalogInput& catalog, ExportItems& items,
   return stop;
 }
 
+// The standard form has no place for a catalog's title and password: the export says once
+// which catalogs had them (a note: --quiet drops it).
+void tell_catalog_data_left_out(ExportRun& run, const std::string& output_name,
+                                const std::vector<std::string>& catalogs) {
+  if (catalogs.empty() || run.face.quiet()) return;
+  std::string names;
+  for (const std::string& name : catalogs) names += (names.empty() ? "" : ", ") + name;
+  run.report()(output_name + ": CSV carries no catalog title or password; those of " + names +
+               " are left out (--json carries the title and the protection)\n");
+}
+
 // Checks the catalog whole, puts the records in place and says so.
-CommandEnd finish(ExportRun& run, ExportItems& items, OutputTarget& output) {
+CommandEnd finish(ExportRun& run, ExportItems& items, OutputTarget& output, const ExportForm& form,
+                  const std::string& catalog_name) {
   if (StepEnd refused = items.check_whole(output.name())) {
     output.discard();
     return tell(*refused, run.console, run.errors);
   }
   items.finish();
   output.commit(run.console);
+  if (form.standard_form && !form.json && items.has_catalog_data())
+    tell_catalog_data_left_out(run, output.name(), {catalog_name});
   if (!run.face.gnu_statuses()) {
     run.console << "\nDone!\n";
     return program::error_end(program::ExitStatus::export_done);
@@ -189,7 +203,7 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
   items.start(make_records(output->sink(), run.options, form, std::nullopt, true));
   if (StepEnd stop = decode_items(run, catalog, items, &*output, target.path))
     return tell(*stop, run.console, run.errors);
-  return finish(run, items, *output);
+  return finish(run, items, *output, form, catalog.name());
 }
 
 // Without screens, and always for the long form: one pass; the title line comes first, and the
@@ -212,7 +226,7 @@ CommandEnd export_in_one_pass(ExportRun& run, CatalogInput& catalog, const Expor
     if (output) output->discard();
     return tell(*stop, run.console, run.errors);
   }
-  return finish(run, items, *output);
+  return finish(run, items, *output, form, catalog.name());
 }
 
 // One catalog of an export of several into one output. The checking pass (`output` null)
@@ -222,6 +236,7 @@ CommandEnd export_in_one_pass(ExportRun& run, CatalogInput& catalog, const Expor
 struct PartEnd {
   std::uint64_t items = 0;
   StepEnd stop;
+  bool has_catalog_data = false;  // a title or a password
 };
 
 PartEnd export_part(ExportRun& run, const std::string& name, OutputTarget* output, bool first,
@@ -258,7 +273,7 @@ PartEnd export_part(ExportRun& run, const std::string& name, OutputTarget* outpu
     return {0, refused};
   }
   items.finish();
-  return {items.items(), std::nullopt};
+  return {items.items(), std::nullopt, items.has_catalog_data()};
 }
 
 }  // namespace
@@ -291,10 +306,11 @@ CommandEnd export_catalogs(files::FileSystem& file_system, program::Console& con
   // Every catalog is read and checked before anything is written, its password asked in turn:
   // a failure ends the export with nothing written.
   std::vector<std::string> password_forms(names.size());
+  std::vector<std::string> with_catalog_data;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    if (const PartEnd part = export_part(run, names[k], nullptr, false, password_forms[k]);
-        part.stop)
-      return tell(*part.stop, console, errors);
+    const PartEnd part = export_part(run, names[k], nullptr, false, password_forms[k]);
+    if (part.stop) return tell(*part.stop, console, errors);
+    if (part.has_catalog_data) with_catalog_data.push_back(run.catalog(names[k]).name());
   }
   OutputTarget output(file_system, *options.output);
   if (!output.started()) output.fail_to_start(console);
@@ -305,6 +321,7 @@ CommandEnd export_catalogs(files::FileSystem& file_system, program::Console& con
     items += part.items;
   }
   output.commit(console);
+  if (!options.json) tell_catalog_data_left_out(run, output.name(), with_catalog_data);
   if (!face.quiet()) {
     console << "Exported " + std::to_string(items) + (items == 1 ? " item" : " items") + " of " +
                    std::to_string(names.size()) + " catalogs to " + output.name() + "\n";

@@ -60,8 +60,8 @@ StepEnd open_files(ImportRun& run, const std::optional<HeadlessImport>& headless
   if (headless) {
     HeadlessMarks checked = check_headless(*headless, run.options);
     if (checked.stop) return checked.stop;
-    run.answers = headless_answers(run.context, *headless, run.options, std::move(checked.marks),
-                                   checked.last_marked_field);
+    run.answers = headless_answers(run.context, run.file_name, *headless, run.options,
+                                   std::move(checked.marks), checked.last_marked_field);
   } else {
     run.answers = screen_answers(run.context, run.file_name, {});
   }
@@ -89,14 +89,15 @@ StepEnd take_marks_from_header(ImportRun& run, const HeadlessImport& headless) {
   if (header.marks.empty()) {
     run.answers = screen_answers(run.context, run.file_name, header.problem);
   } else {
-    run.answers = headless_answers(run.context, headless, run.options, std::move(header.marks),
-                                   run.names->last_field_index);
+    run.marks_from_header = true;
+    run.answers = headless_answers(run.context, run.file_name, headless, run.options,
+                                   std::move(header.marks), run.names->last_field_index);
   }
   return std::nullopt;
 }
 
 StepEnd ask_title(ImportRun& run) {
-  ImportAnswers::TitleLine title = run.answers->title_line(run.json_title);
+  ImportAnswers::TitleLine title = run.answers->title_line(run.json);
   run.title_line = std::move(title.line);
   return title.stop;
 }
@@ -120,7 +121,7 @@ StepEnd prepare(ImportRun& run, const std::optional<HeadlessImport>& headless) {
       start_reader(*run.input, run.options, run.file_name, run.context.face.is_script());
   if (started.stop) return started.stop;
   run.records = std::move(started.records);
-  run.json_title = started.header.title;
+  run.json = {started.header.title, started.header.protected_by_password, 1};
   if (marks_from_header) {
     if (StepEnd stop = take_marks_from_header(run, *headless)) return stop;
   }
@@ -176,6 +177,12 @@ CommandEnd finish(ImportRun& run) {
         run.file_name +
         " is not UTF-8: it was read as Windows-1252; if that is wrong, name its encoding with "
         "--encoding=cp437 (or latin1).");
+  }
+  // A CSV file with the export's header row is a catalog's export, whose title CSV could not
+  // carry.
+  if (run.marks_from_header && run.answers->untitled() && !run.context.face.quiet()) {
+    run.answers->tell(run.output_name +
+                      " has no title: CSV carries none; give one with --title=TEXT.");
   }
   if (const std::uint64_t replaced = source.replaced(); replaced > 0) {
     run.answers->tell(std::to_string(replaced) + (replaced == 1 ? " character" : " characters") +

@@ -33,7 +33,8 @@ struct ImportRun {
   std::string output_name;
   std::unique_ptr<files::OutputFile> output;
   std::unique_ptr<ImportRecords> records;
-  std::string json_title;  // the JSON header's title, code page 437
+  JsonTitle json;                  // what the JSON header says of the catalog
+  bool marks_from_header = false;  // the header row was the standard export's
   std::string title_line;
   std::optional<ProgressBar> bar;
   delimited::FieldTable sample;

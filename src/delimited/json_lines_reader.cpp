@@ -125,6 +125,18 @@ class LineParser {
     }
   }
 
+  // The literal true or false.
+  bool boolean(const std::string& name, bool& out) {
+    for (const std::string_view literal : {"true", "false"}) {
+      if (line_.substr(at_).starts_with(literal)) {
+        at_ += literal.size();
+        out = literal == "true";
+        return true;
+      }
+    }
+    return fail(shown_name(name) + " must be true or false");
+  }
+
   bool number(std::string& out) {
     const std::size_t start = at_;
     const auto digits = [this] {
@@ -303,11 +315,15 @@ JsonRead JsonLinesReader::read_header(JsonHeader& header) {
   LineParser parser(line_);
   bool catalog = false;
   bool title = false;
+  bool seen_protected = false;
   const bool parsed = parser.object([&](const std::string& name) {
     if (name == "catalog")
       return !duplicate(parser, catalog, name) && parser.utf8_value(name, header.catalog);
     if (name == "title")
       return !duplicate(parser, title, name) && parser.text_value(name, header.title);
+    if (name == "protected")
+      return !duplicate(parser, seen_protected, name) &&
+             parser.boolean(name, header.protected_by_password);
     return parser.fail(
         "the first line is not the header {\"catalog\":...,\"title\":...}: it holds " +
         shown_name(name));

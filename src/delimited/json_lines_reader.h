@@ -1,8 +1,8 @@
 // Reads back the JSON Lines that JsonLinesRecords writes (json_lines_writer.h): a header line
-// {"catalog":NAME,"title":TITLE}, then one object per item with exactly the members
-// "order_number", "title", "price" (strings; the price may also be a JSON number, kept as
-// written) and "description" (an array of at most 12 strings), in any order, and optionally
-// "catalog" (a string), which the export of several catalogs gives each item.
+// {"catalog":NAME,"title":TITLE} (and optionally "protected":true or false), then one object per
+// item with exactly the members "order_number", "title", "price" (strings; the price may also be a
+// JSON number, kept as written) and "description" (an array of at most 12 strings), in any order,
+// and optionally "catalog" (a string), which the export of several catalogs gives each item.
 //
 // Every line is strict JSON (RFC 8259) in UTF-8: no empty lines, no comments, no trailing
 // commas, no duplicate or unknown members. A byte-order mark is skipped at the start of the
@@ -27,6 +27,8 @@ namespace ventax::delimited {
 struct JsonHeader {
   std::string catalog;  // UTF-8, as written
   std::string title;    // code page 437
+  // "protected":true (the member is optional; false or absent: not protected).
+  bool protected_by_password = false;
 };
 
 struct JsonItem {

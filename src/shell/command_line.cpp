@@ -317,6 +317,7 @@ class Reader {
       case OptionId::marks: o.import_marks = value; break;
       case OptionId::title: o.import_answers.title = value; break;
       case OptionId::password: o.import_answers.password = value; break;
+      case OptionId::no_password: o.import_answers.no_password = true; break;
       case OptionId::compress_after_import: o.import_answers.compress = true; break;
       case OptionId::csv:
         o.import_options.csv = true;

@@ -72,6 +72,7 @@ enum class OptionId {
   marks,
   title,
   password,
+  no_password,
   compress_after_import,
   csv,
   header,

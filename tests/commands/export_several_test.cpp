@@ -68,7 +68,11 @@ TEST(ExportSeveral, OneTableWithACatalogColumnThatSqliteLoadsInOneImport) {
   const RunResult result = dir.run(with(three, {"--csv", "--output=all.csv"}));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Exported 4 items of 3 catalogs to all.csv\n");
+  // CSV has no place for the catalogs' titles and passwords: said once for all three.
+  EXPECT_EQ(result.err,
+            "all.csv: CSV carries no catalog title or password; those of PLAIN.vx, LAMPS.vx, "
+            "gears.vx are left out (--json carries the title and the protection)\n"
+            "Exported 4 items of 3 catalogs to all.csv\n");
   const std::string empty_lines = ",,,,,,,,,,";
   EXPECT_EQ(dir.read("all.csv"),
             "catalog,order_number,title,price,description_1,description_2,description_3,"
@@ -102,10 +106,10 @@ TEST(ExportSeveral, JsonLinesNameEachItemsCatalogAndReadBack) {
       "\"description\":[]}\n";
   EXPECT_EQ(result.out,
             plain +
-                "{\"catalog\":\"LAMPS\",\"title\":\"Lamps\"}\n"
+                "{\"catalog\":\"LAMPS\",\"title\":\"Lamps\",\"protected\":true}\n"
                 "{\"catalog\":\"LAMPS\",\"order_number\":\"L-1\",\"title\":\"Desk lamp\","
                 "\"price\":\"49.95\",\"description\":[]}\n"
-                "{\"catalog\":\"gears\",\"title\":\"Gears\"}\n"
+                "{\"catalog\":\"gears\",\"title\":\"Gears\",\"protected\":true}\n"
                 "{\"catalog\":\"gears\",\"order_number\":\"G-1\",\"title\":\"Cog\","
                 "\"price\":\"0.50\",\"description\":[]}\n");
   dir.write("all.jsonl", result.out);
