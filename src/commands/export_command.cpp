@@ -194,6 +194,7 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
       output->discard();
       output.reset();
       target = name_beside(run.file_system, catalog.name(), ".csv");
+      refuse_output_over_input(run.file_system, run.console, target.path, catalog.path());
       if (StepEnd declined = consent_to_replace(run, target, form)) return declined->end;
       if (StepEnd stop = start_output(run, target, output))
         return tell(*stop, run.console, run.errors);

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "commands/compress_command.h"
-#include "files/directory_lock.h"
 #include "program/locale.h"
 #include "program/program_exit.h"
 #include "screen/display.h"
@@ -455,11 +454,6 @@ std::string shown_character(std::uint8_t byte) {
 // Writes the settings file, then says the flag's message: a file that can't be written ends the
 // run with its error alone, claiming no change.
 void settings_flag(App& app, const std::string& message) {
-  files::DirectoryLock lock;
-  if (files::Status locked = lock.acquire_for(settings_file_name, app.console); !locked.ok()) {
-    app.console << locked.message() << "\n";
-    program::error_exit(program::ExitStatus::settings_file);
-  }
   const bool created = store_settings(app);
   if (!message.empty()) app.console << message;
   if (created) app.console << "Created " << settings_file_name << " in the current directory.\n";

@@ -229,9 +229,9 @@ TEST(ImportCommand, WithoutATerminalOrMarksSaysSoAndWritesNothing) {
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"lamps.asc", "ventrel.ini"}));
 }
 
-// An input whose catalog text would replace it (by its own name, or through a link named like
-// the catalog text) is refused before anything is written; a second name of the file (a hard
-// link) is only replaced, and the input stays.
+// An input whose catalog text would replace it (by its own name, through a link named like the
+// catalog text, or as a second name of the file, a hard link) is refused before anything is
+// written, a hard link as every command refuses an output that is its input.
 TEST(ImportCommand, AnInputThatWouldBeItsOwnCatalogTextIsRefused) {
   const std::string input = "1,Lamp,2.00\r\n";
   const std::string refusal =
@@ -255,9 +255,11 @@ TEST(ImportCommand, AnInputThatWouldBeItsOwnCatalogTextIsRefused) {
   ::unlink(dir.file("shop.txt").c_str());
   ::link(dir.file("shop.asc").c_str(), dir.file("shop.txt").c_str());
   RunResult hard_link = import_file(dir, "shop.asc", {"--marks=N,D,P"});
-  EXPECT_EQ(hard_link.status, 0);
+  EXPECT_EQ(hard_link.out + hard_link.err,
+            "VENTAX: shop.txt: the output is the input shop.asc itself; nothing written\n");
+  EXPECT_EQ(hard_link.status, 1);
   EXPECT_EQ(dir.read("shop.asc"), input);
-  EXPECT_EQ(dir.read("shop.txt"), "\r\n~1   Lamp " + blanks(57) + "2.00\r\n");
+  EXPECT_EQ(dir.read("shop.txt"), input);
 }
 
 // --import replaces no catalog text the user did not name, whatever the case of its name;
