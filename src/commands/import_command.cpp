@@ -11,6 +11,7 @@
 #include "commands/import_run.h"
 #include "delimited/marks.h"
 #include "delimited/standard_form_signs.h"
+#include "text/text.h"
 
 namespace ventax::commands {
 
@@ -20,7 +21,7 @@ namespace {
 Stop no_records(ImportRun& run) {
   std::string line = failure_line(Failure::no_records, run.file_name);
   line.pop_back();
-  if (run.output) run.output->discard();
+  run.discard();
   return run.answers->no_records(line);
 }
 
@@ -74,12 +75,33 @@ StepEnd open_files(ImportRun& run, const std::optional<HeadlessImport>& headless
   return start_output(run);
 }
 
+// A header row whose first name is "catalog", before the standard names, is an export of
+// several catalogs into one file: that column is set aside and names each record's catalog,
+// and the file is read again from its start.
+StepEnd take_catalog_column(ImportRun& run) {
+  if (!run.names || run.names->field_count < 2) return std::nullopt;
+  std::string first = run.names->fields[0];
+  text::trim_blanks(first, text::trim_both);
+  if (!text::equals_ignore_case(first, "catalog") || !run.records->set_aside_first_field())
+    return std::nullopt;
+  if (!run.records->rewind()) {
+    return reader_failure({delimited::ReadStatus::input_failed, 0}, run.records.get(), *run.input,
+                          run.options, run.file_name);
+  }
+  run.catalog_column = true;
+  // No text of the input's own name: each catalog has its own.
+  run.output->discard();
+  run.output.reset();
+  return read_sample(*run.records, *run.input, run.options, run.file_name, run.sample, run.names);
+}
+
 // With --header and no --marks: the names of the header row give the marks when they are those
 // the standard export writes; otherwise the screens ask.
 StepEnd take_marks_from_header(ImportRun& run, const HeadlessImport& headless) {
   if (StepEnd stop =
           read_sample(*run.records, *run.input, run.options, run.file_name, run.sample, run.names))
     return stop;
+  if (StepEnd stop = take_catalog_column(run)) return stop;
   delimited::HeaderMarks header;
   if (run.names) {
     header = delimited::marks_from_header(*run.names);
@@ -128,7 +150,7 @@ StepEnd prepare(ImportRun& run, const std::optional<HeadlessImport>& headless) {
   if (title_after_reading) {
     if (StepEnd stop = ask_title(run)) return stop;
   }
-  run.output->write_text(run.title_line);
+  if (run.output) run.output->write_text(run.title_line);
   if (!marks_from_header) {
     if (StepEnd stop = read_sample(*run.records, *run.input, run.options, run.file_name, run.sample,
                                    run.names))
@@ -147,7 +169,11 @@ StepEnd write_catalog_text(ImportRun& run) {
     if (written.stop) return written.stop;
     if (!written.again) break;
     run.report.clear();
-    run.output->discard();
+    run.discard();
+    if (run.catalog_column) {
+      run.several.reset();  // started again at each catalog's first record
+      continue;
+    }
     if (StepEnd stop = start_output(run)) return stop;
     run.output->write_text(run.title_line);
   }
@@ -155,12 +181,32 @@ StepEnd write_catalog_text(ImportRun& run) {
   if (StepEnd refused = refuse_on_report(run)) return refused;
   if (run.context.face.is_script() && run.items == 0) return no_records(run);
   // Every record is written: the catalog text takes its place now, before the last pause.
-  if (files::Status committed = run.output->commit(); !committed.ok()) {
+  if (run.several) {
+    if (StepEnd stop = run.several->commit()) return stop;
+  } else if (files::Status committed = run.output->commit(); !committed.ok()) {
     return Stop{program::plain_end(program::ExitStatus::failure),
                 files::cant_write(run.output_name, committed) + "\n"};
   }
   run.input.reset();
   return std::nullopt;
+}
+
+// The catalog texts written: the one, or one per catalog.
+std::vector<std::string> text_names(const ImportRun& run) {
+  if (run.several) return run.several->names();
+  return {run.output_name};
+}
+
+// Compresses each text written in turn, whatever became of the ones before; the end of the
+// first that failed, else the last one's.
+CommandEnd compress_texts(ImportRun& run) {
+  std::optional<CommandEnd> failed;
+  CommandEnd end = program::plain_end(program::ExitStatus::success);
+  for (const std::string& name : text_names(run)) {
+    end = run.context.compress(name);
+    if (!end.succeeded() && !failed) failed = end;
+  }
+  return failed.value_or(end);
 }
 
 // The notes after the import, then compression when asked. Losses are told even with
@@ -181,8 +227,8 @@ CommandEnd finish(ImportRun& run) {
   // A CSV file with the export's header row is a catalog's export, whose title CSV could not
   // carry.
   if (run.marks_from_header && run.answers->untitled() && !run.context.face.quiet()) {
-    run.answers->tell(run.output_name +
-                      " has no title: CSV carries none; give one with --title=TEXT.");
+    for (const std::string& name : text_names(run))
+      run.answers->tell(name + " has no title: CSV carries none; give one with --title=TEXT.");
   }
   if (const std::uint64_t replaced = source.replaced(); replaced > 0) {
     run.answers->tell(std::to_string(replaced) + (replaced == 1 ? " character" : " characters") +
@@ -190,7 +236,7 @@ CommandEnd finish(ImportRun& run) {
   }
   if (compress) {
     run.answers->close();
-    return run.context.compress(run.output_name);
+    return compress_texts(run);
   }
   return run.answers->success();
 }
@@ -206,7 +252,7 @@ CommandEnd run_import(const ImportContext& context, const std::string& file_name
   if (!stop) return finish(run);
   // The new text is dropped and an earlier one stays.
   if (run.bar) run.bar->wipe();
-  if (run.output) run.output->discard();
+  run.discard();
   return tell(*stop, context.console, context.errors);
 }
 

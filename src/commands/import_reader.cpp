@@ -19,6 +19,13 @@ class RecordsOf final : public ImportRecords {
   bool rewind() override { return reader_.rewind(); }
   delimited::DecodingSource& source() override { return reader_.source(); }
   const std::string& refusal() const override { return no_refusal_; }
+  bool set_aside_first_field() override {
+    if constexpr (requires(Reader & reader) { reader.set_aside_first_field(); }) {
+      reader_.set_aside_first_field();
+      return true;
+    }
+    return false;
+  }
 
  private:
   Reader reader_;

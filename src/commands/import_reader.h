@@ -27,6 +27,9 @@ class ImportRecords {
   virtual delimited::DecodingSource& source() = 0;
   // Why a JSON line was refused; empty for the other readers and for other failures.
   virtual const std::string& refusal() const = 0;
+  // From the next record on, the first field of each is set aside (FieldTable::set_aside): the
+  // catalog column. False for a reader that can't.
+  virtual bool set_aside_first_field() { return false; }
 };
 
 // The reader the options ask for over `input`, started (JSON Lines: its header read into

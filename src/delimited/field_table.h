@@ -36,6 +36,12 @@ struct FieldTable {
   std::array<bool, slot_count> overlong{};
   std::array<bool, slot_count> control_character{};
   bool text_past_slots = false;
+
+  // With a field set aside (StandardReader::set_aside_first_field): the record's first field,
+  // which the slots then do not hold (the catalog column of an export of several catalogs),
+  // and whether it held a control character or more than kept_length characters.
+  std::string set_aside;
+  bool set_aside_faulty = false;
 };
 
 }  // namespace ventax::delimited

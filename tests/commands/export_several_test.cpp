@@ -3,8 +3,10 @@
 // failure of any catalog leaving nothing written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,82 @@ TEST(ExportSeveral, OneTableWithACatalogColumnThatSqliteLoadsInOneImport) {
             "PLAIN|A-2|Shade|\n"
             "LAMPS|L-1|Desk lamp|\n"
             "gears|G-1|Cog|\n");
+}
+
+// The CSV of several catalogs comes back as one catalog text per catalog, beside the file read,
+// in either form (-a too): compressed and exported together again they give the same bytes.
+// CSV carries no titles, and each text says so. --force and --compress hold for each text.
+TEST(ExportSeveral, ACsvOfSeveralCatalogsImportsAsOneTextEach) {
+  for (const bool joined : {false, true}) {
+    SCOPED_TRACE(joined ? "-a" : "description_1 to 12");
+    Catalogs dir;
+    std::vector<std::string> form = {"--csv"};
+    if (joined) form.push_back("-a");
+    ASSERT_EQ(dir.run(with(three, with(form, {"--output=all.csv", "--quiet"}))).status, 0);
+    std::filesystem::create_directory(dir.file("back"));
+    dir.write("back/all.csv", dir.read("all.csv"));
+
+    const RunResult imported = dir.run({"--import", "back/all.csv", "--csv", "--header"});
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.out, "");
+    std::string untitled;
+    for (const char* name : {"back/PLAIN.txt", "back/LAMPS.txt", "back/gears.txt"})
+      untitled +=
+          std::string(name) + " has no title: CSV carries none; give one with --title=TEXT.\n";
+    EXPECT_EQ(imported.err, untitled);
+    EXPECT_EQ(dir.read("back/LAMPS.txt").substr(0, 8), "\r\n~L-1  ");
+
+    const RunResult refused = dir.run({"--import", "back/all.csv", "--csv", "--header"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "back/PLAIN.txt exists; add --force to replace it\n");
+
+    const RunResult again = dir.run(
+        {"--import", "back/all.csv", "--csv", "--header", "--force", "--compress", "--quiet"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    const RunResult exported = dir.run(with({"--export", "back/PLAIN", "back/LAMPS", "back/gears"},
+                                            with(form, {"--output=back/again.csv", "--quiet"})),
+                                       "");
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(dir.read("back/again.csv"), dir.read("all.csv"));
+    std::vector<std::string> back;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("back")))
+      back.push_back(entry.path().filename().string());
+    std::ranges::sort(back);
+    EXPECT_EQ(back, (std::vector<std::string>{"LAMPS.txt", "LAMPS.vx", "PLAIN.txt", "PLAIN.vx",
+                                              "again.csv", "all.csv", "gears.txt", "gears.vx"}));
+  }
+}
+
+// A catalog name that can name no text of its own beside the file is refused with its line,
+// and nothing is written.
+TEST(ExportSeveral, ACatalogNameThatCantNameATextIsRefused) {
+  const std::string head = "catalog,order_number,title,price\r\n";
+  const struct {
+    std::string records;
+    std::string err;
+  } cases[] = {
+      {"A,1,a,1.00\r\n../up,2,b,2.00\r\n",
+       "in.csv:3: the catalog name \"../up\" is no plain file name, so it can't name a catalog "
+       "text; nothing written\n"},
+      {",1,a,1.00\r\n",
+       "in.csv:2: the catalog name \"\" is empty, so it can't name a catalog text; nothing "
+       "written\n"},
+      {"\"A\x01\",1,a,1.00\r\n",
+       "in.csv:2: the catalog name \"A\" holds a control character or is too long, so it can't "
+       "name a catalog text; nothing written\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    ScratchDir dir;
+    dir.write("VENTREL.INI", std::string(724, '\0'));
+    dir.write("in.csv", head + c.records);
+    const RunResult result = run_ventax({"--import", "in.csv", "--csv", "--header", "--title=T"},
+                                        RunOptions{.directory = dir.path()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"VENTREL.INI", "in.csv"}));
+  }
 }
 
 TEST(ExportSeveral, JsonLinesNameEachItemsCatalogAndReadBack) {
