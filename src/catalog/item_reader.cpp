@@ -38,7 +38,7 @@ void ItemReader::start_line(char first) {
     kind_ = LineKind::heading;
     heading_.clear();
     heading_too_long_ = false;
-  } else if (description_count_ < static_cast<std::uint64_t>(kept_description_lines)) {
+  } else if (description_count_ < static_cast<std::uint64_t>(description_line_limit)) {
     kind_ = LineKind::description;
     held_.clear();
     streaming_ = false;

@@ -19,13 +19,11 @@
 #include <string_view>
 
 #include "catalog/catalog_expander.h"
+#include "catalog/catalog_limits.h"
 #include "catalog/source_text.h"
 #include "files/byte_stream.h"
 
 namespace ventax::catalog {
-
-// Description lines of an item that readers hand on; the others are counted only.
-inline constexpr int kept_description_lines = 12;
 
 // The longest heading line a reader holds: far beyond the 79 characters of a catalog line.
 inline constexpr std::size_t heading_line_limit = 64 * 1024;

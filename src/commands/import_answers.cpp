@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "catalog/catalog_limits.h"
 #include "catalog/catalog_writer.h"
 #include "catalog/source_text.h"
 #include "commands/failure_voice.h"
@@ -15,8 +16,6 @@
 namespace ventax::commands {
 
 namespace {
-
-constexpr std::size_t typed_text_cells = 30;  // a title's entry field
 
 // A title or password given on the command line: UTF-8 with characters outside ASCII becomes
 // code page 437 as the input does ('?' where the code page has no form); other bytes stay.
@@ -43,7 +42,7 @@ std::optional<std::string> headless_refusal(const HeadlessImport& answers) {
     return "A title can't hold '|': it would start the password.";
   }
   if (holds_control(title)) return "A title can't hold control characters.";
-  if (title.size() > typed_text_cells) return "A title holds at most 30 characters.";
+  if (title.size() > catalog::title_length_limit) return "A title holds at most 30 characters.";
   if (password.find('|') != std::string::npos) return "A password can't hold '|'.";
   if (holds_control(password)) return "A password can't hold control characters.";
   if (password.size() > catalog::typed_password_limit) {

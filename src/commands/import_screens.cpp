@@ -1,12 +1,11 @@
 #include "commands/import_screens.h"
 
-#include "delimited/price_text.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
+#include "catalog/price.h"
 #include "catalog/source_text.h"
 #include "commands/import_command.h"
 #include "program/program_exit.h"
@@ -211,17 +210,13 @@ void show_report(screen::Window& main_window, const std::vector<std::string>& li
 
 std::optional<double> read_typed_price(std::string_view text) {
   if (text.find_first_not_of(' ') == std::string_view::npos) return 0.0;
-  const std::optional<delimited::PriceAmount> amount = delimited::read_price(text);
-  if (!amount || amount->whole.size() > 9 || amount->fraction.size() > 2) return std::nullopt;
-  // Counted digit by digit: a number reader of the C library would follow the locale's point.
-  double price = 0;
-  for (const char c : amount->whole) price = price * 10 + (c - '0');
-  double scale = 0.1;
-  for (const char c : amount->fraction) {
-    price += (c - '0') * scale;
-    scale /= 10;
+  const catalog::PriceReading reading = catalog::read_price(text);
+  const catalog::PriceAmount& amount = reading.amount;
+  if (!reading.is_number() || amount.negative || amount.whole.size() > 9 ||
+      amount.fraction.size() > 2) {
+    return std::nullopt;
   }
-  return price;
+  return catalog::price_value(amount);
 }
 
 std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr attr, int item_row) {

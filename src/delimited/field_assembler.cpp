@@ -9,7 +9,8 @@ namespace ventax::delimited {
 
 namespace {
 
-constexpr int last_field_allowed = 15;
+// The sixteenth field (index 15) is counted without a slot; a seventeenth is an error.
+constexpr int last_field_allowed = FieldTable::slot_count;
 
 // Whether the text clean-up would leave nothing of the text.
 bool cleans_to_empty(std::string_view text) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "catalog/catalog_limits.h"
+
 namespace ventax::delimited {
 
 // Fields 0 to 14 of a record. Slots past the record's last field are empty.
@@ -13,8 +15,8 @@ namespace ventax::delimited {
 // fields less one (0 to 15: a sixteenth field is counted but has no slot). The standard reader
 // keeps up to kept_length characters, marks longer fields, and counts every field.
 struct FieldTable {
-  static constexpr int slot_count = 15;
-  static constexpr std::size_t max_field_length = 77;
+  static constexpr int slot_count = catalog::record_field_count;
+  static constexpr std::size_t max_field_length = catalog::classic_field_length;
   static constexpr std::size_t kept_length = 1024;
 
   std::array<std::string, slot_count> fields;

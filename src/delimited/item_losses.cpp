@@ -12,8 +12,8 @@ void ItemLosses::heading_field(std::string_view name, std::string_view text, boo
   const std::string of = std::string(name);
   if (holds(text, '"')) losses_.push_back("the quotation marks in the " + of);
   if (bare && holds(text, ',')) losses_.push_back("the commas in the unquoted " + of);
-  if (text.size() > classic_field_length) {
-    losses_.push_back("the " + of + " beyond " + std::to_string(classic_field_length) +
+  if (text.size() > catalog::classic_field_length) {
+    losses_.push_back("the " + of + " beyond " + std::to_string(catalog::classic_field_length) +
                       " characters");
   }
 }
@@ -62,8 +62,9 @@ void ItemLosses::end_line() {
       empty_lines_.clear();
     }
     if (quotation_marks_) losses_.push_back("the quotation marks in " + line);
-    if (length_ > classic_field_length) {
-      losses_.push_back(line + " beyond " + std::to_string(classic_field_length) + " characters");
+    if (length_ > catalog::classic_field_length) {
+      losses_.push_back(line + " beyond " + std::to_string(catalog::classic_field_length) +
+                        " characters");
     }
   }
   if (leading_blanks_) losses_.push_back("the leading blanks of " + line);
@@ -81,8 +82,8 @@ std::vector<std::string> ItemLosses::end_item(std::uint64_t description_count) {
     if (any_quotation_marks_) losses_.push_back("the quotation marks in the description");
     if (last_line_with_text_ > 1) {
       losses_.push_back("the line breaks between description lines");
-    } else if (joined_length_ > classic_field_length) {
-      losses_.push_back("the description beyond " + std::to_string(classic_field_length) +
+    } else if (joined_length_ > catalog::classic_field_length) {
+      losses_.push_back("the description beyond " + std::to_string(catalog::classic_field_length) +
                         " characters");
     }
   }

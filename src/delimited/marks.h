@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_limits.h"
 #include "delimited/field_table.h"
 
 namespace ventax::delimited {
@@ -24,7 +25,7 @@ inline constexpr int order_number_entry = 0;
 inline constexpr int description_entry = 1;
 inline constexpr int price_entry = 2;
 inline constexpr int first_line_entry = 3;
-inline constexpr int field_map_size = 15;
+inline constexpr int field_map_size = catalog::record_field_count;
 using FieldMap = std::array<std::optional<int>, field_map_size>;
 
 // Whether a text is one of the mark codes (the empty mark included).

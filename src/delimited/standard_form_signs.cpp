@@ -2,22 +2,15 @@
 
 #include <vector>
 
+#include "catalog/price.h"
+
 namespace ventax::delimited {
 
 namespace {
 
-// A price or a count as people write them: digits with at most '.', ',', a currency sign and
-// outer blanks.
+// A price or a count as people write them (catalog/price.h).
 bool looks_like_number(std::string_view field) {
-  bool digit = false;
-  for (const char c : field) {
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c != '.' && c != ',' && c != '$' && c != ' ' && c != '-') {
-      return false;
-    }
-  }
-  return digit;
+  return catalog::read_price(field).looks_like_number();
 }
 
 bool blank_only(std::string_view field) {

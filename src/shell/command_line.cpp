@@ -350,6 +350,7 @@ class Reader {
         break;
       case OptionId::wrap: o.import_options.wrap = true; break;
       case OptionId::strict:
+        o.strict = true;
         o.import_options.strict = true;
         o.export_options.strict = true;
         break;

@@ -41,6 +41,7 @@ struct RunOptions {
   // Every name, in order: the files of --compress and --check, the catalogs of --export.
   std::vector<std::string> names;
   bool quiet = false;     // --quiet: no progress and no notes
+  bool strict = false;    // --strict: --check fails on warnings too
   bool use_mouse = true;  // --no-mouse
   // The headless import: --marks=LIST (it runs headless when given), --title=, --password=,
   // and --compress after -i or --import.

@@ -28,12 +28,13 @@ program::ExitStatus print_data(std::string_view text) {
   return program::ExitStatus::write_fault;
 }
 
-// --check FILE... [-tN]
+// --check FILE... [-tN] [--strict]
 program::ExitStatus run_check(App& app) {
   const RunOptions& options = app.options;
   if (options.names.empty()) throw UsageError("--check needs the names of catalog texts");
-  const program::ExitStatus status = commands::check_catalogs(
-      app.file_system, app.console, app.face.messages(), options.names, options.tab_width);
+  const program::ExitStatus status =
+      commands::check_catalogs(app.file_system, app.console, app.face.messages(), options.names,
+                               options.tab_width, options.strict);
   // The list of problems is data: a list that could not be written whole is no answer.
   errno = 0;
   app.console.flush();

@@ -196,7 +196,8 @@ void check_catalog(std::uint32_t seed) {
             price = *item.price_number;
           } else {
             expected_err += "Line " + std::to_string(item.heading_line) +
-                            " of GEN.vx: the price \"" + item.price + "\" is not a number\n";
+                            " of GEN.vx: the price \"" + item.price + "\"" + item.price_report +
+                            "\n";
           }
         }
         Record expected = {item.order_number, item.title, price};

@@ -59,7 +59,8 @@ TEST(ReadTypedPrice, ReadsPricesAsPeopleWriteThemAndNothingElse) {
       {"1,249.95", 1249.95},
       {"1.249,95", 1249.95},
       {"41,50", 41.5},
-      {"1,249", 1249.0},
+      {"1,249", {}},  // thousands or three decimals
+      {".99", 0.99},
       {"$1,249.00", 1249.0},
       {"12.3456", {}},
       {"call us", {}},

@@ -176,10 +176,12 @@ std::string stem(const std::string& file) { return file.substr(0, file.find('.')
 // Imports `file` as `form` reads it, and checks each item against `expected`: back as it was, or
 // reported with its line by the import or (`export_lines`, heading lines) by the export. Then
 // --strict on a copy: exactly the items the file holds (all but those the export reported), or
-// nothing written and a reason.
+// nothing written and a reason. `whole`: the file is a standard form VENTAX wrote from a
+// catalog the check accepts (headings up to 79 characters included), which the import takes
+// back without a report.
 void check_import(const ScratchDir& dir, const Form& form, const std::string& file,
                   const std::vector<Item>& expected, const std::vector<int>& heading_lines,
-                  const std::set<int>& export_lines) {
+                  const std::set<int>& export_lines, bool whole = false) {
   SCOPED_TRACE(file);
   auto run = [&](std::vector<std::string> arguments) {
     return testing::run_ventax(arguments, RunOptions{.directory = dir.path()});
@@ -196,6 +198,10 @@ void check_import(const ScratchDir& dir, const Form& form, const std::string& fi
       starts.push_back(k);
   }
   const std::set<int> import_lines = reported_lines(imported.err, file);
+  if (whole) {
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_TRUE(import_lines.empty()) << imported.err;
+  }
   auto reported = [&](std::size_t i) {
     const std::size_t record = i + static_cast<std::size_t>(form.first_record_line);
     return export_lines.contains(heading_lines[i]) ||
@@ -282,7 +288,7 @@ void check_catalog(std::uint32_t seed, bool troubles) {
           {item.order_number, item.title, as_number ? *item.price_number : item.price, item.lines});
     }
     check_import(dir, form, form.file, expected, heading_lines,
-                 reported_lines(exported.err, "GEN.vx"));
+                 reported_lines(exported.err, "GEN.vx"), !form.file.ends_with(".asc"));
   }
 
   // Files edited elsewhere: order numbers and prices with blanks inside, description lines

@@ -84,6 +84,24 @@ TEST(JsonLinesWriter, KeepsTwelveDescriptionLinesAndNamesAsGiven) {
             "[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\"]}\n");
 }
 
+// --price=number: a price the price reader takes for a number is a JSON number, any other
+// (no number, or one that may be either of two) the string it is.
+TEST(JsonLinesWriter, WritesPricesAsNumbersWhenAsked) {
+  JsonLinesRecords records(nullptr);
+  records.prices_as_numbers(true);
+  for (const char* price : {"1,249.95", "-3.50", "+5", ".99", "012.345", "1,249", "call", ""}) {
+    records.begin_record("A", "B", price);
+    records.end_record();
+  }
+  std::string prices;
+  const std::string out = records.take();
+  for (std::size_t at = out.find("\"price\":"); at != std::string::npos;
+       at = out.find("\"price\":", at + 1)) {
+    prices += out.substr(at + 8, out.find(",\"description\"", at) - at - 8) + " ";
+  }
+  EXPECT_EQ(prices, "1249.95 -3.50 5 0.99 12.345 \"1,249\" \"call\" \"\" ");
+}
+
 std::string shell_output(const ScratchDir& dir, const std::string& command) {
   std::string out;
   std::FILE* pipe = ::popen(("cd '" + dir.path() + "' && " + command).c_str(), "r");

@@ -380,6 +380,9 @@ TEST(PriceSplitAtComma, TellsAPriceThatACommaSplit) {
       {"\"A-1\", \"Lamp\", \"1,249.00\", \"Tall\"\r\n", "N,D,P,1", false},  // quoted
       {"\"A-1\", \"Lamp\", 1, \"249\"\r\n", "N,D,P,1", false},              // next field quoted
       {"\"A-1\", \"Lamp\", 1249,5\r\n", "N,D,P,1", false},
+      {"\"A-1\", \"Lamp\", 1249,50\r\n", "N,D,P,1", true},  // a decimal comma
+      {"\"A-1\", \"Lamp\", 1,24\r\n", "N,D,P,1", true},
+      {"\"A-1\", \"Lamp\", 1a,249\r\n", "N,D,P,1", false},
       {"\"A-1\", \"Lamp\", 1,249.00\r\n", "N,D,X,P", false},  // the price is elsewhere
       {"\"A-1\", \"Lamp\", 1\r\n", "N,D,P", false},           // no field after it
   };

@@ -19,6 +19,9 @@ struct GeneratedItem {
   std::string price;         // no blank; never empty
   // The plain number the price stands for ("1249.95"); nullopt when it is not a number.
   std::optional<std::string> price_number;
+  // When it is not: what --price=number says of it after `the price "TEXT"`, " is not a
+  // number" or " may be 1249 or 1.249; written as it is".
+  std::string price_report;
   // Description lines as the catalog holds them: leading blanks kept, trailing blanks gone
   // (the text carries some the reader drops), never starting with '~'.
   std::vector<std::string> lines;
