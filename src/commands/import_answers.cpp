@@ -169,11 +169,14 @@ class HeadlessAnswers final : public ImportAnswers {
     TitleLine title;
     std::string password = typed_text(headless_.password);
     text::trim_blanks(password, text::trim_both);
+    // Of several catalogs, only those that were protected get the password.
+    if (!json.catalog.empty() && !json.protected_by_password) password.clear();
     if (options_.json && json.protected_by_password && password.empty() && !headless_.no_password) {
-      title.stop = refused_with(
-          "VENTAX: " + file_name_ +
-          ": the catalog was protected by a password, which JSON does not carry; give it with "
-          "--password=TEXT, or import it without one with --no-password");
+      title.stop =
+          refused_with("VENTAX: " + file_name_ + ": the catalog " +
+                       (json.catalog.empty() ? "" : json.catalog + " ") +
+                       "was protected by a password, which JSON does not carry; give it with "
+                       "--password=TEXT, or import it without one with --no-password");
       return title;
     }
     const bool json_title = options_.json && headless_.title.empty();

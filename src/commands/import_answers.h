@@ -30,6 +30,8 @@ struct JsonTitle {
   std::string title;
   bool protected_by_password = false;
   std::uint64_t line = 1;
+  // The catalog's name (UTF-8) when the file holds several; empty for one.
+  std::string catalog;
 };
 
 class ImportAnswers {

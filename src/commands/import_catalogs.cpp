@@ -23,10 +23,10 @@ std::optional<std::string> name_problem(const std::string& name, bool faulty) {
 }  // namespace
 
 CatalogTexts::CatalogTexts(files::FileSystem& file_system, const std::string& input_name,
-                           std::string title_line, bool force)
+                           TitleOf title_of, bool force)
     : file_system_(file_system),
       input_name_(input_name),
-      title_line_(std::move(title_line)),
+      title_of_(std::move(title_of)),
       force_(force) {
   if (const std::size_t slash = input_name.rfind('/'); slash != std::string::npos)
     directory_ = input_name.substr(0, slash + 1);
@@ -52,9 +52,11 @@ StepEnd CatalogTexts::start(const std::string& catalog, std::uint64_t line) {
     if (!force_) return Stop{failed(), *existing + " exists; add --force to replace it\n", true};
     name = *existing;
   }
+  std::string title_line;
+  if (StepEnd stop = title_of_(catalog, title_line)) return stop;
   files::StartedFile output = file_system_.start_replacing(name);
   if (!output.file) return Stop{failed(), "Can't open " + name + ".\n"};
-  output.file->write_text(title_line_);
+  output.file->write_text(title_line);
   by_catalog_[catalog] = started_.size();
   started_.push_back({name, std::move(output.file), 0});
   return std::nullopt;

@@ -1,10 +1,11 @@
 // The catalog texts of a file that holds several catalogs (as an export of several catalogs
-// into one CSV file writes it, its first column naming each record's catalog): one NAME.txt
-// per catalog beside the input, each started at its first record with the title line and put
-// in place together after the last record.
+// into one file writes it: in CSV its first column, in JSON Lines each item's "catalog" member
+// naming the record's catalog): one NAME.txt per catalog beside the input, each started at its
+// first record with its title line and put in place together after the last record.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,10 +19,14 @@ namespace ventax::commands {
 
 class CatalogTexts {
  public:
-  // `input_name`: the file read; `title_line`: what each text starts with; `force`: an
-  // existing text of a name is replaced (as --force does for one catalog).
-  CatalogTexts(files::FileSystem& file_system, const std::string& input_name,
-               std::string title_line, bool force);
+  // Gives the title line a catalog's text starts with (the catalog's name in code page 437),
+  // or a stop.
+  using TitleOf = std::function<StepEnd(const std::string& catalog, std::string& line)>;
+
+  // `input_name`: the file read; `force`: an existing text of a name is replaced (as --force
+  // does for one catalog).
+  CatalogTexts(files::FileSystem& file_system, const std::string& input_name, TitleOf title_of,
+               bool force);
 
   // The text of the catalog named `catalog` (code page 437, as read; `faulty`: it held a
   // control character or was cut) for the record at `line`: started at the catalog's first
@@ -55,7 +60,7 @@ class CatalogTexts {
   files::FileSystem& file_system_;
   std::string input_name_;
   std::string directory_;  // the input's folder with its '/', or nothing
-  std::string title_line_;
+  TitleOf title_of_;
   bool force_;
   std::vector<Started> started_;
   std::map<std::string, std::size_t> by_catalog_;

@@ -143,7 +143,7 @@ StepEnd prepare(ImportRun& run, const std::optional<HeadlessImport>& headless) {
       start_reader(*run.input, run.options, run.file_name, run.context.face.is_script());
   if (started.stop) return started.stop;
   run.records = std::move(started.records);
-  run.json = {started.header.title, started.header.protected_by_password, 1};
+  run.json = {started.header.title, started.header.protected_by_password, 1, {}};
   if (marks_from_header) {
     if (StepEnd stop = take_marks_from_header(run, *headless)) return stop;
   }
@@ -155,6 +155,12 @@ StepEnd prepare(ImportRun& run, const std::optional<HeadlessImport>& headless) {
     if (StepEnd stop = read_sample(*run.records, *run.input, run.options, run.file_name, run.sample,
                                    run.names))
       return stop;
+    // JSON Lines whose items name their catalog hold several catalogs.
+    if (run.options.json && !run.sample.set_aside.empty()) {
+      run.catalog_column = true;
+      run.output->discard();
+      run.output.reset();
+    }
   }
   map_fields(run);
   return std::nullopt;

@@ -19,6 +19,21 @@ void write_classic_item(ImportRun& run, const delimited::FieldTable& record, std
   run.output->write_text(item);
 }
 
+// A catalog's title line: from its JSON header line, else the one the answers gave.
+CatalogTexts::TitleOf catalog_title(ImportRun& run) {
+  return [&run](const std::string& catalog, std::string& line) -> StepEnd {
+    const delimited::JsonHeader* header = run.records->json_header(catalog);
+    if (header == nullptr) {
+      line = run.title_line;
+      return std::nullopt;
+    }
+    ImportAnswers::TitleLine title = run.answers->title_line(
+        {header->title, header->protected_by_password, run.json.line, header->catalog});
+    line = std::move(title.line);
+    return title.stop;
+  };
+}
+
 // Where the record's item goes: the one text, or its catalog's (started at its first record),
 // with the item's number there.
 struct ItemPlace {
@@ -31,7 +46,8 @@ ItemPlace place_of(ImportRun& run, const delimited::FieldTable& record, std::uin
                    std::int64_t item_number) {
   if (!run.catalog_column) return {run.output.get(), item_number, std::nullopt};
   if (!run.several) {
-    run.several.emplace(run.context.file_system, run.file_name, run.title_line, run.options.force);
+    run.several.emplace(run.context.file_system, run.file_name, catalog_title(run),
+                        run.options.force);
   }
   const CatalogTexts::Text text =
       run.several->text_for(record.set_aside, record.set_aside_faulty, line);

@@ -30,6 +30,9 @@ class ImportRecords {
   // From the next record on, the first field of each is set aside (FieldTable::set_aside): the
   // catalog column. False for a reader that can't.
   virtual bool set_aside_first_field() { return false; }
+  // JSON Lines: the header line of the catalog of this name (code page 437) read so far, or
+  // null.
+  virtual const delimited::JsonHeader* json_header(const std::string&) const { return nullptr; }
 };
 
 // The reader the options ask for over `input`, started (JSON Lines: its header read into

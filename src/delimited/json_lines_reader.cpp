@@ -308,11 +308,12 @@ JsonLinesReader::LineStatus JsonLinesReader::next_line() {
   return too_long ? LineStatus::too_long : LineStatus::line;
 }
 
-JsonRead JsonLinesReader::read_header(JsonHeader& header) {
-  const LineStatus status = next_line();
-  if (status != LineStatus::line) return unread(status);
+namespace {
+
+// Parses `line` as a header line into `header`; why it is none, or nothing.
+std::string parse_header(std::string_view line, JsonHeader& header) {
   header = JsonHeader{};
-  LineParser parser(line_);
+  LineParser parser(line);
   bool catalog = false;
   bool title = false;
   bool seen_protected = false;
@@ -330,13 +331,34 @@ JsonRead JsonLinesReader::read_header(JsonHeader& header) {
   });
   if (parsed && !(catalog && title))
     parser.fail(std::string("the header has no \"") + (catalog ? "title" : "catalog") + "\"");
-  if (!parser.reason.empty()) return refused(line_number_, parser.reason);
+  return parser.reason;
+}
+
+}  // namespace
+
+JsonRead JsonLinesReader::read_header(JsonHeader& header) {
+  const LineStatus status = next_line();
+  if (status != LineStatus::line) return unread(status);
+  if (std::string reason = parse_header(line_, header); !reason.empty())
+    return refused(line_number_, std::move(reason));
   return {JsonStatus::read, line_number_, {}};
+}
+
+JsonRead JsonLinesReader::read_item_or_header(JsonItem& item, JsonHeader& header) {
+  const LineStatus status = next_line();
+  if (status != LineStatus::line) return unread(status);
+  // A line that opens with "catalog" and holds no item's members is the next catalog's header.
+  if (parse_header(line_, header).empty()) return {JsonStatus::header, line_number_, {}};
+  return parse_item(item);
 }
 
 JsonRead JsonLinesReader::read_item(JsonItem& item) {
   const LineStatus status = next_line();
   if (status != LineStatus::line) return unread(status);
+  return parse_item(item);
+}
+
+JsonRead JsonLinesReader::parse_item(JsonItem& item) {
   item.description.clear();
   LineParser parser(line_);
   std::array<bool, 4> seen{};

@@ -45,6 +45,7 @@ enum class JsonStatus {
   end,           // no further line (read_header: the file is empty)
   refused,       // the line is not what it must be; `reason` says why
   input_failed,  // the input could not be read (the file's status() tells)
+  header,        // read_item_or_header: the line was a header (the next catalog's)
 };
 
 struct JsonRead {
@@ -64,8 +65,13 @@ class JsonLinesReader {
   JsonRead read_header(JsonHeader& header);
   // The next item. After a refusal the reader stands at the start of the next line.
   JsonRead read_item(JsonItem& item);
+  // As read_item, but a header line (as the export of several catalogs writes before each
+  // catalog's items) is read into `header` and answered with JsonStatus::header.
+  JsonRead read_item_or_header(JsonItem& item, JsonHeader& header);
 
  private:
+  // Parses the line read as an item.
+  JsonRead parse_item(JsonItem& item);
   enum class LineStatus { line, end, too_long, input_failed };
   LineStatus next_line();
   bool fill();

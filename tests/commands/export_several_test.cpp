@@ -140,6 +140,46 @@ TEST(ExportSeveral, ACsvOfSeveralCatalogsImportsAsOneTextEach) {
   }
 }
 
+// The JSON Lines of several catalogs come back as one text per catalog, each with the title of
+// its header line; protected ones need --password (given to each) or --no-password. Compressed
+// and exported together again they give the same bytes.
+TEST(ExportSeveral, JsonLinesOfSeveralCatalogsImportAsOneTextEachWithItsTitle) {
+  Catalogs dir;
+  ASSERT_EQ(dir.run(with(three, {"--json", "--output=all.jsonl", "--quiet"})).status, 0);
+  std::filesystem::create_directory(dir.file("back"));
+  dir.write("back/all.jsonl", dir.read("all.jsonl"));
+
+  const RunResult refused = dir.run({"--import", "back/all.jsonl", "--json"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "VENTAX: back/all.jsonl: the catalog LAMPS was protected by a password, which JSON "
+            "does not carry; give it with --password=TEXT, or import it without one with "
+            "--no-password\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("back/PLAIN.txt")));
+
+  const RunResult imported = dir.run(
+      {"--import", "back/all.jsonl", "--json", "--password=Lumen", "--compress", "--quiet"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.err, "");
+  EXPECT_EQ(dir.read("back/PLAIN.txt").substr(0, 7), "Plain\r\n");
+  EXPECT_EQ(dir.read("back/LAMPS.txt").substr(0, 15), "Lamps | Lumen\r\n");
+  EXPECT_EQ(dir.read("back/gears.txt").substr(0, 15), "Gears | Lumen\r\n");
+  const RunResult exported = dir.run(
+      {"--export", "back/PLAIN", "back/LAMPS", "back/gears", "--json", "--output=-", "--quiet"},
+      "Lumen\nLumen\n");
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out, dir.read("all.jsonl"));
+
+  // Two exports of one catalog each, joined: their items name no catalog, so the second header
+  // is refused rather than merged.
+  ASSERT_EQ(dir.run({"--export", "PLAIN", "--json", "--output=one.jsonl", "--quiet"}).status, 0);
+  dir.write("two.jsonl", dir.read("one.jsonl") + dir.read("one.jsonl"));
+  const RunResult joined = dir.run({"--import", "two.jsonl", "--json"});
+  EXPECT_EQ(joined.status, 10);
+  EXPECT_EQ(joined.err,
+            "two.jsonl:4: a second header line, but the items before it name no catalog\n");
+}
+
 // A catalog name that can name no text of its own beside the file is refused with its line,
 // and nothing is written.
 TEST(ExportSeveral, ACatalogNameThatCantNameATextIsRefused) {
@@ -215,12 +255,14 @@ TEST(ExportSeveral, JsonLinesNameEachItemsCatalogAndReadBack) {
                          "jq -sc 'map(select(.order_number) | .price | type) | unique' "
                          "all.jsonl"),
             "[\"number\"]\n");
-  // One catalog's lines, its items naming it, import as that catalog and come out again whole.
-  dir.write("IN.jsonl", plain);
-  const RunResult imported = dir.run({"--import", "IN.jsonl", "--json", "--compress"});
+  // One catalog's lines, its items naming it, import as the text of that name beside the file
+  // and come out again whole.
+  std::filesystem::create_directory(dir.file("one"));
+  dir.write("one/IN.jsonl", plain);
+  const RunResult imported = dir.run({"--import", "one/IN.jsonl", "--json", "--compress"});
   EXPECT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(dir.run({"--export", "IN", "--json", "--output=-"}).out,
-            "{\"catalog\":\"IN\",\"title\":\"Plain\"}\n"
+  EXPECT_EQ(dir.run({"--export", "one/PLAIN", "--json", "--output=-"}).out,
+            "{\"catalog\":\"PLAIN\",\"title\":\"Plain\"}\n"
             "{\"order_number\":\"A-1\",\"title\":\"\\\"Big\\\", lamp\",\"price\":\"1249.00\","
             "\"description\":[\"  Tall.\",\"Brass\"]}\n"
             "{\"order_number\":\"A-2\",\"title\":\"Shade\",\"price\":\"3.00\","
