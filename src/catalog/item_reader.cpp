@@ -17,7 +17,31 @@ bool kept_as_is(char c) {
   return byte > 32 && byte != 127;
 }
 
+// A heading line split as split_heading splits it, each part losing only its outer blanks and
+// line end: no control byte ends a part.
+HeadingParts split_heading_whole(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  HeadingParts parts;
+  const std::size_t first = line.find(text::blank);
+  if (first == std::string_view::npos) {
+    parts.order_number = std::string(line);
+    return parts;
+  }
+  const std::size_t last = line.rfind(text::blank);
+  parts.order_number = std::string(line.substr(0, first));
+  parts.description_title = std::string(line.substr(first, last - first));
+  parts.price = std::string(line.substr(last + 1));
+  text::trim_blanks(parts.order_number, text::trim_both);
+  text::trim_blanks(parts.description_title, text::trim_both);
+  text::trim_blanks(parts.price, text::trim_both);
+  return parts;
+}
+
 }  // namespace
+
+bool ItemReader::kept(char c) const {
+  return kept_as_is(c) || (keep_control_bytes_ && !becomes_blank(c));
+}
 
 Flow ItemReader::answer(Flow flow) {
   if (flow == Flow::stop) stopped_ = true;
@@ -82,7 +106,7 @@ Flow ItemReader::clean_part(std::string_view part) {
       ++i;
       continue;
     }
-    if (!kept_as_is(c)) {
+    if (!kept(c)) {
       text_ended_ = true;
       break;
     }
@@ -96,7 +120,7 @@ Flow ItemReader::clean_part(std::string_view part) {
       }
     }
     std::size_t run_end = i + 1;
-    while (run_end < part.size() && kept_as_is(part[run_end])) ++run_end;
+    while (run_end < part.size() && kept(part[run_end])) ++run_end;
     held_.append(part.data() + i, run_end - i);
     text_started_ = true;
     i = run_end;
@@ -132,7 +156,9 @@ Flow ItemReader::line_end(bool complete) {
       if (number >= 2 && !complete) return Flow::go_on;  // an unended last line is no item
       if (heading_too_long_) return answer(handler_.line_too_long(number));
       if (end_item() == Flow::stop) return Flow::stop;
-      const HeadingParts parts = split_heading(without_item_mark(heading_));
+      const HeadingParts parts = keep_control_bytes_
+                                     ? split_heading_whole(without_item_mark(heading_))
+                                     : split_heading(without_item_mark(heading_));
       item_open_ = true;
       description_count_ = 0;
       return answer(handler_.item_begin(parts, number));
@@ -162,8 +188,9 @@ std::uint64_t ItemReader::finish() {
   return item_count_;
 }
 
-std::uint64_t read_items(files::ByteSource& input, ItemHandler& handler, bool keep_leading_blanks) {
-  ItemReader reader(handler, keep_leading_blanks);
+std::uint64_t read_items(files::ByteSource& input, ItemHandler& handler, bool keep_leading_blanks,
+                         bool keep_control_bytes) {
+  ItemReader reader(handler, keep_leading_blanks, keep_control_bytes);
   expand_lines(input, reader);
   return reader.finish();
 }

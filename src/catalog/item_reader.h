@@ -61,9 +61,16 @@ class ItemHandler {
 class ItemReader final : public LineHandler {
  public:
   // With `keep_leading_blanks`, a description line's blanks before its text are handed on too
-  // (the export's standard form keeps them); the other rules of the clean-up stay.
-  explicit ItemReader(ItemHandler& handler, bool keep_leading_blanks = false)
-      : handler_(handler), keep_leading_blanks_(keep_leading_blanks) {}
+  // (the export's standard form keeps them); the other rules of the clean-up stay. With
+  // `keep_control_bytes` a control byte (other than CR, LF and form feed, which become blanks)
+  // is text like any other and ends nothing, in description lines and in the heading's parts,
+  // which then lose only their outer blanks: every byte of the text is handed on (JSON carries
+  // them all).
+  explicit ItemReader(ItemHandler& handler, bool keep_leading_blanks = false,
+                      bool keep_control_bytes = false)
+      : handler_(handler),
+        keep_leading_blanks_(keep_leading_blanks),
+        keep_control_bytes_(keep_control_bytes) {}
 
   Flow line_part(std::string_view part) override;
   Flow line_end(bool complete) override;
@@ -83,8 +90,11 @@ class ItemReader final : public LineHandler {
   Flow end_item();
   Flow answer(Flow flow);
 
+  bool kept(char c) const;
+
   ItemHandler& handler_;
   bool keep_leading_blanks_;
+  bool keep_control_bytes_;
   std::uint64_t line_number_ = 0;
   bool line_started_ = false;
   LineKind kind_ = LineKind::title;
@@ -107,8 +117,8 @@ class ItemReader final : public LineHandler {
 };
 
 // Expands `input` (expand_lines) and hands its title line and items to `handler`. Returns the
-// number of items. `keep_leading_blanks` as for ItemReader.
+// number of items. `keep_leading_blanks` and `keep_control_bytes` as for ItemReader.
 std::uint64_t read_items(files::ByteSource& input, ItemHandler& handler,
-                         bool keep_leading_blanks = false);
+                         bool keep_leading_blanks = false, bool keep_control_bytes = false);
 
 }  // namespace ventax::catalog

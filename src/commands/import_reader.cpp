@@ -8,6 +8,7 @@
 #include "program/interrupt.h"
 #include "program/program_exit.h"
 #include "text/cp437.h"
+#include "text/stored_text.h"
 #include "text/utf8.h"
 
 namespace ventax::commands {
@@ -41,8 +42,12 @@ class RecordsOf final : public ImportRecords {
 // source is a stand-in over no bytes (JSON is UTF-8 and is decoded by its reader).
 class JsonRecords final : public ImportRecords {
  public:
-  explicit JsonRecords(files::InputFile& input)
-      : input_(input), reader_(std::in_place, input), stand_in_(no_input_, {}, 16) {}
+  // Members the reader skips are told through `losses`.
+  JsonRecords(files::InputFile& input, delimited::ReadLosses& losses)
+      : input_(input),
+        reader_(std::in_place, input),
+        stand_in_(no_input_, {}, 16),
+        losses_(losses) {}
 
   delimited::ReadResult header(delimited::JsonHeader& header) {
     delimited::JsonRead read = reader_->read_header(header);
@@ -50,7 +55,10 @@ class JsonRecords final : public ImportRecords {
       empty_ = true;
       read = {delimited::JsonStatus::refused, 1, "no header line: the file is empty"};
     }
-    if (read.status == delimited::JsonStatus::read) keep(header);
+    if (read.status == delimited::JsonStatus::read) {
+      keep(header);
+      note(read.line, header.unknown_members, header.replaced);
+    }
     return result_of(read);
   }
   // An item; the header lines of an export of several catalogs before it are kept.
@@ -65,6 +73,7 @@ class JsonRecords final : public ImportRecords {
           return {delimited::ReadStatus::input_failed, read.line};
         }
         keep(next);
+        note(read.line, next.unknown_members, next.replaced);
         continue;
       }
       if (read.status == delimited::JsonStatus::read) {
@@ -72,6 +81,7 @@ class JsonRecords final : public ImportRecords {
         several_ = several_ || !item.catalog.empty();
         delimited::fill_fields(item, table);
         table.set_aside = cp437_name(item.catalog);
+        note(read.line, item.unknown_members, item.replaced);
       }
       return result_of(read);
     }
@@ -84,8 +94,21 @@ class JsonRecords final : public ImportRecords {
     if (!input_.seek(0).ok()) return false;
     reader_.emplace(input_);
     items_ = 0;
+    replaced_.clear();
+    replaced_count_ = 0;
+    losses_.clear();
     delimited::JsonHeader ignored;
     return header(ignored).status == delimited::ReadStatus::record;
+  }
+  std::vector<std::string> fault_lines(const std::string& file_name) override {
+    std::vector<std::string> lines;
+    for (const std::string& place : replaced_) lines.push_back(file_name + ":" + place);
+    if (replaced_count_ > replaced_.size()) {
+      const std::uint64_t more = replaced_count_ - replaced_.size();
+      lines.push_back(file_name + ": " + std::to_string(more) +
+                      (more == 1 ? " more such place" : " more such places"));
+    }
+    return lines;
   }
   delimited::DecodingSource& source() override { return stand_in_; }
   const std::string& refusal() const override { return refusal_; }
@@ -106,6 +129,18 @@ class JsonRecords final : public ImportRecords {
   }
   void keep(const delimited::JsonHeader& header) {
     headers_.insert_or_assign(cp437_name(header.catalog), header);
+  }
+  void note(std::uint64_t line, const std::vector<std::string>& unknown,
+            const std::vector<delimited::JsonReplaced>& replaced) {
+    for (const std::string& name : unknown)
+      losses_.note({delimited::ReadLoss::unknown_member, line, 0, 0, name});
+    for (const delimited::JsonReplaced& place : replaced) {
+      ++replaced_count_;
+      if (replaced_.size() < delimited::DecodingSource::faults_kept) {
+        replaced_.push_back(std::to_string(line) + ":" + std::to_string(place.column) + ": " +
+                            text::replacement_message(place.replacement));
+      }
+    }
   }
 
   delimited::ReadResult result_of(const delimited::JsonRead& read) {
@@ -128,14 +163,17 @@ class JsonRecords final : public ImportRecords {
   std::uint64_t items_ = 0;                               // read since the start
   bool several_ = false;                                  // an item named its catalog
   std::map<std::string, delimited::JsonHeader> headers_;  // by catalog name, code page 437
+  delimited::ReadLosses& losses_;
+  std::vector<std::string> replaced_;
+  std::uint64_t replaced_count_ = 0;
 };
 
 constexpr delimited::ReadResult input_failed{delimited::ReadStatus::input_failed, 0};
 
 StartedReader start_json(files::InputFile& input, const ImportOptions& options,
-                         const std::string& file_name, bool script) {
+                         const std::string& file_name, bool script, delimited::ReadLosses& losses) {
   StartedReader started;
-  auto json = std::make_unique<JsonRecords>(input);
+  auto json = std::make_unique<JsonRecords>(input, losses);
   if (!input.seek(0).ok()) {
     started.stop = reader_failure(input_failed, json.get(), input, options, file_name);
     return started;
@@ -156,7 +194,8 @@ StartedReader start_json(files::InputFile& input, const ImportOptions& options,
 }  // namespace
 
 StartedReader start_reader(files::InputFile& input, const ImportOptions& options,
-                           const std::string& file_name, bool script) {
+                           const std::string& file_name, bool script,
+                           delimited::ReadLosses& losses) {
   // Spreadsheets that do not write UTF-8 mostly write Windows-1252; the classic form is code
   // page 437 as the catalog texts are.
   const delimited::InputEncoding encoding = delimited::start_input(
@@ -166,7 +205,7 @@ StartedReader start_reader(files::InputFile& input, const ImportOptions& options
   if (!input.status().ok()) {
     started.stop = reader_failure(input_failed, nullptr, input, options, file_name);
   } else if (options.json) {
-    started = start_json(input, options, file_name, script);
+    started = start_json(input, options, file_name, script, losses);
   } else if (options.csv) {
     started.records =
         std::make_unique<RecordsOf<delimited::StandardReader>>(input, encoding, options.delimiter);

@@ -108,14 +108,39 @@ TitleAnswer ask_title(screen::Display& display, screen::Attr attr,
   return {title.text, password.text};
 }
 
+namespace {
+
+// The hint for marks the screen refuses: a mark on two fields is named with them.
+std::string refused_marks_hint(const std::vector<std::string>& typed) {
+  std::string list;
+  for (std::size_t k = 0; k < typed.size(); ++k) {
+    std::string mark = typed[k];
+    text::trim_blanks(mark, text::trim_both);
+    list += (k == 0 ? "" : ",") + mark;
+  }
+  const std::optional<std::string> problem = delimited::marks_option_problem(list);
+  constexpr std::string_view prefix = "--marks: '";
+  const std::size_t twice = problem ? problem->find(", so one of them") : std::string::npos;
+  if (!problem || !problem->starts_with(prefix) || twice == std::string::npos) return marks_hint;
+  return problem->substr(prefix.size() - 1, twice - prefix.size() + 1) +
+         ": each mark takes one field";
+}
+
+}  // namespace
+
 MappedFields map_fields(screen::Window& main_window, const delimited::FieldTable& sample,
                         const delimited::FieldTable* names, screen::Attr attr) {
   const int shown = std::min(sample.last_field_index, last_shown_field);
+  // A header row of the names the standard export writes fills the marks in; they can be changed.
+  std::vector<std::string> filled;
+  if (names != nullptr) filled = delimited::marks_from_header(*names).marks;
   for (;;) {
     draw_mapping_screen(main_window, sample, names);
     std::vector<screen::TextField> marks;
     for (int field = 0; field <= shown; ++field) {
       marks.push_back({.row = field + 3, .col = 1, .width = 2, .attr = attr, .help = marks_hint});
+      if (const auto at = static_cast<std::size_t>(field); at < filled.size())
+        marks.back().text = filled[at];
     }
     if (screen::run_form(main_window, marks) == screen::keys::esc)
       program::error_exit(program::ExitStatus::success);
@@ -124,7 +149,7 @@ MappedFields map_fields(screen::Window& main_window, const delimited::FieldTable
     if (std::optional<delimited::FieldMap> map =
             delimited::parse_marks(typed, sample.last_field_index))
       return {*map, typed};
-    main_window.set_bottom_text(marks_hint);
+    main_window.set_bottom_text(refused_marks_hint(typed));
   }
 }
 

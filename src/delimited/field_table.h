@@ -29,6 +29,10 @@ struct FieldTable {
     bool doubled_marks = false;           // doubled quotation marks ("") were dropped
     bool marks_dropped = false;           // a quotation mark with text after it was dropped
     std::array<bool, slot_count> bare{};  // the field was bare (not quoted)
+    // The first field (1-based; 0: none) whose text a control character ended with text after
+    // it, and that character.
+    int control_cut_field = 0;
+    char control_cut_character = 0;
   } classic;
 
   // The standard reader: every field of the record, a slot that held more than kept_length
@@ -38,6 +42,8 @@ struct FieldTable {
   std::array<bool, slot_count> overlong{};
   std::array<bool, slot_count> control_character{};
   bool text_past_slots = false;
+  // The first field (1-based; 0: none) in which a tab became a blank.
+  int tab_field = 0;
 
   // With a field set aside (StandardReader::set_aside_first_field): the record's first field,
   // which the slots then do not hold (the catalog column of an export of several catalogs),

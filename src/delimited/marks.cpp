@@ -45,8 +45,6 @@ constexpr const char* mark_rule =
 
 }  // namespace
 
-bool is_mark(std::string_view mark) { return kind_of(mark) != refused; }
-
 std::optional<FieldMap> parse_marks(std::span<const std::string> marks, int last_field_index) {
   const int last = std::min(last_field_index, field_map_size - 1);
   std::array<int, field_map_size> kinds{};

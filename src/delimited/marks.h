@@ -28,9 +28,6 @@ inline constexpr int first_line_entry = 3;
 inline constexpr int field_map_size = catalog::record_field_count;
 using FieldMap = std::array<std::optional<int>, field_map_size>;
 
-// Whether a text is one of the mark codes (the empty mark included).
-bool is_mark(std::string_view mark);
-
 // The field map of the marks of fields 0 to last_field_index (at most 14; marks missing from
 // the span count as empty), or nothing when one of those marks is refused or two of them name
 // the same entry. Free fields past description line 12 feed nothing.

@@ -52,9 +52,7 @@ ReadResult RecordReader::read(FieldTable& table) {
 bool RecordReader::take_plain_run(bool bare) {
   const std::array<bool, 256>& ends_run = bare ? ends_bare_run_ : ends_quoted_run_;
   const std::uint8_t* run = source_.buffered();
-  const std::size_t most = std::min(source_.buffered_count(), fields_.room());
-  std::size_t length = 0;
-  while (length < most && !ends_run[run[length]]) ++length;
+  const std::size_t length = source_.plain_run(ends_run, fields_.room());
   if (length == 0) return false;
   fields_.append_run(run, length);
   source_.skip(length);

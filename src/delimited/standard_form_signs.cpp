@@ -28,11 +28,15 @@ std::string StandardFormSigns::described() const {
   if (header_row) add("a header row");
   if (doubled_marks) add("doubled quotation marks");
   if (quoted_line_break) add("line breaks inside quotes");
+  if (delimiter == ';') add("fields separated by ';'");
+  if (delimiter == '\t') add("fields separated by tabs");
+  if (delimiter == '|') add("fields separated by '|'");
   return text;
 }
 
-StandardFormSigns standard_form_signs(std::string_view head) {
+StandardFormSigns standard_form_signs(std::string_view head, char delimiter) {
   StandardFormSigns signs;
+  signs.delimiter = delimiter;
   std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
   bool quoted = false;
   bool at_field_start = true;
@@ -55,7 +59,7 @@ StandardFormSigns standard_form_signs(std::string_view head) {
     if (c == '"' && at_field_start) {
       quoted = true;
       at_field_start = false;
-    } else if (c == ',') {
+    } else if (c == delimiter) {
       records.back().emplace_back();
       at_field_start = true;
     } else if (c == '\r' || c == '\n') {

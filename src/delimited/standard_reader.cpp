@@ -1,6 +1,7 @@
 #include "delimited/standard_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "text/text.h"
 
@@ -40,6 +41,7 @@ void StandardReader::start_record(FieldTable& table) {
   table.text_past_slots = false;
   table.set_aside.clear();
   table.set_aside_faulty = false;
+  table.tab_field = 0;
   table_ = &table;
   field_ = 0;
 }
@@ -122,9 +124,7 @@ bool StandardReader::ends_line(int byte) {
 bool StandardReader::take_run(State state) {
   const std::array<bool, 256>& ends_run = state == State::bare ? ends_bare_run_ : ends_quoted_run_;
   const std::uint8_t* run = source_.buffered();
-  const std::size_t most = source_.buffered_count();
-  std::size_t length = 0;
-  while (length < most && !ends_run[run[length]]) ++length;
+  const std::size_t length = source_.plain_run(ends_run, SIZE_MAX);
   if (length == 0) return false;
   if (std::string* slot = target()) {
     std::size_t room = FieldTable::kept_length - std::min(slot->size(), FieldTable::kept_length);
@@ -152,7 +152,11 @@ void StandardReader::mark_overlong() {
 }
 
 void StandardReader::store(int byte) {
-  if (byte == '\t') byte = ' ';
+  if (byte == '\t') {
+    byte = ' ';
+    if (table_->tab_field == 0 && slot() >= 0 && slot() < FieldTable::slot_count)
+      table_->tab_field = static_cast<int>(slot()) + 1;
+  }
   std::string* slot_text = target();
   if (slot_text == nullptr) {
     if (byte != ' ') table_->text_past_slots = true;

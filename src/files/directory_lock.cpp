@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "program/console.h"
 #include "program/interrupt.h"
 
 namespace ventax::files {

@@ -16,7 +16,12 @@
 #include <string_view>
 
 #include "files/status.h"
-#include "program/console.h"
+
+// Declared only: files/ uses program/ privately, so that the layers above it reach program/ only
+// through a link of their own.
+namespace ventax::program {
+class Console;
+}  // namespace ventax::program
 
 namespace ventax::files {
 

@@ -21,14 +21,13 @@ struct OrderedFlag {
 };
 
 struct RunOptions {
-  // --help or --version: answered before anything else.
-  std::optional<OptionId> answer;
-  // The long command, if the command line names one; else the original flags below decide.
-  std::optional<Command> long_command;
+  // The commands of the line, which dispatch runs in the table's order: the long command alone;
+  // or the original command flags given (-c, -e, -i) and the menu; or --help, --version or
+  // --completion alone.
+  IdSet commands;
+  // The long command's entry, if the command line names one.
+  const OptionEntry* long_command = nullptr;
   // The original flags.
-  bool do_compress = false;
-  bool do_export = false;
-  bool do_import = false;
   bool bare_order_numbers = false;
   bool bare_prices = false;
   bool bare_empty_fields = false;

@@ -120,12 +120,14 @@ TEST(ImportCommand, WritesTheCatalogTextOfEachMapping) {
   }
 }
 
-TEST(ImportCommand, CountsTheCharactersThatBecameQuestionMarks) {
+TEST(ImportCommand, LocatesTheCharactersThatBecameQuestionMarks) {
   ImportDir dir;
   dir.write("euro.csv", "1,5 \xE2\x82\xAC and 6 \xE2\x82\xAC,2\r\n");
   RunResult result = import_file(dir, "euro.csv", {"--marks=N,D,P"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "2 characters of euro.csv had no code page 437 form and became '?'.\n");
+  EXPECT_EQ(result.err,
+            "euro.csv:1:5: U+20AC '\xE2\x82\xAC' has no code page 437 form, read as '?'\n"
+            "euro.csv:1:13: U+20AC '\xE2\x82\xAC' has no code page 437 form, read as '?'\n");
   EXPECT_EQ(dir.read("euro.txt"), "\r\n~1   5 ? and 6 ? " + blanks(50) + "2\r\n");
 }
 

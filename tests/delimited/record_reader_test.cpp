@@ -264,6 +264,14 @@ TEST(RecordReader, TranslatesUtf8AndSkipsTheByteOrderMark) {
       {"a character without a code page 437 byte becomes '?'",
        "\"5 \xE2\x82\xAC\",\xE2\x80\xA2x\n",
        {record(1, {"5 ?", "?x"}), end(2)}},
+      {"decomposed accents are the letters; curly quotation marks are text, not quotes",
+       "\xE2\x80\x9C"
+       "Cre\xCC\x80me\xE2\x80\x9D br\xC3\xBBle\xCC\x81"
+       "e,\"\xE2\x80\x9Cx\"\n",
+       {record(1, {"\"Cr\x8Ame\" br\x96l\x82"
+                   "e",
+                   "\"x"}),
+        end(2)}},
       {"77 accented letters fill one field, not two",
        "\"" + repeat(e_acute_utf8, 77) + "\",x\n",
        {record(1, {std::string(77, '\x82'), "x"}), end(2)}},

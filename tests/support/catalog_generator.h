@@ -1,9 +1,10 @@
 // Random catalogs for property tests of the export and the import: printable code page 437 text
-// with quotation marks, commas, leading and trailing blanks, empty and blank lines, 0 to 12
-// description lines per item, and prices written the ways people write them (plain, with
-// thousands separators either way, with a currency sign, or not a number at all). Each
-// generated item knows what it is: its fields as the catalog reader gives them back and the
-// number its price stands for, worked out from how the generator wrote it.
+// with quotation marks, commas, leading and trailing blanks, empty and blank lines, heading
+// lines of the full 79 characters now and then, 0 to 12 description lines per item, and prices
+// written the ways people write them (plain, with thousands separators either way, with a currency
+// sign, or not a number at all). Each generated item knows what it is: its fields as the catalog
+// reader gives them back and the number its price stands for, worked out from how the generator
+// wrote it.
 #pragma once
 
 #include <cstdint>
