@@ -11,6 +11,7 @@
 #include "commands/export_items.h"
 #include "commands/export_layout.h"
 #include "commands/export_naming.h"
+#include "commands/export_replace.h"
 #include "commands/loss_summary.h"
 #include "commands/output_target.h"
 #include "commands/progress_bar.h"
@@ -165,8 +166,23 @@ StepEnd decode_items(ExportRun& run, CatalogInput& catalog, ExportItems& items,
   return stop;
 }
 
+// The standard form has no place for a catalog's title and password: the export says once
+// which catalogs had them (a note: --quiet drops it).
+void tell_catalog_data_left_out(ExportRun& run, const std::string& output_name,
+                                const std::vector<std::string>& catalogs) {
+  if (catalogs.empty() || run.face.quiet()) return;
+  std::string names;
+  for (const std::string& name : catalogs) names += (names.empty() ? "" : ", ") + name;
+  if (run.screens.display != nullptr) run.screens.display->shut_down();
+  if (run.bar) run.bar->wipe();
+  run.errors << output_name + ": CSV carries no catalog title or password; those of " + names +
+                    " are left out (--json carries the title and the protection)\n";
+  run.errors.flush();
+}
+
 // Checks the catalog whole, puts the records in place and says so.
-CommandEnd finish(ExportRun& run, ExportItems& items, OutputTarget& output) {
+CommandEnd finish(ExportRun& run, ExportItems& items, OutputTarget& output, const ExportForm& form,
+                  const std::string& catalog_name) {
   if (StepEnd refused = items.check_whole(output.name())) {
     output.discard();
     run.tell_losses();
@@ -181,6 +197,8 @@ CommandEnd finish(ExportRun& run, ExportItems& items, OutputTarget& output) {
     return tell(*unwritten, run.console, run.errors);
   }
   if (StepEnd failed = output.commit()) return tell(*failed, run.console, run.errors);
+  if (form.standard_form && !form.json && !form.workbook && items.has_catalog_data())
+    tell_catalog_data_left_out(run, output.name(), {catalog_name});
   if (!run.face.gnu_statuses()) {
     run.console << "\nDone!\n";
     return program::error_end(program::ExitStatus::export_done);
@@ -193,6 +211,16 @@ CommandEnd finish(ExportRun& run, ExportItems& items, OutputTarget& output) {
   return program::plain_end(program::ExitStatus::success);
 }
 
+// A file in a form other programs read (the standard form, JSON Lines) may hold the user's edits:
+// an existing one beside the catalog is replaced only with --force or a yes on the screens. A
+// no ends the export as leaving the layout list does, nothing written.
+StepEnd consent_to_replace(ExportRun& run, const ExportTarget& target, const ExportForm& form) {
+  if (!form.standard_form || run.options.output || run.options.force || !target.exists)
+    return std::nullopt;
+  if (ask_replace(*run.screens.display, run.screens.list_attr, target.path)) return std::nullopt;
+  return Stop{program::error_end(program::ExitStatus::success), {}};
+}
+
 // With screens: the progress window's pass, the password, the layout list, then the records
 // in a second pass.
 CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget target) {
@@ -200,9 +228,10 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
   if (StepEnd stop = first_pass_with_window(run, catalog, title))
     return tell(*stop, run.console, run.errors);
   check_password(title, run.screens.display, run.password_input, run.console);
+  ExportForm form = form_asked(run.options);
+  if (StepEnd declined = consent_to_replace(run, target, form)) return declined->end;
   std::optional<OutputTarget> output;
   if (StepEnd stop = start_output(run, target, output)) return tell(*stop, run.console, run.errors);
-  ExportForm form = form_asked(run.options);
   if (layout_list_wanted(run.options)) {
     const PickedLayout picked = pick_layout(run.screens, run.options);
     if (picked.answer == LayoutAnswer::quit)
@@ -217,6 +246,7 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
                            picked.answer == LayoutAnswer::workbook ? ".xlsx" : ".csv");
       if (StepEnd refused = refuse_output_over_input(run.file_system, target.path, catalog.path()))
         return tell(*refused, run.console, run.errors);
+      if (StepEnd declined = consent_to_replace(run, target, form)) return declined->end;
       if (StepEnd stop = start_output(run, target, output))
         return tell(*stop, run.console, run.errors);
     }
@@ -228,7 +258,7 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
                            run.workbook ? &*run.workbook : nullptr));
   if (StepEnd stop = decode_items(run, catalog, items, &*output, target.path))
     return tell(*stop, run.console, run.errors);
-  return finish(run, items, *output);
+  return finish(run, items, *output, form, catalog.name());
 }
 
 // Without screens, and always for the long form: one pass; the title line comes first, and the
@@ -253,7 +283,7 @@ CommandEnd export_in_one_pass(ExportRun& run, CatalogInput& catalog, const Expor
     if (output) output->discard();
     return tell(*stop, run.console, run.errors);
   }
-  return finish(run, items, *output);
+  return finish(run, items, *output, form, catalog.name());
 }
 
 // One catalog of an export of several into one output. The checking pass (`output` null)
@@ -263,6 +293,7 @@ CommandEnd export_in_one_pass(ExportRun& run, CatalogInput& catalog, const Expor
 struct PartEnd {
   std::uint64_t items = 0;
   StepEnd stop;
+  bool has_catalog_data = false;  // a title or a password
 };
 
 PartEnd export_part(ExportRun& run, const std::string& name, OutputTarget* output, bool first,
@@ -304,9 +335,9 @@ PartEnd export_part(ExportRun& run, const std::string& name, OutputTarget* outpu
   }
   items.finish();
   if (output == nullptr) {
-    if (StepEnd unwritten = run.tell_losses()) return {0, unwritten};
+    if (StepEnd unwritten = run.tell_losses()) return {0, unwritten, false};
   }
-  return {items.items(), std::nullopt};
+  return {items.items(), std::nullopt, items.has_catalog_data()};
 }
 
 }  // namespace
@@ -320,11 +351,13 @@ CommandEnd export_catalog(files::FileSystem& file_system, program::Console& cons
   const ExportTarget target = name_output(file_system, catalog.name(), options);
   if (StepEnd refused = refuse_output_over_input(file_system, target.path, catalog.path()))
     return tell(*refused, console, errors);
-  if (face.is_script()) {
+  const bool on_screens = screens.display != nullptr && !face.is_script();
+  // Without screens a file other programs read is never replaced unasked either.
+  if (face.is_script() || (!on_screens && form_asked(options).standard_form)) {
     if (StepEnd refused = refuse_to_replace(target, options))
       return tell(*refused, console, errors);
   }
-  if (screens.display != nullptr && !face.is_script()) {
+  if (on_screens) {
     return export_on_screens(run, catalog, target);
   }
   return export_in_one_pass(run, catalog, target);
@@ -338,10 +371,11 @@ CommandEnd export_catalogs(files::FileSystem& file_system, program::Console& con
   // Every catalog is read and checked before anything is written, its password asked in turn:
   // a failure ends the export with nothing written.
   std::vector<std::string> password_forms(names.size());
+  std::vector<std::string> with_catalog_data;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    if (const PartEnd part = export_part(run, names[k], nullptr, false, password_forms[k]);
-        part.stop)
-      return tell(*part.stop, console, errors);
+    const PartEnd part = export_part(run, names[k], nullptr, false, password_forms[k]);
+    if (part.stop) return tell(*part.stop, console, errors);
+    if (part.has_catalog_data) with_catalog_data.push_back(run.catalog(names[k]).name());
   }
   OutputTarget output(file_system, *options.output);
   if (!output.started()) return tell(output.start_failure(), console, errors);
@@ -357,6 +391,8 @@ CommandEnd export_catalogs(files::FileSystem& file_system, program::Console& con
   }
   if (StepEnd failed = finish_workbook(run, output)) return tell(*failed, console, errors);
   if (StepEnd failed = output.commit()) return tell(*failed, console, errors);
+  if (!options.json && !form_asked(options).workbook)
+    tell_catalog_data_left_out(run, output.name(), with_catalog_data);
   if (!face.quiet()) {
     console << "Exported " + std::to_string(items) + (items == 1 ? " item" : " items") + " of " +
                    std::to_string(names.size()) + " catalogs to " + output.name() + "\n";

@@ -23,8 +23,8 @@ ExportItems::ExportItems(const std::string& catalog_name, const ExportOptions& o
 void ExportItems::start(ExportRecords records) { records_ = std::move(records); }
 
 Flow ExportItems::title_part(std::string_view part) {
-  if (at_title_ || form_.workbook) title_.feed(part);
-  if (form_.json || form_.workbook) keep_json_title(part);
+  title_.feed(part);
+  keep_title(part);
   return Flow::go_on;
 }
 
@@ -125,11 +125,11 @@ Flow ExportItems::went_well() const {
 
 // The title before the password's '|', for the JSON header: at most a few kilobytes, however
 // long the stored line.
-void ExportItems::keep_json_title(std::string_view part) {
+void ExportItems::keep_title(std::string_view part) {
   for (const char byte : part) {
-    if (byte == '|' || byte == '\r' || byte == '\n') json_title_ended_ = true;
-    if (json_title_ended_ || json_title_.size() >= 4096) return;
-    json_title_ += byte;
+    if (byte == '|' || byte == '\r' || byte == '\n') title_text_ended_ = true;
+    if (title_text_ended_ || title_text_.size() >= 4096) return;
+    if (byte != ' ' || !title_text_.empty()) title_text_ += byte;
   }
 }
 
@@ -138,13 +138,14 @@ void ExportItems::keep_json_title(std::string_view part) {
 void ExportItems::write_json_header() {
   if ((records_.json == nullptr && records_.workbook == nullptr) || json_header_written_) return;
   json_header_written_ = true;
-  text::trim_blanks(json_title_, text::trim_both);
+  text::trim_blanks(title_text_, text::trim_both);
   if (records_.workbook != nullptr) {
-    records_.workbook->begin_sheet(catalog_label(catalog_name_), json_title_,
+    records_.workbook->begin_sheet(catalog_label(catalog_name_), title_text_,
                                    title_.protected_by_password());
     return;
   }
-  records_.json->begin_file(catalog_label(catalog_name_), json_title_);
+  records_.json->begin_file(catalog_label(catalog_name_), title_text_,
+                            title_.protected_by_password());
 }
 
 StepEnd ExportItems::check_whole(const std::string& output_shown) const {

@@ -40,6 +40,9 @@ class ExportItems final : public catalog::ItemHandler {
   // records.
   void finish();
 
+  // The catalog has a title or a password, which the standard form can't carry.
+  bool has_catalog_data() const { return !title_text_.empty() || title_.protected_by_password(); }
+
   // How the pass stopped on the way (a stop from the title, an interrupt), or nothing.
   const StepEnd& stopped() const { return stop_; }
   std::uint64_t items() const { return items_; }
@@ -58,7 +61,7 @@ class ExportItems final : public catalog::ItemHandler {
  private:
   std::string price_as_written(const std::string& price);
   catalog::Flow went_well() const;
-  void keep_json_title(std::string_view part);
+  void keep_title(std::string_view part);
   void write_json_header();
 
   std::string catalog_name_;
@@ -69,8 +72,8 @@ class ExportItems final : public catalog::ItemHandler {
   ExportRecords records_;
   delimited::ItemLosses losses_;
   catalog::StoredTitleLine title_;
-  std::string json_title_;  // the title before the password's '|', for the JSON header
-  bool json_title_ended_ = false;
+  std::string title_text_;  // the title before the password's '|', for the JSON header
+  bool title_text_ended_ = false;
   bool json_header_written_ = false;
   bool line_text_started_ = false;  // the description line has had text other than blanks
   std::uint64_t lossy_items_ = 0;

@@ -35,8 +35,16 @@ std::string typed_text(std::string_view typed, std::vector<std::string>* replace
   return stored;
 }
 
+bool holds_control(std::string_view text) {
+  return std::ranges::any_of(text, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
 // Why a headless title or password can't be stored, or nothing. Nothing is cut: a longer title
-// would lose words, and a longer password could never be given to export.
+// would lose words, and a longer password could never be given to export. A control character
+// would cut the title line or leave a password no one can type.
 std::optional<std::string> headless_refusal(const HeadlessImport& answers) {
   std::string title = typed_text(answers.title);
   std::string password = typed_text(answers.password);
@@ -45,9 +53,31 @@ std::optional<std::string> headless_refusal(const HeadlessImport& answers) {
   if (title.find('|') != std::string::npos) {
     return "A title can't hold '|': it would start the password.";
   }
+  if (holds_control(title)) return "A title can't hold control characters.";
   if (title.size() > catalog::title_length_limit) return "A title holds at most 30 characters.";
+  if (password.find('|') != std::string::npos) return "A password can't hold '|'.";
+  if (holds_control(password)) return "A password can't hold control characters.";
   if (password.size() > catalog::typed_password_limit) {
     return "A password holds at most 20 characters.";
+  }
+  if (!password.empty() && answers.no_password) {
+    return "--password and --no-password can't both be given.";
+  }
+  return std::nullopt;
+}
+
+// Why a JSON header's title can't be the catalog's, or nothing: it must fit the title line of
+// 79 characters with the password, and hold neither '|' nor a control character.
+std::optional<std::string> json_title_refusal(std::string title, std::string_view password) {
+  text::trim_blanks(title, text::trim_both);
+  if (title.find('|') != std::string::npos)
+    return "the title holds '|', which would start a password";
+  if (holds_control(title)) return "the title holds a control character";
+  const std::size_t line = title.size() + (password.empty() ? 0 : 3 + password.size());
+  if (line > catalog::shifted_title_bytes) {
+    return "the title is " + std::to_string(title.size()) +
+           " characters, more than the title line of 79 holds" +
+           (password.empty() ? "" : " with the password");
   }
   return std::nullopt;
 }
@@ -62,7 +92,7 @@ class ScreenAnswers final : public ImportAnswers {
                 const std::string& header_problem)
       : context_(context), file_name_(file_name), header_problem_(header_problem) {}
 
-  TitleLine title_line(const std::string&) override {
+  TitleLine title_line(const JsonTitle&) override {
     TitleAnswer answer;
     try {
       answer = ask_title(context_.display, context_.attr,
@@ -146,22 +176,47 @@ class ScreenAnswers final : public ImportAnswers {
 
 class HeadlessAnswers final : public ImportAnswers {
  public:
-  HeadlessAnswers(const ImportContext& context, const HeadlessImport& headless,
-                  const ImportOptions& options, std::vector<std::string> marks,
-                  int last_marked_field)
+  HeadlessAnswers(const ImportContext& context, const std::string& file_name,
+                  const HeadlessImport& headless, const ImportOptions& options,
+                  std::vector<std::string> marks, int last_marked_field)
       : context_(context),
+        file_name_(file_name),
         headless_(headless),
         options_(options),
         marks_(std::move(marks)),
         last_marked_field_(last_marked_field) {}
 
-  TitleLine title_line(const std::string& json_title) override {
-    const bool json = (options_.json || options_.xlsx) && headless_.title.empty();
+  TitleLine title_line(const JsonTitle& json) override {
     TitleLine title;
-    catalog::append_title_line(title.line, json ? json_title : typed_text(headless_.title),
-                               typed_text(headless_.password));
+    std::string password = typed_text(headless_.password);
+    text::trim_blanks(password, text::trim_both);
+    // Of several catalogs, only those that were protected get the password.
+    if (!json.catalog.empty() && !json.protected_by_password) password.clear();
+    const bool carried = options_.json || options_.xlsx;  // forms that carry title and protection
+    if (carried && json.protected_by_password && password.empty() && !headless_.no_password) {
+      title.stop = refused_with("VENTAX: " + file_name_ + ": the catalog " +
+                                (json.catalog.empty() ? "" : json.catalog + " ") +
+                                "was protected by a password, which " +
+                                (options_.xlsx ? "a workbook" : "JSON") +
+                                " does not carry; give it with "
+                                "--password=TEXT, or import it without one with --no-password");
+      return title;
+    }
+    const bool json_title = carried && headless_.title.empty();
+    if (json_title) {
+      if (std::optional<std::string> refusal = json_title_refusal(json.title, password)) {
+        title.stop = refused_with(file_name_ + ":" + std::to_string(json.line) + ": " + *refusal +
+                                  "; give the title with --title=TEXT");
+        return title;
+      }
+    }
+    std::string text = json_title ? json.title : typed_text(headless_.title);
+    text::trim_blanks(text, text::trim_both);
+    untitled_ = text.empty();
+    catalog::append_title_line(title.line, text, password);
     return title;
   }
+  bool untitled() const override { return untitled_; }
   bool read_as_standard_form(std::string_view) override { return false; }
   FieldMarks map_fields(const delimited::FieldTable& sample,
                         const delimited::FieldTable*) override {
@@ -207,10 +262,12 @@ class HeadlessAnswers final : public ImportAnswers {
 
  private:
   const ImportContext& context_;
+  const std::string& file_name_;
   const HeadlessImport& headless_;
   const ImportOptions& options_;
   std::vector<std::string> marks_;
   int last_marked_field_;
+  bool untitled_ = false;
 };
 
 }  // namespace
@@ -221,12 +278,10 @@ std::unique_ptr<ImportAnswers> screen_answers(const ImportContext& context,
   return std::make_unique<ScreenAnswers>(context, file_name, header_problem);
 }
 
-std::unique_ptr<ImportAnswers> headless_answers(const ImportContext& context,
-                                                const HeadlessImport& headless,
-                                                const ImportOptions& options,
-                                                std::vector<std::string> marks,
-                                                int last_marked_field) {
-  return std::make_unique<HeadlessAnswers>(context, headless, options, std::move(marks),
+std::unique_ptr<ImportAnswers> headless_answers(
+    const ImportContext& context, const std::string& file_name, const HeadlessImport& headless,
+    const ImportOptions& options, std::vector<std::string> marks, int last_marked_field) {
+  return std::make_unique<HeadlessAnswers>(context, file_name, headless, options, std::move(marks),
                                            last_marked_field);
 }
 

@@ -4,6 +4,7 @@
 // ask an ImportAnswers and never which of the two it is.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,17 +24,30 @@ struct FieldMarks {
   int last_field = 0;
 };
 
+// What the header of JSON Lines says of the catalog: its title (code page 437), whether it was
+// protected, and the header's line.
+struct JsonTitle {
+  std::string title;
+  bool protected_by_password = false;
+  std::uint64_t line = 1;
+  // The catalog's name (UTF-8) when the file holds several; empty for one.
+  std::string catalog;
+};
+
 class ImportAnswers {
  public:
   virtual ~ImportAnswers() = default;
 
-  // The catalog text's title line ("title|password\r\n"), or how the import stops;
-  // `json_title` is the JSON header's title, code page 437.
+  // The catalog text's title line ("title | password\r\n"), or how the import stops (a JSON
+  // header whose title can't be a catalog's, a protected catalog's JSON without --password or
+  // --no-password).
   struct TitleLine {
     std::string line;
     StepEnd stop;
   };
-  virtual TitleLine title_line(const std::string& json_title) = 0;
+  virtual TitleLine title_line(const JsonTitle& json) = 0;
+  // The title line holds no title: nothing gave one (the screens always ask).
+  virtual bool untitled() const { return false; }
   // Whether a file with these signs of standard CSV is read as such (asked only on the screens).
   virtual bool read_as_standard_form(std::string_view signs) = 0;
   // The delimiter the first line shows when it is no comma: the hint of a run without a
@@ -77,11 +91,9 @@ std::unique_ptr<ImportAnswers> screen_answers(const ImportContext& context,
                                               const std::string& file_name,
                                               const std::string& header_problem);
 // The command line's answers: `marks` are the checked marks of fields 1, 2, 3 ...
-std::unique_ptr<ImportAnswers> headless_answers(const ImportContext& context,
-                                                const HeadlessImport& headless,
-                                                const ImportOptions& options,
-                                                std::vector<std::string> marks,
-                                                int last_marked_field);
+std::unique_ptr<ImportAnswers> headless_answers(
+    const ImportContext& context, const std::string& file_name, const HeadlessImport& headless,
+    const ImportOptions& options, std::vector<std::string> marks, int last_marked_field);
 
 // The headless marks from --marks, or for JSON every field's place; checked with the title and
 // password before anything is opened (the refusal on standard error, status 1).

@@ -14,6 +14,7 @@
 #include "delimited/marks.h"
 #include "delimited/standard_form_signs.h"
 #include "files/find_file.h"
+#include "text/text.h"
 #include "workbook/workbook_reader.h"
 
 namespace ventax::commands {
@@ -24,7 +25,7 @@ namespace {
 Stop no_records(ImportRun& run) {
   std::string line = failure_line(Failure::no_records, run.file_name);
   line.pop_back();
-  if (run.output) run.output->discard();
+  run.discard();
   return run.answers->no_records(line);
 }
 
@@ -93,8 +94,8 @@ StepEnd open_files(ImportRun& run, const std::optional<HeadlessImport>& headless
       run.marked_fields = static_cast<std::size_t>(checked.last_marked_field) + 1;
       run.read_losses.set_marked_fields(run.marked_fields, false);
     }
-    run.answers = headless_answers(run.context, *headless, run.options, std::move(checked.marks),
-                                   checked.last_marked_field);
+    run.answers = headless_answers(run.context, run.file_name, *headless, run.options,
+                                   std::move(checked.marks), checked.last_marked_field);
   } else {
     run.answers = screen_answers(run.context, run.file_name, {});
   }
@@ -117,12 +118,33 @@ StepEnd open_files(ImportRun& run, const std::optional<HeadlessImport>& headless
   return start_output(run);
 }
 
+// A header row whose first name is "catalog", before the standard names, is an export of
+// several catalogs into one file: that column is set aside and names each record's catalog,
+// and the file is read again from its start.
+StepEnd take_catalog_column(ImportRun& run) {
+  if (!run.names || run.names->field_count < 2) return std::nullopt;
+  std::string first = run.names->fields[0];
+  text::trim_blanks(first, text::trim_both);
+  if (!text::equals_ignore_case(first, "catalog") || !run.records->set_aside_first_field())
+    return std::nullopt;
+  if (!run.records->rewind()) {
+    return reader_failure({delimited::ReadStatus::input_failed, 0}, run.records.get(), *run.input,
+                          run.options, run.file_name);
+  }
+  run.catalog_column = true;
+  // No text of the input's own name: each catalog has its own.
+  run.output->discard();
+  run.output.reset();
+  return read_sample(*run.records, *run.input, run.options, run.file_name, run.sample, run.names);
+}
+
 // With --header and no --marks: the names of the header row give the marks when they are those
 // the standard export writes; otherwise the screens ask.
 StepEnd take_marks_from_header(ImportRun& run, const HeadlessImport& headless) {
   if (StepEnd stop =
           read_sample(*run.records, *run.input, run.options, run.file_name, run.sample, run.names))
     return stop;
+  if (StepEnd stop = take_catalog_column(run)) return stop;
   delimited::HeaderMarks header;
   if (run.names) {
     header = delimited::marks_from_header(*run.names);
@@ -132,8 +154,9 @@ StepEnd take_marks_from_header(ImportRun& run, const HeadlessImport& headless) {
   if (header.marks.empty()) {
     run.answers = screen_answers(run.context, run.file_name, header.problem);
   } else {
-    run.answers = headless_answers(run.context, headless, run.options, std::move(header.marks),
-                                   run.names->last_field_index);
+    run.marks_from_header = true;
+    run.answers = headless_answers(run.context, run.file_name, headless, run.options,
+                                   std::move(header.marks), run.names->last_field_index);
     run.marked_fields = static_cast<std::size_t>(run.names->last_field_index) + 1;
     run.read_losses.set_marked_fields(run.marked_fields, true);
   }
@@ -141,7 +164,7 @@ StepEnd take_marks_from_header(ImportRun& run, const HeadlessImport& headless) {
 }
 
 StepEnd ask_title(ImportRun& run) {
-  ImportAnswers::TitleLine title = run.answers->title_line(run.json_title);
+  ImportAnswers::TitleLine title = run.answers->title_line(run.json);
   run.title_line = std::move(title.line);
   return title.stop;
 }
@@ -166,18 +189,24 @@ StepEnd prepare(ImportRun& run, const std::optional<HeadlessImport>& headless) {
                                        run.context.face.is_script(), run.read_losses);
   if (started.stop) return started.stop;
   run.records = std::move(started.records);
-  run.json_title = started.header.title;
+  run.json = {started.header.title, started.header.protected_by_password, 1, {}};
   if (marks_from_header) {
     if (StepEnd stop = take_marks_from_header(run, *headless)) return stop;
   }
   if (title_after_reading) {
     if (StepEnd stop = ask_title(run)) return stop;
   }
-  run.output->write_text(run.title_line);
+  if (run.output) run.output->write_text(run.title_line);
   if (!marks_from_header) {
     if (StepEnd stop = read_sample(*run.records, *run.input, run.options, run.file_name, run.sample,
                                    run.names))
       return stop;
+    // JSON Lines whose items name their catalog hold several catalogs.
+    if (run.options.json && !run.sample.set_aside.empty()) {
+      run.catalog_column = true;
+      run.output->discard();
+      run.output.reset();
+    }
   }
   map_fields(run);
   return std::nullopt;
@@ -193,7 +222,11 @@ StepEnd write_catalog_text(ImportRun& run) {
     if (!written.again) break;
     run.report.clear();
     run.read_losses.clear();
-    run.output->discard();
+    run.discard();
+    if (run.catalog_column) {
+      run.several.reset();  // started again at each catalog's first record
+      continue;
+    }
     if (StepEnd stop = start_output(run)) return stop;
     run.output->write_text(run.title_line);
   }
@@ -201,12 +234,32 @@ StepEnd write_catalog_text(ImportRun& run) {
   if (StepEnd refused = refuse_on_report(run)) return refused;
   if (run.context.face.is_script() && run.items == 0) return no_records(run);
   // Every record is written: the catalog text takes its place now, before the last pause.
-  if (files::Status committed = run.output->commit(); !committed.ok()) {
+  if (run.several) {
+    if (StepEnd stop = run.several->commit()) return stop;
+  } else if (files::Status committed = run.output->commit(); !committed.ok()) {
     return Stop{program::plain_end(program::ExitStatus::failure),
                 files::cant_write(run.output_name, committed) + "\n"};
   }
   run.input.reset();
   return std::nullopt;
+}
+
+// The catalog texts written: the one, or one per catalog.
+std::vector<std::string> text_names(const ImportRun& run) {
+  if (run.several) return run.several->names();
+  return {run.output_name};
+}
+
+// Compresses each text written in turn, whatever became of the ones before; the end of the
+// first that failed, else the last one's.
+CommandEnd compress_texts(ImportRun& run) {
+  std::optional<CommandEnd> failed;
+  CommandEnd end = program::plain_end(program::ExitStatus::success);
+  for (const std::string& name : text_names(run)) {
+    end = run.context.compress(name);
+    if (!end.succeeded() && !failed) failed = end;
+  }
+  return failed.value_or(end);
 }
 
 // The notes after the import, then compression when asked. Losses are told even with
@@ -227,6 +280,12 @@ CommandEnd finish(ImportRun& run) {
         " is not UTF-8: it was read as Windows-1252; if that is wrong, name its encoding with "
         "--encoding=cp437 (or latin1).");
   }
+  // A CSV file with the export's header row is a catalog's export, whose title CSV could not
+  // carry.
+  if (run.marks_from_header && run.answers->untitled() && !run.context.face.quiet()) {
+    for (const std::string& name : text_names(run))
+      run.answers->tell(name + " has no title: CSV carries none; give one with --title=TEXT.");
+  }
   if (run.options.csv && !run.options.delimiter_given && run.options.delimiter != ',' &&
       !run.context.face.quiet()) {
     run.answers->tell(run.file_name + ": its fields are separated by " +
@@ -235,7 +294,7 @@ CommandEnd finish(ImportRun& run) {
   }
   if (compress) {
     run.answers->close();
-    return run.context.compress(run.output_name);
+    return compress_texts(run);
   }
   return run.answers->success();
 }
@@ -249,7 +308,7 @@ CommandEnd import_one(const ImportContext& context, const std::string& file_name
   if (!stop) return finish(run);
   // The new text is dropped and an earlier one stays.
   if (run.bar) run.bar->wipe();
-  if (run.output) run.output->discard();
+  run.discard();
   return tell(*stop, context.console, context.errors);
 }
 

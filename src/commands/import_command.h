@@ -52,6 +52,8 @@ struct HeadlessImport {
   std::optional<std::string> marks;
   std::string title;  // as typed on the command line (UTF-8 or code page 437)
   std::string password;
+  // --no-password: a catalog that JSON says was protected is imported without a password.
+  bool no_password = false;
   bool compress = false;
 };
 

@@ -21,6 +21,41 @@ void write_classic_item(ImportRun& run, const delimited::FieldTable& record, std
   run.output->write_text(item);
 }
 
+// A catalog's title line: from its JSON header line, else the one the answers gave.
+CatalogTexts::TitleOf catalog_title(ImportRun& run) {
+  return [&run](const std::string& catalog, std::string& line) -> StepEnd {
+    const delimited::JsonHeader* header = run.records->json_header(catalog);
+    if (header == nullptr) {
+      line = run.title_line;
+      return std::nullopt;
+    }
+    ImportAnswers::TitleLine title = run.answers->title_line(
+        {header->title, header->protected_by_password, run.json.line, header->catalog});
+    line = std::move(title.line);
+    return title.stop;
+  };
+}
+
+// Where the record's item goes: the one text, or its catalog's (started at its first record),
+// with the item's number there.
+struct ItemPlace {
+  files::OutputFile* output = nullptr;
+  std::int64_t item_number = 0;
+  StepEnd stop;
+};
+
+ItemPlace place_of(ImportRun& run, const delimited::FieldTable& record, std::uint64_t line,
+                   std::int64_t item_number) {
+  if (!run.catalog_column) return {run.output.get(), item_number, std::nullopt};
+  if (!run.several) {
+    run.several.emplace(run.context.file_system, run.file_name, catalog_title(run),
+                        run.options.force);
+  }
+  const CatalogTexts::Text text =
+      run.several->text_for(record.set_aside, record.set_aside_faulty, line);
+  return {text.output, text.item_number, text.stop};
+}
+
 // A problem of the standard form's record: a text no mark takes; nothing, when each has one.
 std::optional<std::string> unplaced_text(const ImportRun& run,
                                          const delimited::FieldTable& record) {
@@ -67,7 +102,8 @@ bool same_fields(const delimited::FieldTable& a, const delimited::FieldTable& b)
 }
 
 void write_item(ImportRun& run, const delimited::FieldTable& record, std::uint64_t line,
-                std::int64_t item_number, std::optional<float> typed_price, std::string& item) {
+                const ItemPlace& place, std::optional<float> typed_price, std::string& item) {
+  const std::int64_t item_number = place.item_number;
   item.clear();
   note_structure(run, record, line);
   if (!run.options.csv && !run.options.json) {
@@ -91,7 +127,7 @@ void write_item(ImportRun& run, const delimited::FieldTable& record, std::uint64
        run.options.json && field > 2 && record.fields[static_cast<std::size_t>(field)].empty();
        --field)
     item += "\r\n";
-  if (!run.report.has_problems()) run.output->write_text(item);
+  if (!run.report.has_problems()) place.output->write_text(item);
 }
 
 }  // namespace
@@ -130,8 +166,10 @@ ItemsWritten write_items(ImportRun& run) {
       continue;
     }
     ++item_number;
+    const ItemPlace place = place_of(run, record, result.line, item_number);
+    if (place.stop) return {false, place.stop};
     const std::optional<float> typed_price = run.answers->show_item(record, run.marks.map);
-    write_item(run, record, result.line, item_number, typed_price, item);
+    write_item(run, record, result.line, place, typed_price, item);
   }
   run.items = item_number;
   run.bar->wipe();
@@ -162,7 +200,7 @@ StepEnd refuse_on_report(ImportRun& run) {
   }
   // The last page of the echo stays until a key; then the report.
   run.answers->after_items();
-  run.output->discard();
+  run.discard();
   return run.answers->refuse(lines);
 }
 

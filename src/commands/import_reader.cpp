@@ -1,11 +1,15 @@
 #include "commands/import_reader.h"
 
+#include <map>
+
 #include "commands/failure_voice.h"
 #include "delimited/input_encoding.h"
 #include "delimited/standard_reader.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
+#include "text/cp437.h"
 #include "text/stored_text.h"
+#include "text/utf8.h"
 #include "workbook/workbook_reader.h"
 
 namespace ventax::commands {
@@ -21,6 +25,13 @@ class RecordsOf final : public ImportRecords {
   bool rewind() override { return reader_.rewind(); }
   delimited::DecodingSource& source() override { return reader_.source(); }
   const std::string& refusal() const override { return no_refusal_; }
+  bool set_aside_first_field() override {
+    if constexpr (requires(Reader & reader) { reader.set_aside_first_field(); }) {
+      reader_.set_aside_first_field();
+      return true;
+    }
+    return false;
+  }
 
  private:
   Reader reader_;
@@ -45,22 +56,45 @@ class JsonRecords final : public ImportRecords {
       empty_ = true;
       read = {delimited::JsonStatus::refused, 1, "no header line: the file is empty"};
     }
-    if (read.status == delimited::JsonStatus::read)
-      note(read.line, header.unknown_members, header.replaced);
-    return result_of(read);
-  }
-  delimited::ReadResult read(delimited::FieldTable& table) override {
-    delimited::JsonItem item;
-    const delimited::JsonRead read = reader_->read_item(item);
     if (read.status == delimited::JsonStatus::read) {
-      delimited::fill_fields(item, table);
-      note(read.line, item.unknown_members, item.replaced);
+      keep(header);
+      note(read.line, header.unknown_members, header.replaced);
     }
     return result_of(read);
+  }
+  // An item; the header lines of an export of several catalogs before it are kept.
+  delimited::ReadResult read(delimited::FieldTable& table) override {
+    delimited::JsonItem item;
+    delimited::JsonHeader next;
+    for (;;) {
+      const delimited::JsonRead read = reader_->read_item_or_header(item, next);
+      if (read.status == delimited::JsonStatus::header) {
+        if (items_ && !several_) {
+          refusal_ = "a second header line, but the items before it name no catalog";
+          return {delimited::ReadStatus::input_failed, read.line};
+        }
+        keep(next);
+        note(read.line, next.unknown_members, next.replaced);
+        continue;
+      }
+      if (read.status == delimited::JsonStatus::read) {
+        ++items_;
+        several_ = several_ || !item.catalog.empty();
+        delimited::fill_fields(item, table);
+        table.set_aside = cp437_name(item.catalog);
+        note(read.line, item.unknown_members, item.replaced);
+      }
+      return result_of(read);
+    }
+  }
+  const delimited::JsonHeader* json_header(const std::string& catalog) const override {
+    const auto found = headers_.find(catalog);
+    return found == headers_.end() ? nullptr : &found->second;
   }
   bool rewind() override {
     if (!input_.seek(0).ok()) return false;
     reader_.emplace(input_);
+    items_ = 0;
     replaced_.clear();
     replaced_count_ = 0;
     losses_.clear();
@@ -90,6 +124,13 @@ class JsonRecords final : public ImportRecords {
     files::Status status() const override { return {}; }
   };
 
+  // A catalog's name as the field table holds text: code page 437.
+  static std::string cp437_name(const std::string& utf8) {
+    return text::is_utf8(utf8) ? text::to_cp437(utf8, text::Cp437Bytes::text) : utf8;
+  }
+  void keep(const delimited::JsonHeader& header) {
+    headers_.insert_or_assign(cp437_name(header.catalog), header);
+  }
   void note(std::uint64_t line, const std::vector<std::string>& unknown,
             const std::vector<delimited::JsonReplaced>& replaced) {
     for (const std::string& name : unknown)
@@ -108,6 +149,7 @@ class JsonRecords final : public ImportRecords {
       case delimited::JsonStatus::read: return {delimited::ReadStatus::record, read.line};
       case delimited::JsonStatus::end: return {delimited::ReadStatus::end, read.line};
       case delimited::JsonStatus::refused: refusal_ = read.reason; break;
+      case delimited::JsonStatus::header:
       case delimited::JsonStatus::input_failed: break;
     }
     return {delimited::ReadStatus::input_failed, read.line};
@@ -119,6 +161,9 @@ class JsonRecords final : public ImportRecords {
   delimited::DecodingSource stand_in_;
   std::string refusal_;
   bool empty_ = false;
+  std::uint64_t items_ = 0;                               // read since the start
+  bool several_ = false;                                  // an item named its catalog
+  std::map<std::string, delimited::JsonHeader> headers_;  // by catalog name, code page 437
   delimited::ReadLosses& losses_;
   std::vector<std::string> replaced_;
   std::uint64_t replaced_count_ = 0;

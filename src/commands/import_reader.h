@@ -30,6 +30,12 @@ class ImportRecords {
   // Why a JSON line was refused (or a workbook); empty for the other readers and for other
   // failures.
   virtual const std::string& refusal() const = 0;
+  // From the next record on, the first field of each is set aside (FieldTable::set_aside): the
+  // catalog column. False for a reader that can't.
+  virtual bool set_aside_first_field() { return false; }
+  // JSON Lines: the header line of the catalog of this name (code page 437) read so far, or
+  // null.
+  virtual const delimited::JsonHeader* json_header(const std::string&) const { return nullptr; }
   // "FILE:LINE:COLUMN: ..." for the first places the input could not be taken as it stands,
   // then a count of the rest (the decoding source's, or the JSON reader's replaced characters).
   // Reads the input again: rewind before reading records.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/import_answers.h"
+#include "commands/import_catalogs.h"
 #include "commands/import_command.h"
 #include "commands/import_reader.h"
 #include "commands/import_report.h"
@@ -34,7 +35,12 @@ struct ImportRun {
   std::string output_name;
   std::unique_ptr<files::OutputFile> output;
   std::unique_ptr<ImportRecords> records;
-  std::string json_title;  // the JSON header's title, code page 437
+  JsonTitle json;                  // what the JSON header says of the catalog
+  bool marks_from_header = false;  // the header row was the standard export's
+  // The first column names each record's catalog: a text per catalog (`several`, started at the
+  // first record) instead of the one output.
+  bool catalog_column = false;
+  std::optional<CatalogTexts> several;
   std::string title_line;
   std::optional<ProgressBar> bar;
   delimited::FieldTable sample;
@@ -46,6 +52,12 @@ struct ImportRun {
   std::size_t marked_fields = 0;          // the fields headless marks or the header row name
   std::vector<std::string> input_faults;  // what the encoding could not take as it stands
   std::int64_t items = 0;                 // the items written
+
+  // Drops what was written: the one text, or every catalog's.
+  void discard() {
+    if (output) output->discard();
+    if (several) several->discard();
+  }
 
   // Reads the next record; a stop for a reader error.
   StepEnd read(delimited::FieldTable& table, delimited::ReadResult& result) {

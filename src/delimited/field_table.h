@@ -44,6 +44,12 @@ struct FieldTable {
   bool text_past_slots = false;
   // The first field (1-based; 0: none) in which a tab became a blank.
   int tab_field = 0;
+
+  // With a field set aside (StandardReader::set_aside_first_field): the record's first field,
+  // which the slots then do not hold (the catalog column of an export of several catalogs),
+  // and whether it held a control character or more than kept_length characters.
+  std::string set_aside;
+  bool set_aside_faulty = false;
 };
 
 }  // namespace ventax::delimited

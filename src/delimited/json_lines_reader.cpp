@@ -378,20 +378,29 @@ bool is_item_member(std::string_view name) {
 
 }  // namespace
 
-JsonRead JsonLinesReader::read_header(JsonHeader& header) {
-  const LineStatus status = next_line();
-  if (status != LineStatus::line) return unread(status);
+namespace {
+
+// Parses `line` as a header line into `header`; `item_member`: the line holds a member only an
+// item has (it is an item). Why it is no header line, or nothing.
+std::string parse_header_line(std::string_view line, JsonHeader& header, bool& item_member) {
   header = JsonHeader{};
-  LineParser parser(line_);
+  LineParser parser(line);
   parser.replaced = &header.replaced;
   bool catalog = false;
   bool title = false;
-  bool item_member = false;
+  bool seen_protected = false;
+  item_member = false;
   const bool parsed = parser.object([&](const std::string& name) {
     if (name == "catalog")
       return !duplicate(parser, catalog, name) && parser.utf8_value(name, header.catalog);
     if (name == "title")
       return !duplicate(parser, title, name) && parser.loose_text_value(name, header.title);
+    if (name == "protected") {
+      if (duplicate(parser, seen_protected, name)) return false;
+      if (parser.literal("true")) return header.protected_by_password = true;
+      if (parser.literal("false")) return true;
+      return parser.fail("\"protected\" must be true or false");
+    }
     if (is_item_member(name)) {
       item_member = true;
     } else {
@@ -399,17 +408,39 @@ JsonRead JsonLinesReader::read_header(JsonHeader& header) {
     }
     return parser.skip_value();
   });
-  if (parsed && item_member) {
+  if (parsed && item_member) return {};
+  if (parsed && !(catalog && title))
+    parser.fail(std::string("the header has no \"") + (catalog ? "title" : "catalog") + "\"");
+  return parser.reason;
+}
+
+}  // namespace
+
+JsonRead JsonLinesReader::read_header(JsonHeader& header) {
+  const LineStatus status = next_line();
+  if (status != LineStatus::line) return unread(status);
+  bool item_member = false;
+  std::string reason = parse_header_line(line_, header, item_member);
+  if (!reason.empty()) return refused(line_number_, std::move(reason));
+  if (item_member) {
     // No header: the first line is the first item.
     header = JsonHeader{};
     header.absent = true;
     replay_ = true;
-    return {JsonStatus::read, line_number_, {}};
   }
-  if (parsed && !(catalog && title))
-    parser.fail(std::string("the header has no \"") + (catalog ? "title" : "catalog") + "\"");
-  if (!parser.reason.empty()) return refused(line_number_, parser.reason);
   return {JsonStatus::read, line_number_, {}};
+}
+
+JsonRead JsonLinesReader::read_item_or_header(JsonItem& item, JsonHeader& header) {
+  if (replay_) return read_item(item);  // the first line, an item, read again
+  const LineStatus status = next_line();
+  if (status != LineStatus::line) return unread(status);
+  // A line with "catalog" and "title" and no item's member is the next catalog's header.
+  bool item_member = false;
+  if (parse_header_line(line_, header, item_member).empty() && !item_member)
+    return {JsonStatus::header, line_number_, {}};
+  replay_ = true;
+  return read_item(item);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // Reads back the JSON Lines that JsonLinesRecords writes (json_lines_writer.h), and the same
-// items as other tools write them: a header line {"catalog":NAME,"title":TITLE}, then one object
+// items as other tools write them: a header line {"catalog":NAME,"title":TITLE} (and optionally
+// "protected":true or false), then one object
 // per item with the members "order_number", "title" and "price" and, optionally, "description"
 // (an array of at most 12 lines, or one text whose line breaks part its lines) or
 // "description_1" to "description_12" (the standard CSV form's columns, as pandas'
@@ -41,6 +42,8 @@ struct JsonReplaced {
 struct JsonHeader {
   std::string catalog;  // UTF-8, as written
   std::string title;    // code page 437
+  // "protected":true (the member is optional; false or absent: not protected).
+  bool protected_by_password = false;
   bool absent = false;  // the first line is an item: read_item gives it first
   std::vector<std::string> unknown_members;
   std::vector<JsonReplaced> replaced;
@@ -63,6 +66,7 @@ enum class JsonStatus {
   end,           // no further line (read_header: the file is empty)
   refused,       // the line is not what it must be; `reason` says why
   input_failed,  // the input could not be read (the file's status() tells)
+  header,        // read_item_or_header: the line was a header (the next catalog's)
 };
 
 struct JsonRead {
@@ -82,6 +86,9 @@ class JsonLinesReader {
   JsonRead read_header(JsonHeader& header);
   // The next item. After a refusal the reader stands at the start of the next line.
   JsonRead read_item(JsonItem& item);
+  // As read_item, but a header line (as the export of several catalogs writes before each
+  // catalog's items) is read into `header` and answered with JsonStatus::header.
+  JsonRead read_item_or_header(JsonItem& item, JsonHeader& header);
 
  private:
   enum class LineStatus { line, end, too_long, input_failed };

@@ -72,11 +72,13 @@ void JsonLinesRecords::catalog_member(std::string_view catalog_name) {
   out_ += '"';
 }
 
-void JsonLinesRecords::begin_file(std::string_view catalog_name, std::string_view title) {
+void JsonLinesRecords::begin_file(std::string_view catalog_name, std::string_view title,
+                                  bool protected_by_password) {
   out_ += '{';
   catalog_member(catalog_name);
   out_ += ',';
   member("title", title);
+  if (protected_by_password) out_ += ",\"protected\":true";
   out_ += "}\n";
   written(true);
 }

@@ -3,14 +3,16 @@
 // each further line is one item:
 //
 //   {"catalog":"LAMPS","title":"Desk lamps"}
+//   {"catalog":"SAFE","title":"Safes","protected":true}
 //   {"order_number":"L-100","title":"Brass lamp","price":"1,249.00","description":["Tall.",""]}
 //
-// Every value is a string, written as the catalog holds it (leading blanks, quotation marks and
-// commas kept; a present empty description line is ""), turned from code page 437 into UTF-8;
-// only with prices_as_numbers is a price that is a plain number a JSON number ("price":1249.95).
-// Quotation marks and backslashes are escaped with a backslash; control characters as \b, \f,
-// \n, \r, \t or \u00XX (DEL as \u007F). Description lines after the twelfth are not written, as in
-// the other delimited forms.
+// A protected catalog's header says so with "protected":true; the password itself is never
+// written. Every other value is a string, written as the catalog holds it (leading blanks,
+// quotation marks and commas kept; a present empty description line is ""), turned from code page
+// 437 into UTF-8; only with prices_as_numbers is a price that is a plain number a JSON number
+// ("price":1249.95). Quotation marks and backslashes are escaped with a backslash; control
+// characters as \b, \f, \n, \r, \t or \u00XX (DEL as \u007F). Description lines after the
+// twelfth are not written, as in the other delimited forms.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +31,10 @@ class JsonLinesRecords final : public RecordStream {
 
   // The header line; once, before the first record. `catalog_name` is a file name as given (UTF-8
   // when it is valid UTF-8, otherwise each byte is taken as code page 437); `title` is the
-  // catalog's title in code page 437, without its password.
-  void begin_file(std::string_view catalog_name, std::string_view title);
+  // catalog's title in code page 437, without its password; `protected_by_password` adds
+  // "protected":true.
+  void begin_file(std::string_view catalog_name, std::string_view title,
+                  bool protected_by_password = false);
   // From here on every item starts with a "catalog" member, the name as begin_file writes it:
   // the export of several catalogs into one file.
   void name_catalog(std::string catalog_name) { catalog_ = std::move(catalog_name); }

@@ -39,6 +39,8 @@ void StandardReader::start_record(FieldTable& table) {
   table.overlong.fill(false);
   table.control_character.fill(false);
   table.text_past_slots = false;
+  table.set_aside.clear();
+  table.set_aside_faulty = false;
   table.tab_field = 0;
   table_ = &table;
   field_ = 0;
@@ -94,8 +96,9 @@ ReadResult StandardReader::read(FieldTable& table) {
         continue;
       }
       end_field();
-      table.field_count = field_;
-      table.last_field_index = static_cast<int>(std::min<std::uint64_t>(field_ - 1, 14));
+      const std::uint64_t fields = std::max<std::uint64_t>(field_ - aside_, 1);
+      table.field_count = fields;
+      table.last_field_index = static_cast<int>(std::min<std::uint64_t>(fields - 1, 14));
       if (byte < 0 && source_.failed()) return {ReadStatus::input_failed, record_line};
       return {ReadStatus::record, record_line};
     }
@@ -123,11 +126,10 @@ bool StandardReader::take_run(State state) {
   const std::uint8_t* run = source_.buffered();
   const std::size_t length = source_.plain_run(ends_run, SIZE_MAX);
   if (length == 0) return false;
-  if (field_ < FieldTable::slot_count) {
-    std::string& slot = table_->fields[field_];
-    std::size_t room = FieldTable::kept_length - std::min(slot.size(), FieldTable::kept_length);
-    if (length > room) table_->overlong[field_] = true;
-    slot.append(reinterpret_cast<const char*>(run), std::min(length, room));
+  if (std::string* slot = target()) {
+    std::size_t room = FieldTable::kept_length - std::min(slot->size(), FieldTable::kept_length);
+    if (length > room) mark_overlong();
+    slot->append(reinterpret_cast<const char*>(run), std::min(length, room));
   } else if (std::any_of(run, run + length, [](std::uint8_t b) { return b != ' '; })) {
     table_->text_past_slots = true;
   }
@@ -135,42 +137,61 @@ bool StandardReader::take_run(State state) {
   return true;
 }
 
+std::string* StandardReader::target() {
+  if (slot() < 0) return &table_->set_aside;
+  if (slot() >= FieldTable::slot_count) return nullptr;
+  return &table_->fields[static_cast<std::size_t>(slot())];
+}
+
+void StandardReader::mark_overlong() {
+  if (slot() < 0) {
+    table_->set_aside_faulty = true;
+  } else {
+    table_->overlong[static_cast<std::size_t>(slot())] = true;
+  }
+}
+
 void StandardReader::store(int byte) {
   if (byte == '\t') {
     byte = ' ';
-    if (table_->tab_field == 0 && field_ < FieldTable::slot_count)
-      table_->tab_field = static_cast<int>(field_) + 1;
+    if (table_->tab_field == 0 && slot() >= 0 && slot() < FieldTable::slot_count)
+      table_->tab_field = static_cast<int>(slot()) + 1;
   }
-  if (field_ >= FieldTable::slot_count) {
+  std::string* slot_text = target();
+  if (slot_text == nullptr) {
     if (byte != ' ') table_->text_past_slots = true;
     return;
   }
   if (is_control(byte)) {
-    table_->control_character[field_] = true;
+    if (slot() < 0) {
+      table_->set_aside_faulty = true;
+    } else {
+      table_->control_character[static_cast<std::size_t>(slot())] = true;
+    }
     return;
   }
-  std::string& slot = table_->fields[field_];
-  if (slot.size() < FieldTable::kept_length) {
-    slot.push_back(static_cast<char>(byte));
+  if (slot_text->size() < FieldTable::kept_length) {
+    slot_text->push_back(static_cast<char>(byte));
   } else {
-    table_->overlong[field_] = true;
+    mark_overlong();
   }
 }
 
 // A line break inside a quoted field, whatever line end the file uses, is kept as one LF.
 void StandardReader::store_line_break() {
-  if (field_ >= FieldTable::slot_count) return;
-  std::string& slot = table_->fields[field_];
-  if (slot.size() < FieldTable::kept_length) {
-    slot.push_back('\n');
+  std::string* slot_text = target();
+  if (slot_text == nullptr) return;
+  if (slot() < 0) {
+    table_->set_aside_faulty = true;  // a catalog's name holds no line break
+  } else if (slot_text->size() < FieldTable::kept_length) {
+    slot_text->push_back('\n');
   } else {
-    table_->overlong[field_] = true;
+    mark_overlong();
   }
 }
 
 void StandardReader::end_field() {
-  if (field_ < FieldTable::slot_count)
-    text::trim_blanks(table_->fields[field_], text::trim_trailing);
+  if (std::string* slot_text = target()) text::trim_blanks(*slot_text, text::trim_trailing);
   ++field_;
 }
 

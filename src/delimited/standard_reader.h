@@ -31,6 +31,9 @@ class StandardReader {
   // field; its line is the record's first) or input_failed.
   ReadResult read(FieldTable& table);
   bool rewind();
+  // From the next record on, each record's first field goes to FieldTable::set_aside and the
+  // slots hold the fields after it (field_count and last_field_index count those alone).
+  void set_aside_first_field() { aside_ = 1; }
   DecodingSource& source() { return source_; }
 
  private:
@@ -47,6 +50,15 @@ class StandardReader {
   std::uint8_t delimiter_;
   FieldTable* table_ = nullptr;
   std::uint64_t field_ = 0;
+  std::uint64_t aside_ = 0;  // 1: the first field is set aside
+  // The slot of the current field, or -1 for the field set aside.
+  std::int64_t slot() const {
+    return static_cast<std::int64_t>(field_) - static_cast<std::int64_t>(aside_);
+  }
+  // The string the current field goes to: its slot, the field set aside, or none past the
+  // slots.
+  std::string* target();
+  void mark_overlong();
   std::uint64_t line_ = 1;
   std::array<bool, 256> ends_bare_run_{};
   std::array<bool, 256> ends_quoted_run_{};

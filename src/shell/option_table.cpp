@@ -66,6 +66,10 @@ constexpr ApplyOption apply_password = [](RunOptions& o, std::string_view value)
   o.import_answers.password = std::string(value);
   return {};
 };
+constexpr ApplyOption apply_no_password = [](RunOptions& o, std::string_view) -> Refused {
+  o.import_answers.no_password = true;
+  return {};
+};
 constexpr ApplyOption apply_compress_after_import = [](RunOptions& o, std::string_view) -> Refused {
   o.import_answers.compress = true;
   return {};
@@ -331,6 +335,14 @@ constexpr OptionEntry entries[] = {
      .help = "the imported catalog's password (20 characters)",
      .group = 3,
      .apply = apply_password},
+    {.face = F::long_form,
+     .form = "--no-password",
+     .argument = A::none,
+     .commands = importing,
+     .help_label = "--no-password",
+     .help = "import a protected catalog's JSON without a password",
+     .group = 3,
+     .apply = apply_no_password},
     {.id = compress_after_import,
      .face = F::long_form,
      .form = "--compress",

@@ -3,8 +3,10 @@
 // failure of any catalog leaving nothing written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,11 @@ TEST(ExportSeveral, OneTableWithACatalogColumnThatSqliteLoadsInOneImport) {
   const RunResult result = dir.run(with(three, {"--csv", "--output=all.csv"}));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Exported 4 items of 3 catalogs to all.csv\n");
+  // CSV has no place for the catalogs' titles and passwords: said once for all three.
+  EXPECT_EQ(result.err,
+            "all.csv: CSV carries no catalog title or password; those of PLAIN.vx, LAMPS.vx, "
+            "gears.vx are left out (--json carries the title and the protection)\n"
+            "Exported 4 items of 3 catalogs to all.csv\n");
   const std::string empty_lines = ",,,,,,,,,,";
   EXPECT_EQ(dir.read("all.csv"),
             "catalog,order_number,title,price,description_1,description_2,description_3,"
@@ -89,6 +95,122 @@ TEST(ExportSeveral, OneTableWithACatalogColumnThatSqliteLoadsInOneImport) {
             "gears|G-1|Cog|\n");
 }
 
+// The CSV of several catalogs comes back as one catalog text per catalog, beside the file read,
+// in either form (-a too): compressed and exported together again they give the same bytes.
+// CSV carries no titles, and each text says so. --force and --compress hold for each text.
+TEST(ExportSeveral, ACsvOfSeveralCatalogsImportsAsOneTextEach) {
+  for (const bool joined : {false, true}) {
+    SCOPED_TRACE(joined ? "-a" : "description_1 to 12");
+    Catalogs dir;
+    std::vector<std::string> form = {"--csv"};
+    if (joined) form.push_back("-a");
+    ASSERT_EQ(dir.run(with(three, with(form, {"--output=all.csv", "--quiet"}))).status, 0);
+    std::filesystem::create_directory(dir.file("back"));
+    dir.write("back/all.csv", dir.read("all.csv"));
+
+    const RunResult imported = dir.run({"--import", "back/all.csv", "--csv", "--header"});
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.out, "");
+    std::string untitled;
+    for (const char* name : {"back/PLAIN.txt", "back/LAMPS.txt", "back/gears.txt"})
+      untitled +=
+          std::string(name) + " has no title: CSV carries none; give one with --title=TEXT.\n";
+    EXPECT_EQ(imported.err, untitled);
+    EXPECT_EQ(dir.read("back/LAMPS.txt").substr(0, 8), "\r\n~L-1  ");
+
+    const RunResult refused = dir.run({"--import", "back/all.csv", "--csv", "--header"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "back/PLAIN.txt exists; add --force to replace it\n");
+
+    const RunResult again = dir.run(
+        {"--import", "back/all.csv", "--csv", "--header", "--force", "--compress", "--quiet"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    const RunResult exported = dir.run(with({"--export", "back/PLAIN", "back/LAMPS", "back/gears"},
+                                            with(form, {"--output=back/again.csv", "--quiet"})),
+                                       "");
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(dir.read("back/again.csv"), dir.read("all.csv"));
+    std::vector<std::string> back;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("back")))
+      back.push_back(entry.path().filename().string());
+    std::ranges::sort(back);
+    EXPECT_EQ(back, (std::vector<std::string>{"LAMPS.txt", "LAMPS.vx", "PLAIN.txt", "PLAIN.vx",
+                                              "again.csv", "all.csv", "gears.txt", "gears.vx"}));
+  }
+}
+
+// The JSON Lines of several catalogs come back as one text per catalog, each with the title of
+// its header line; protected ones need --password (given to each) or --no-password. Compressed
+// and exported together again they give the same bytes.
+TEST(ExportSeveral, JsonLinesOfSeveralCatalogsImportAsOneTextEachWithItsTitle) {
+  Catalogs dir;
+  ASSERT_EQ(dir.run(with(three, {"--json", "--output=all.jsonl", "--quiet"})).status, 0);
+  std::filesystem::create_directory(dir.file("back"));
+  dir.write("back/all.jsonl", dir.read("all.jsonl"));
+
+  const RunResult refused = dir.run({"--import", "back/all.jsonl", "--json"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "VENTAX: back/all.jsonl: the catalog LAMPS was protected by a password, which JSON "
+            "does not carry; give it with --password=TEXT, or import it without one with "
+            "--no-password\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("back/PLAIN.txt")));
+
+  const RunResult imported = dir.run(
+      {"--import", "back/all.jsonl", "--json", "--password=Lumen", "--compress", "--quiet"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.err, "");
+  EXPECT_EQ(dir.read("back/PLAIN.txt").substr(0, 7), "Plain\r\n");
+  EXPECT_EQ(dir.read("back/LAMPS.txt").substr(0, 15), "Lamps | Lumen\r\n");
+  EXPECT_EQ(dir.read("back/gears.txt").substr(0, 15), "Gears | Lumen\r\n");
+  const RunResult exported = dir.run(
+      {"--export", "back/PLAIN", "back/LAMPS", "back/gears", "--json", "--output=-", "--quiet"},
+      "Lumen\nLumen\n");
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out, dir.read("all.jsonl"));
+
+  // Two exports of one catalog each, joined: their items name no catalog, so the second header
+  // is refused rather than merged.
+  ASSERT_EQ(dir.run({"--export", "PLAIN", "--json", "--output=one.jsonl", "--quiet"}).status, 0);
+  dir.write("two.jsonl", dir.read("one.jsonl") + dir.read("one.jsonl"));
+  const RunResult joined = dir.run({"--import", "two.jsonl", "--json"});
+  EXPECT_EQ(joined.status, 10);
+  EXPECT_EQ(joined.err,
+            "two.jsonl:4: a second header line, but the items before it name no catalog\n");
+}
+
+// A catalog name that can name no text of its own beside the file is refused with its line,
+// and nothing is written.
+TEST(ExportSeveral, ACatalogNameThatCantNameATextIsRefused) {
+  const std::string head = "catalog,order_number,title,price\r\n";
+  const struct {
+    std::string records;
+    std::string err;
+  } cases[] = {
+      {"A,1,a,1.00\r\n../up,2,b,2.00\r\n",
+       "in.csv:3: the catalog name \"../up\" is no plain file name, so it can't name a catalog "
+       "text; nothing written\n"},
+      {",1,a,1.00\r\n",
+       "in.csv:2: the catalog name \"\" is empty, so it can't name a catalog text; nothing "
+       "written\n"},
+      {"\"A\x01\",1,a,1.00\r\n",
+       "in.csv:2: the catalog name \"A\" holds a control character or is too long, so it can't "
+       "name a catalog text; nothing written\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    ScratchDir dir;
+    dir.write("VENTREL.INI", std::string(724, '\0'));
+    dir.write("in.csv", head + c.records);
+    const RunResult result = run_ventax({"--import", "in.csv", "--csv", "--header", "--title=T"},
+                                        RunOptions{.directory = dir.path()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"VENTREL.INI", "in.csv"}));
+  }
+}
+
 TEST(ExportSeveral, JsonLinesNameEachItemsCatalogAndReadBack) {
   Catalogs dir;
   const RunResult result = dir.run(with(three, {"--json", "--output=-", "--price=number"}));
@@ -102,10 +224,10 @@ TEST(ExportSeveral, JsonLinesNameEachItemsCatalogAndReadBack) {
       "\"description\":[]}\n";
   EXPECT_EQ(result.out,
             plain +
-                "{\"catalog\":\"LAMPS\",\"title\":\"Lamps\"}\n"
+                "{\"catalog\":\"LAMPS\",\"title\":\"Lamps\",\"protected\":true}\n"
                 "{\"catalog\":\"LAMPS\",\"order_number\":\"L-1\",\"title\":\"Desk lamp\","
                 "\"price\":49.95,\"description\":[]}\n"
-                "{\"catalog\":\"gears\",\"title\":\"Gears\"}\n"
+                "{\"catalog\":\"gears\",\"title\":\"Gears\",\"protected\":true}\n"
                 "{\"catalog\":\"gears\",\"order_number\":\"G-1\",\"title\":\"Cog\","
                 "\"price\":0.50,\"description\":[]}\n");
   dir.write("all.jsonl", result.out);
@@ -133,12 +255,14 @@ TEST(ExportSeveral, JsonLinesNameEachItemsCatalogAndReadBack) {
                          "jq -sc 'map(select(.order_number) | .price | type) | unique' "
                          "all.jsonl"),
             "[\"number\"]\n");
-  // One catalog's lines, its items naming it, import as that catalog and come out again whole.
-  dir.write("IN.jsonl", plain);
-  const RunResult imported = dir.run({"--import", "IN.jsonl", "--json", "--compress"});
+  // One catalog's lines, its items naming it, import as the text of that name beside the file
+  // and come out again whole.
+  std::filesystem::create_directory(dir.file("one"));
+  dir.write("one/IN.jsonl", plain);
+  const RunResult imported = dir.run({"--import", "one/IN.jsonl", "--json", "--compress"});
   EXPECT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(dir.run({"--export", "IN", "--json", "--output=-"}).out,
-            "{\"catalog\":\"IN\",\"title\":\"Plain\"}\n"
+  EXPECT_EQ(dir.run({"--export", "one/PLAIN", "--json", "--output=-"}).out,
+            "{\"catalog\":\"PLAIN\",\"title\":\"Plain\"}\n"
             "{\"order_number\":\"A-1\",\"title\":\"\\\"Big\\\", lamp\",\"price\":\"1249.00\","
             "\"description\":[\"  Tall.\",\"Brass\"]}\n"
             "{\"order_number\":\"A-2\",\"title\":\"Shade\",\"price\":\"3.00\","

@@ -2,6 +2,7 @@
 // module in its default dialect and sqlite3's CSV import must find exactly the catalog's fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -188,6 +189,43 @@ TEST(ExportStandard, BytesOfTheStandardForm) {
             "ber\",,,,,,,,,\r\n"
             "B-2,Plain,2.00,,,,,,,,,,,,\r\n"
             "C-3,Ends in a blank,,,last,,,,,,,,,,\r\n");
+}
+
+// -e writes NAME.csv and NAME.jsonl for other programs, where the user may have edited them:
+// without screens an existing one is replaced only with --force (names compared without
+// regard to case), while NAME.asc is replaced as it always was.
+TEST(ExportStandard, MinusEReplacesAnEditedFileOnlyWithForce) {
+  const std::string refused = " exists; add --force to replace it\n";
+  struct Case {
+    std::vector<std::string> form;
+    std::string existing;
+  };
+  const Case cases[] = {{{"--csv"}, "CAT.csv"}, {{"--json"}, "CAT.jsonl"}, {{"--csv"}, "cat.CSV"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.existing);
+    Catalog dir(catalog_text);
+    dir.write(c.existing, "the user's edits");
+    std::vector<std::string> arguments = {"-e", "CAT"};
+    arguments.insert(arguments.end(), c.form.begin(), c.form.end());
+    const RunResult kept = dir.run(arguments);
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.out, c.existing + refused);
+    EXPECT_EQ(kept.err, "");
+    EXPECT_EQ(dir.read(c.existing), "the user's edits");
+    std::vector<std::string> names = {"CAT.TXT", "CAT.vx", "VENTREL.INI", c.existing, "ventrel.tl"};
+    std::ranges::sort(names);
+    EXPECT_EQ(dir.names(), names);
+
+    arguments.push_back("--force");
+    const RunResult replaced = dir.run(arguments);
+    EXPECT_EQ(replaced.status, 1);
+    EXPECT_EQ(replaced.out, "\nDone!\n");
+    EXPECT_NE(dir.read(c.existing), "the user's edits");
+  }
+  Catalog dir(catalog_text);
+  dir.write("CAT.asc", "an earlier export");
+  EXPECT_EQ(dir.run({"-e", "CAT"}).out, "\nDone!\n");
+  EXPECT_NE(dir.read("CAT.asc"), "an earlier export");
 }
 
 // A character with no form in the chosen encoding stops the export: it is named with its

@@ -351,5 +351,39 @@ TEST(ImportClassic, ReportsEachKindOfLossAndStrictWritesNothing) {
   EXPECT_EQ(clean.err, "");
 }
 
+// CSV has no place for a catalog's title and password: the export says so when the catalog has
+// either, and the import of its file without --title says the text has none.
+TEST(ImportCsv, ATitleAndPasswordCsvCantCarryAreSaidBothWays) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", std::string(724, '\0'));
+  dir.write("LAMPS.TXT", "Lamps | Lumen\r\n~L-1 Desk lamp 49.95\r\n");
+  dir.write("BARE.TXT", "\r\n~B-1 Bulb 1.00\r\n");
+  for (const char* name : {"LAMPS.TXT", "BARE.TXT"})
+    ASSERT_EQ(run_ventax({"-c", name}, RunOptions{.directory = dir.path()}).status, 0);
+  const RunOptions with_password{.directory = dir.path(), .input = "Lumen\n"};
+  const RunResult lamps =
+      run_ventax({"--export", "LAMPS", "--csv", "--output=out.csv"}, with_password);
+  EXPECT_EQ(lamps.status, 0);
+  EXPECT_EQ(lamps.err,
+            "out.csv: CSV carries no catalog title or password; those of LAMPS.vx are left out "
+            "(--json carries the title and the protection)\n"
+            "Exported 1 item to out.csv\n");
+  const RunResult bare =
+      run_ventax({"--export", "BARE", "--csv", "--output=bare.csv"}, with_password);
+  EXPECT_EQ(bare.err, "Exported 1 item to bare.csv\n");
+
+  const RunResult untitled =
+      run_ventax({"--import", "out.csv", "--csv", "--header"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(untitled.status, 0);
+  EXPECT_EQ(untitled.err, "out.txt has no title: CSV carries none; give one with --title=TEXT.\n");
+  EXPECT_EQ(dir.read("out.txt").substr(0, 3), "\r\n~");
+  const RunResult titled = run_ventax(
+      {"--import", "out.csv", "--csv", "--header", "--title=Lamps", "--password=Lumen", "--force"},
+      RunOptions{.directory = dir.path()});
+  EXPECT_EQ(titled.status, 0);
+  EXPECT_EQ(titled.err, "");
+  EXPECT_EQ(dir.read("out.txt").substr(0, 15), "Lamps | Lumen\r\n");
+}
+
 }  // namespace
 }  // namespace ventax::commands

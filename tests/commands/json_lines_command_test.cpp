@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ struct Catalog : ScratchDir {
 
 std::string exported(const std::string& name) {
   return "{\"catalog\":\"" + name +
-         "\",\"title\":\"Caf\xC3\xA9 lamps\"}\n"
+         "\",\"title\":\"Caf\xC3\xA9 lamps\",\"protected\":true}\n"
          "{\"order_number\":\"A-1\",\"title\":\"Say \\\"hi\\\", world\",\"price\":\"1,249.00\","
          "\"description\":[\"\xC3\xA9t\xC3\xA9 line, two\",\"\",\"back\\\\slash\",\"\"]}\n"
          "{\"order_number\":\"B-2\",\"title\":\"Plain\",\"price\":\"2.00\",\"description\":[]}\n";
@@ -76,8 +77,102 @@ TEST(JsonLinesCommand, ImportGivesTheCatalogBack) {
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.out, exported("BACK"));
   // --title takes the place of the header's.
-  ASSERT_EQ(dir.run({"--import", "BACK.jsonl", "--json", "--title=Lamps", "--force"}).status, 0);
+  ASSERT_EQ(
+      dir.run({"--import", "BACK.jsonl", "--json", "--title=Lamps", "--no-password", "--force"})
+          .status,
+      0);
   EXPECT_EQ(dir.read("BACK.txt").substr(0, 7), "Lamps\r\n");
+}
+
+// The JSON of a protected catalog says so and never holds the password; importing it needs the
+// password again, or --no-password to drop the protection knowingly.
+TEST(JsonLinesCommand, AProtectedCatalogStaysProtectedOrIsDroppedOnPurpose) {
+  Catalog dir;
+  ASSERT_EQ(dir.run({"--export", "CAT", "--json", "--output=IN.jsonl"}).status, 0);
+  const std::string json = dir.read("IN.jsonl");
+  EXPECT_EQ(json.find("Lumen"), std::string::npos);
+  EXPECT_EQ(json.find("lumen"), std::string::npos);
+  if (testing::have_program("jq")) {
+    // jq finds one line that says whether the catalog was protected, and it says true.
+    EXPECT_EQ(std::system(("test \"$(jq -c 'select(has(\"protected\")) | .protected' '" +
+                           dir.file("IN.jsonl") + "')\" = true")
+                              .c_str()),
+              0);
+  }
+  const RunResult refused = dir.run({"--import", "IN.jsonl", "--json"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "VENTAX: IN.jsonl: the catalog was protected by a password, which JSON does not "
+            "carry; give it with --password=TEXT, or import it without one with --no-password\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("IN.txt")));
+
+  const RunResult dropped = dir.run({"--import", "IN.jsonl", "--json", "--no-password"});
+  EXPECT_EQ(dropped.status, 0) << dropped.err;
+  EXPECT_EQ(dropped.err, "");
+  EXPECT_EQ(dir.read("IN.txt").substr(0, 12), "Caf\x82 lamps\r\n");
+  // Compressed and exported again, it asks no password and says no protection.
+  ASSERT_EQ(run_ventax({"-c", "IN.txt"}, RunOptions{.directory = dir.path()}).status, 0);
+  const RunResult again = run_ventax({"--export", "IN", "--json", "--output=-"},
+                                     RunOptions{.directory = dir.path(), .input = ""});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out.substr(0, again.out.find('\n')),
+            "{\"catalog\":\"IN\",\"title\":\"Caf\xC3\xA9 lamps\"}");
+}
+
+// A title or password the catalog's title line can't hold is refused before anything is
+// written: from the command line (control characters, '|', too long) and from a JSON header.
+TEST(JsonLinesCommand, TitlesAndPasswordsTheTitleLineCantHoldAreRefused) {
+  const std::string item =
+      "{\"order_number\":\"1\",\"title\":\"a\",\"price\":\"2\",\"description\":[]}\n";
+  const std::string long_title(71, 'T');
+  const struct {
+    std::string header;  // none: a CSV import with --marks
+    std::vector<std::string> options;
+    std::string err;
+  } cases[] = {
+      {"", {"--title=Desk\tlamps"}, "A title can't hold control characters.\n"},
+      {"", {"--password=\x01secret"}, "A password can't hold control characters.\n"},
+      {"", {"--password=se|cret"}, "A password can't hold '|'.\n"},
+      {"", {"--title=" + std::string(31, 'T')}, "A title holds at most 30 characters.\n"},
+      {"",
+       {"--password=a", "--no-password"},
+       "--password and --no-password can't both be given.\n"},
+      {"{\"catalog\":\"K\",\"title\":\"Desk|lamps\"}\n",
+       {},
+       "IN.jsonl:1: the title holds '|', which would start a password; give the title with "
+       "--title=TEXT\n"},
+      {"{\"catalog\":\"K\",\"title\":\"" + std::string(80, 'T') + "\"}\n",
+       {},
+       "IN.jsonl:1: the title is 80 characters, more than the title line of 79 holds; give the "
+       "title with --title=TEXT\n"},
+      {"{\"catalog\":\"K\",\"title\":\"" + long_title + "\"}\n",
+       {"--password=secret"},
+       "IN.jsonl:1: the title is 71 characters, more than the title line of 79 holds with the "
+       "password; give the title with --title=TEXT\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    ScratchDir dir;
+    dir.write("VENTREL.INI", std::string(724, '\0'));
+    const bool json = !c.header.empty();
+    dir.write(json ? "IN.jsonl" : "IN.csv", json ? c.header + item : "1,a,2\n");
+    std::vector<std::string> arguments = {"--import", json ? "IN.jsonl" : "IN.csv",
+                                          json ? "--json" : "--marks=N,D,P"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const RunResult result = run_ventax(arguments, RunOptions{.directory = dir.path()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(dir.names().size(), 2u);
+  }
+  // 68 characters with " | " and a 8-character password fill the 79 exactly.
+  ScratchDir dir;
+  dir.write("VENTREL.INI", std::string(724, '\0'));
+  dir.write("IN.jsonl", "{\"catalog\":\"K\",\"title\":\"" + std::string(68, 'T') + "\"}\n" + item);
+  const RunResult fits = run_ventax({"--import", "IN.jsonl", "--json", "--password=password"},
+                                    RunOptions{.directory = dir.path()});
+  EXPECT_EQ(fits.status, 0) << fits.err;
+  EXPECT_EQ(dir.read("IN.txt").substr(0, 81), std::string(68, 'T') + " | password\r\n");
 }
 
 // Control bytes of a catalog text are carried escaped, never cut, and come back.

@@ -130,6 +130,52 @@ TEST(ExportTerminal, TheNinthRowWritesTheStandardForm) {
   EXPECT_EQ(dir.read("LAMPS.asc"), "earlier export");
 }
 
+const std::string lamps_csv =
+    "order_number,title,price,description_1,description_2,description_3,description_4,"
+    "description_5,description_6,description_7,description_8,description_9,"
+    "description_10,description_11,description_12\r\n"
+    "L-1,Desk lamp,49.95,Brass,,,,,,,,,,,\r\n"
+    "L-2,Shade,9.50,,,,,,,,,,,,\r\n";
+
+// An existing NAME.csv may hold the user's edits: -e --csv and the ninth row replace it only
+// after a yes. Enter (the default) and n keep it, and the export ends as Alt-X in the list
+// does, nothing written.
+TEST(ExportTerminal, AnExistingCsvIsReplacedOnlyAfterYes) {
+  struct Case {
+    bool ninth_row;
+    std::string key;
+  };
+  for (const Case& c :
+       {Case{false, "\r"}, Case{false, "n"}, Case{false, "y"}, Case{true, "N"}, Case{true, "Y"}}) {
+    SCOPED_TRACE(std::to_string(c.ninth_row) + c.key);
+    Catalog dir;
+    dir.write("LAMPS.csv", "the user's edits");
+    auto session = start(dir, c.ninth_row ? "-e LAMPS" : "-e LAMPS --csv");
+    if (c.ninth_row) {
+      pass_the_password(*session);
+      session->send(up);  // to the last row, the workbook's, then up to the standard form's
+      ASSERT_TRUE(session->wait_until([&] { return lit_row(*session) == 9; }));
+      session->send(up);
+      ASSERT_TRUE(session->wait_until([&] { return lit_row(*session) == 8; }));
+      session->send("\r");
+    } else {
+      ASSERT_TRUE(session->wait_for_text("Password, Please:")) << session->screen_text();
+      session->send("lumen\r");
+    }
+    ASSERT_TRUE(session->wait_for_text("LAMPS.csv exists. Replace it? (Y/N)"))
+        << session->screen_text();
+    session->send(c.key);
+    const bool yes = c.key == "y" || c.key == "Y";
+    EXPECT_EQ(session->wait_exit(), yes ? 1 : 0);
+    EXPECT_FALSE(session->alternate_screen());
+    EXPECT_EQ(session->output().find("Done!") != std::string::npos, yes);
+    EXPECT_EQ(dir.read("LAMPS.csv"), yes ? lamps_csv : "the user's edits");
+    EXPECT_EQ(dir.read("LAMPS.asc"), "earlier export");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.TXT", "LAMPS.asc", "LAMPS.csv",
+                                                     "LAMPS.vx", "VENTREL.INI", "ventrel.tl"}));
+  }
+}
+
 // A loss found after the list closed: the screen is given back first, and the report stands on
 // the terminal above "Done!".
 TEST(ExportTerminal, ALossIsReportedOnTheTerminalGivenBack) {

@@ -116,6 +116,8 @@ TEST(ScriptFaceTerminal, ExportAndExpandShowTheBarOnlyOnATerminalAndNotWhenQuiet
     const char* note;
   } cases[] = {
       {"--export manual --csv --force", "\rExporting manual.vx [",
+       "manual.csv: CSV carries no catalog title or password; those of manual.vx are left out "
+       "(--json carries the title and the protection)\r\n"
        "Exported 6249 items to manual.csv\r\n"},
       {"--expand manual --output=manual.out", "\rExpanding manual.vx [", ""},
   };
@@ -139,7 +141,10 @@ TEST(ScriptFaceTerminal, ExportAndExpandShowTheBarOnlyOnATerminalAndNotWhenQuiet
   EXPECT_EQ(on_terminal(dir, "\"$VENTAX\" --expand small"),
             "Small\r\r\n~1 Lamp 2.00\r\r\nBrass\r\r\n");
   EXPECT_EQ(on_terminal(dir, "\"$VENTAX\" --export small --csv --no-header --output=-"),
-            "1,Lamp,2.00,Brass,,,,,,,,,,,\r\r\nExported 1 item to standard output\r\n");
+            "1,Lamp,2.00,Brass,,,,,,,,,,,\r\r\n"
+            "standard output: CSV carries no catalog title or password; those of small.vx are left "
+            "out (--json carries the title and the protection)\r\n"
+            "Exported 1 item to standard output\r\n");
 }
 
 TEST(ScriptFaceTerminal, ImportShowsTheBarOnlyOnATerminalAndNotWhenQuiet) {
