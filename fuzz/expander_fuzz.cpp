@@ -76,7 +76,7 @@ struct Checker final : catalog::ItemHandler {
     const catalog::ItemEntry& entry = expected[next++];
     if (static_cast<std::uint64_t>(entry.description_count) != description_count) std::abort();
     if (kept.size() != static_cast<std::size_t>(
-                           std::min(entry.description_count, catalog::kept_description_lines)))
+                           std::min(entry.description_count, catalog::description_line_limit)))
       std::abort();
     for (std::size_t i = 0; i < kept.size(); ++i) {
       std::string stored = store.lines[entry.heading_line + 1 + static_cast<int>(i)];

@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out, record, *map, static_cast<std::int64_t>(k) + 1, std::nullopt, false);
     const Item& item = items[k];
     if (!whole.problem.empty() || !whole.changes.empty() ||
-        item.description_count > catalog::kept_description_lines)
+        item.description_count > catalog::description_line_limit)
       continue;
     const std::vector<Item> back = read_items("Title\r\n" + out, nullptr);
     if (back.size() != 1 || back[0].order_number != item.order_number ||

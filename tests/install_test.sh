@@ -16,6 +16,9 @@ fi
 # The bash completion: registered for ventax, and the files each command takes.
 completion="$prefix/share/bash-completion/completions/ventax"
 test -f "$completion"
+# The file installed is what the program prints, and shellcheck finds nothing in it.
+"$prefix/bin/ventax" --completion=bash | cmp - "$completion"
+if command -v shellcheck >/dev/null; then shellcheck -s bash "$completion"; fi
 work=$(mktemp -d)
 trap 'rm -rf "$prefix" "$work"' EXIT
 mkdir "$work/shop"
@@ -78,6 +81,18 @@ touch "$odd/two"$'\n'"lines.txt" "$odd/-sa.txt" "$odd/-so.asc"
   { echo "a name after --"; exit 1; }
 [ "$(complete_in "$odd" '[%s]' ventax --import -- -s)" = "[-so.asc]" ] ||
   { echo "an import's name after --"; exit 1; }
+# A name is offered after an escaped blank, an opening quotation mark or a closed one, as the
+# file name and as an option's value; nothing in the typed word is run.
+touch "$odd/my file.txt" "$odd/my \$(touch ran).txt"
+for typed in 'my\ f' '"my f' "'my f" 'm"y "f' "my' 'f"; do
+  for line in "ventax -c" "ventax --export LAMPS --output ="; do
+    # shellcheck disable=SC2086 # the command line's words
+    got=$(complete_in "$odd" '[%s]' $line "$typed")
+    [ "$got" = "[my file.txt]" ] || { echo "after '$line $typed': got '$got'"; exit 1; }
+  done
+done
+got=$(complete_in "$odd" '[%s]' ventax -c 'my\ \$')
+[ "$got" = "[my \$(touch ran).txt]" ] && [ ! -e "$odd/ran" ] || { echo "a name with \$(...): '$got'"; exit 1; }
 # compgen sees the same through the completion function.
 [ "$(cd "$work" && bash -c 'source "$1"; COMP_WORDS=(ventax --qu); COMP_CWORD=1
   compgen -W "$(_ventax; echo "${COMPREPLY[@]}")" -- --q' completion "$completion")" = "--quiet" ]

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_limits.h"
 #include "catalog/catalog_writer.h"
+#include "catalog/price.h"
 #include "catalog/source_encoding.h"
 #include "catalog/source_text.h"
 #include "files/byte_reader.h"
@@ -15,9 +17,6 @@ namespace ventax::catalog {
 
 namespace {
 
-constexpr std::size_t line_width_limit = 79;
-constexpr std::size_t field_limit = 77;  // what the import's reader keeps in one field
-constexpr int exported_description_lines = 12;
 // Only so much of one line is kept for the checks of its contents; its length and line end are
 // followed to the end whatever its size.
 constexpr std::size_t kept_line_size = 1 << 16;
@@ -51,7 +50,7 @@ class Checker {
       pending_cr_ = false;
       character_('\r');
     }
-    problem(width_ + 1, message);
+    error(width_ + 1, message);
     byte('?');
   }
 
@@ -61,7 +60,7 @@ class Checker {
       pending_cr_ = false;
       character_('\r');
     }
-    problem(width_ + 1, "a byte-order mark inside the text is left out");
+    warning(width_ + 1, "a byte-order mark inside the text is left out");
   }
 
   void byte(std::uint8_t c) {
@@ -93,7 +92,9 @@ class Checker {
   std::uint64_t finish() {
     if (width_ > 0 || pending_cr_) end_line(false);
     if (line_ <= 2 && check_items_) {
-      problem_at(2, 1, "second line is not a heading line, so the catalog exports no items");
+      // No second line at all: a catalog without items, which loses nothing.
+      problem_at(2, 1, Severity::warning,
+                 "second line is not a heading line, so the catalog exports no items");
     }
     release();
     return count_;
@@ -103,14 +104,14 @@ class Checker {
   // One character of the line as the compress command leaves it (tabs expanded).
   void character_(std::uint8_t c) {
     ++width_;
-    if (width_ > line_width_limit && !reported_width_) {
-      problem(width_, "line is longer than 79 characters");
+    if (width_ > catalog_line_length && !reported_width_) {
+      error(width_, "line is longer than " + std::to_string(catalog_line_length) + " characters");
       reported_width_ = true;
     }
     if (is_control_byte(c) && !reported_control_) {
       char message[32];
       std::snprintf(message, sizeof message, "control byte 0x%02X", c);
-      problem(width_, message);
+      error(width_, message);
       reported_control_ = true;
     }
     if (kept_.size() < kept_line_size) kept_.push_back(static_cast<char>(c));
@@ -123,12 +124,13 @@ class Checker {
     if (complete) {
       ++item_lines_;
       if (limit_items_ && item_lines_ == item_line_limit + 1) {
-        problem(1, item_heading_ == 0 ? "text before the first item is longer than 13 lines"
-                                      : "item is longer than 13 lines (its heading is line " +
-                                            std::to_string(item_heading_) + ")");
+        const std::string limit = " is longer than " + std::to_string(item_line_limit) + " lines";
+        error(1, item_heading_ == 0 ? "text before the first item" + limit
+                                    : "item" + limit + " (its heading is line " +
+                                          std::to_string(item_heading_) + ")");
       }
       if (limit_lines_ && line_ == static_cast<std::uint64_t>(catalog_line_limit) + 1) {
-        problem(1, "catalog is longer than 796 lines");
+        error(1, "catalog is longer than " + std::to_string(catalog_line_limit) + " lines");
       }
     }
     ++line_;
@@ -142,21 +144,22 @@ class Checker {
     if (line_ == 1) {
       const TitleParts title = split_title_line(line);
       if (title.password.size() > typed_password_limit) {
-        problem(line.find(title.password) + 1,
-                "password is longer than 20 characters and can never be typed at export");
+        error(line.find(title.password) + 1, "password is longer than " +
+                                                 std::to_string(typed_password_limit) +
+                                                 " characters and can never be typed at export");
       }
       return;
     }
     if (!check_items_) return;
     const bool heading = !line.empty() && line[0] == '~';
     if (line_ == 2 && !heading) {
-      problem(1, "second line is not a heading line, so the catalog exports no items");
+      error(1, "second line is not a heading line, so the catalog exports no items");
     }
     if (heading) {
       in_item_ = true;
       description_ = 0;
       check_heading(line);
-    } else if (in_item_ && ++description_ <= exported_description_lines) {
+    } else if (in_item_ && ++description_ <= description_line_limit) {
       std::string text(line);
       text::clean_text(text);
       check_field(text, line.find_first_not_of(text::blank));
@@ -166,23 +169,33 @@ class Checker {
   void check_heading(std::string_view line) {
     const std::size_t start = line.find_first_not_of(text::blank, 1);
     if (start == std::string_view::npos) {
-      problem(1, "heading line has no blank, so all of it is the order number");
+      warning(1, "heading line has no blank, so all of it is the order number");
       return;
     }
     const std::string_view content = line.substr(start);
     const HeadingParts parts = split_heading(content);
     const std::size_t first_blank = content.find(text::blank);
     if (first_blank == std::string_view::npos) {
-      problem(1, "heading line has no blank, so all of it is the order number");
+      warning(1, "heading line has no blank, so all of it is the order number");
     } else if (parts.price.empty()) {
-      problem(line.size(), "heading line has no price");
+      warning(line.size(), "heading line has no price");
     }
     check_placed_price(line, parts.price);
     check_field(parts.order_number, start);
     if (first_blank != std::string_view::npos) {
       check_field(parts.description_title, line.find(parts.description_title, start + first_blank));
       check_field(parts.price, line.rfind(text::blank) + 1);
+      check_price_reading(parts.price, line.rfind(text::blank) + 1);
     }
+  }
+
+  // A price that other programs, and --price=number, can't take for one number: one separator
+  // before three digits groups thousands or starts three decimals. `at` is where it starts.
+  void check_price_reading(const std::string& price, std::size_t at) {
+    const PriceReading reading = read_price(price);
+    if (reading.kind != PriceKind::ambiguous) return;
+    warning(at + 1, "price \"" + price + "\" may be " + plain_number(reading.grouped) + " or " +
+                        plain_number(reading.amount) + ": thousands or three decimals");
   }
 
   // The import pads a heading line with blanks up to the price column and writes the price
@@ -197,7 +210,7 @@ class Checker {
     std::string_view placed = line.substr(price_column);
     placed = placed.substr(0, placed.find_last_not_of(text::blank) + 1);
     if (placed.find(text::blank) == std::string_view::npos) return;
-    problem(price_column + 1, "text at the price column holds a blank: only \"" +
+    warning(price_column + 1, "text at the price column holds a blank: only \"" +
                                   std::string(price) + "\" of \"" + std::string(placed) +
                                   "\" is read as the price");
   }
@@ -210,22 +223,28 @@ class Checker {
          quote = field.find('"', quote + 1)) {
       const std::size_t next = field.find_first_not_of(" \t\r", quote + 1);
       if (next != std::string_view::npos && field[next] == ',') {
-        problem(base + quote,
+        warning(base + quote,
                 "quotation mark followed by a comma: an import would end the field here");
         break;
       }
     }
-    if (field.size() > field_limit) {
-      problem(base + field_limit, "field is longer than 77 characters: an import would split it");
+    if (field.size() > classic_field_length) {
+      warning(base + classic_field_length, "field is longer than " +
+                                               std::to_string(classic_field_length) +
+                                               " characters: an import would split it");
     }
   }
 
-  void problem(std::uint64_t column, const std::string& message) {
-    problem_at(line_, column, message);
+  void error(std::uint64_t column, const std::string& message) {
+    problem_at(line_, column, Severity::error, message);
   }
-  void problem_at(std::uint64_t line, std::uint64_t column, const std::string& message) {
+  void warning(std::uint64_t column, const std::string& message) {
+    problem_at(line_, column, Severity::warning, message);
+  }
+  void problem_at(std::uint64_t line, std::uint64_t column, Severity severity,
+                  const std::string& message) {
     ++count_;
-    const CatalogProblem found{line, column == 0 ? 1 : column, message};
+    const CatalogProblem found{line, column == 0 ? 1 : column, severity, message};
     if (holding_) {
       held_.push_back(found);
     } else {

@@ -1,5 +1,6 @@
 #include "catalog/catalog_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "text/text.h"
@@ -18,27 +19,28 @@ void append_title_line(std::string& out, std::string_view title, std::string_vie
 }
 
 void append_heading_line(std::string& out, const HeadingTexts& heading) {
-  std::size_t w;
-  if (heading.order_number) {
-    out += '~';
-    out += *heading.order_number;
-    out += "   ";
-    w = heading.order_number->size() + 3;
-  } else {
-    out += "~ ";
-    w = 2;
+  const std::string_view order_number = heading.order_number.value_or("");
+  std::size_t gap = heading.order_number ? 3 : 1;  // the blanks after the order number
+  const std::string title = heading.title ? std::string(*heading.title) + ' '
+                                          : "Item # " + std::to_string(heading.item_number) + ' ';
+  std::size_t w = heading.order_number ? order_number.size() + 3 : 2;
+  w += heading.title ? heading.title->size() + 3 : 13;
+  std::size_t padding = w < price_column ? price_column - w : 0;
+  const std::size_t texts = 1 + order_number.size() + title.size() + heading.price.size();
+  const std::size_t length = texts + gap + padding;
+  // Narrowed only when it then fits: a line too long either way keeps the usual padding.
+  if (length > catalog_line_length && texts + 1 <= catalog_line_length) {
+    std::size_t over = length - catalog_line_length;
+    const std::size_t narrower = std::min(padding, over);
+    padding -= narrower;
+    over -= narrower;
+    gap -= std::min(gap - 1, over);
   }
-  if (heading.title) {
-    out += *heading.title;
-    out += ' ';
-    w += heading.title->size() + 3;
-  } else {
-    out += "Item # ";
-    out += std::to_string(heading.item_number);
-    out += ' ';
-    w += 13;
-  }
-  if (w < price_column) out.append(price_column - w, ' ');
+  out += '~';
+  out += order_number;
+  out.append(gap, ' ');
+  out += title;
+  out.append(padding, ' ');
   out += heading.price;
   out += "\r\n";
 }

@@ -12,15 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/catalog_limits.h"
+
 namespace ventax::catalog {
-
-// The longest line of catalog text, and the description lines of an item.
-inline constexpr std::size_t catalog_line_length = 79;
-inline constexpr int description_line_limit = 12;
-
-// The column (from 0) at which a heading line's price starts when the texts before it leave
-// room: the width count w of the order number and title is padded up to it.
-inline constexpr std::size_t price_column = 68;
 
 // Appends the title line: the title, then " | " and the password when the password is not
 // empty, both taken without their outer blanks; the whole gets the text clean-up (so an empty
@@ -39,6 +33,10 @@ struct HeadingTexts {
 // - order number: "~" + text + 3 blanks (w = length + 3), or "~ " (w = 2);
 // - title: text + 1 blank (w += length + 3), or "Item # n " (w += 13);
 // - price_column - w blanks (none when w >= price_column), the price, CR LF.
+// A line that would be longer than catalog_line_length is narrowed to fit it when it can: first
+// the blanks before the price go, then the 3 blanks after the order number, down to 1. A reader
+// splits a narrowed line into the same texts. A line too long even with single blanks between
+// its texts keeps the usual padding; the caller measures it.
 void append_heading_line(std::string& out, const HeadingTexts& heading);
 
 // Appends one description line and its CR LF.

@@ -318,6 +318,99 @@ struct EncoderState {
     order[below].side[1] = static_cast<std::uint16_t>(above);
     order[above].side[0] = static_cast<std::uint16_t>(below);
   }
+
+  // Fills the ring before the first string: blanks before position r, then up to F bytes of
+  // input from r on. Returns how many bytes came.
+  unsigned fill_first(files::ByteReader& reader, unsigned r) {
+    std::fill(ring.begin(), ring.begin() + r, ring_fill);
+    unsigned len = 0;
+    for (int c; len < F && (c = reader.next()) >= 0; ++len) {
+      ring[r + len] = static_cast<std::uint8_t>(c);
+    }
+    return len;
+  }
+
+  // Moves the window on by up to `count` bytes of input: each new byte replaces the oldest
+  // string s, and the string at the new r goes into its tree. Only the last insertion of an
+  // item looks for the next match. Returns how many bytes came before the input ended.
+  unsigned slide(files::ByteReader& reader, unsigned count, unsigned& s, unsigned& r) {
+    unsigned i = 0;
+    for (int c; i < count && (c = reader.next()) >= 0; ++i) {
+      delete_node(s);
+      ring[s] = static_cast<std::uint8_t>(c);
+      if (s < F - 1) ring[s + N] = static_cast<std::uint8_t>(c);
+      s = (s + 1) & ring_mask;
+      r = (r + 1) & ring_mask;
+      insert_node(r, i + 1 == count);
+    }
+    return i;
+  }
+
+  // The rest of an item once the input has ended: positions `done` to count - 1 move on with
+  // no new byte, and the look-ahead `len` shrinks by one each.
+  void drain(unsigned done, unsigned count, unsigned& s, unsigned& r, unsigned& len) {
+    for (unsigned i = done; i < count; ++i) {
+      delete_node(s);
+      s = (s + 1) & ring_mask;
+      r = (r + 1) & ring_mask;
+      if (--len != 0) insert_node(r, i + 1 == count);
+    }
+  }
+};
+
+// The code groups of the output: a flag byte, then eight items (a literal byte, or a match's
+// two bytes), the flag's bit k set when item k is a literal. Groups are gathered in the
+// state's output buffer and written when it is full and at the end.
+class CodeGroups {
+ public:
+  CodeGroups(EncoderState& state, files::ByteSink& output, EncodeTotals& totals)
+      : st_(state), output_(output), totals_(totals) {}
+
+  void literal(std::uint8_t byte) {
+    code_buffer_[0] |= static_cast<std::uint8_t>(mask_);
+    code_buffer_[code_length_++] = byte;
+    next_item();
+  }
+
+  void match(unsigned position, unsigned length) {
+    code_buffer_[code_length_++] = static_cast<std::uint8_t>(position & 0xFF);
+    code_buffer_[code_length_++] =
+        static_cast<std::uint8_t>(((position >> 4) & 0xF0) | (length - (THRESHOLD + 1)));
+    next_item();
+  }
+
+  // Writes the last, partial group and whatever the buffer still holds.
+  void finish() {
+    if (code_length_ > 1) put_group();
+    if (st_.output_length > 0) output_.write(std::span(st_.output.data(), st_.output_length));
+  }
+
+ private:
+  void next_item() {
+    mask_ = (mask_ << 1) & 0xFF;
+    if (mask_ != 0) return;
+    put_group();
+    code_buffer_[0] = 0;
+    code_length_ = 1;
+    mask_ = 1;
+  }
+
+  void put_group() {
+    if (st_.output_length + code_length_ > st_.output.size()) {
+      output_.write(std::span(st_.output.data(), st_.output_length));
+      st_.output_length = 0;
+    }
+    std::memcpy(st_.output.data() + st_.output_length, code_buffer_.data(), code_length_);
+    st_.output_length += code_length_;
+    totals_.bytes_written += code_length_;
+  }
+
+  EncoderState& st_;
+  files::ByteSink& output_;
+  EncodeTotals& totals_;
+  std::array<std::uint8_t, 1 + 2 * 8> code_buffer_{};
+  unsigned code_length_ = 1;
+  unsigned mask_ = 1;
 };
 
 }  // namespace
@@ -326,33 +419,13 @@ EncodeTotals encode(files::ByteSource& input, files::ByteSink& output,
                     const EncodeProgress& progress) {
   auto state = std::make_unique<EncoderState>();
   EncoderState& st = *state;
-
   files::ByteReader reader(input);
-  auto read_byte = [&reader] { return reader.next(); };
-
   EncodeTotals totals{0, 0};
-  std::uint64_t progress_mark = 0;
-
-  std::array<std::uint8_t, 1 + 2 * 8> code_buffer{};
-  unsigned code_length = 1;
-  unsigned mask = 1;
-  auto put_group = [&]() {
-    if (st.output_length + code_length > st.output.size()) {
-      output.write(std::span(st.output.data(), st.output_length));
-      st.output_length = 0;
-    }
-    std::memcpy(st.output.data() + st.output_length, code_buffer.data(), code_length);
-    st.output_length += code_length;
-    totals.bytes_written += code_length;
-  };
 
   st.init_tree();
   unsigned s = 0;
   unsigned r = initial_ring_position;
-  std::fill(st.ring.begin(), st.ring.begin() + r, ring_fill);
-  unsigned len = 0;
-  for (int c; len < F && (c = read_byte()) >= 0; ++len)
-    st.ring[r + len] = static_cast<std::uint8_t>(c);
+  unsigned len = st.fill_first(reader, r);
   totals.bytes_read = len;
   if (len == 0) return totals;
   // The first strings go in from r - 1 downwards; the shortcuts of insert_node that rely on
@@ -360,50 +433,26 @@ EncodeTotals encode(files::ByteSource& input, files::ByteSink& output,
   for (unsigned i = 1; i <= F; ++i) st.insert_node(r - i, false);
   st.insert_node(r, true);
 
+  CodeGroups groups(st, output, totals);
+  std::uint64_t progress_mark = 0;
   do {
     if (st.match_length > len) st.match_length = len;
     if (st.match_length <= THRESHOLD) {
       st.match_length = 1;
-      code_buffer[0] |= static_cast<std::uint8_t>(mask);
-      code_buffer[code_length++] = st.ring[r];
+      groups.literal(st.ring[r]);
     } else {
-      code_buffer[code_length++] = static_cast<std::uint8_t>(st.match_position & 0xFF);
-      code_buffer[code_length++] = static_cast<std::uint8_t>(((st.match_position >> 4) & 0xF0) |
-                                                             (st.match_length - (THRESHOLD + 1)));
+      groups.match(st.match_position, st.match_length);
     }
-    mask = (mask << 1) & 0xFF;
-    if (mask == 0) {
-      put_group();
-      code_buffer[0] = 0;
-      code_length = 1;
-      mask = 1;
-    }
-
     const unsigned last = st.match_length;
-    unsigned i = 0;
-    for (int c; i < last && (c = read_byte()) >= 0; ++i) {
-      st.delete_node(s);
-      st.ring[s] = static_cast<std::uint8_t>(c);
-      if (s < F - 1) st.ring[s + N] = static_cast<std::uint8_t>(c);
-      s = (s + 1) & ring_mask;
-      r = (r + 1) & ring_mask;
-      st.insert_node(r, i + 1 == last);  // only the last insertion of an item starts the next
-    }
-    totals.bytes_read += i;
+    const unsigned read = st.slide(reader, last, s, r);
+    totals.bytes_read += read;
     if (totals.bytes_read > progress_mark) {
       if (progress) progress(totals.bytes_read);
       progress_mark += 1024;
     }
-    for (; i < last; ++i) {
-      st.delete_node(s);
-      s = (s + 1) & ring_mask;
-      r = (r + 1) & ring_mask;
-      if (--len != 0) st.insert_node(r, i + 1 == last);
-    }
+    st.drain(read, last, s, r, len);
   } while (len > 0);
-
-  if (code_length > 1) put_group();
-  if (st.output_length > 0) output.write(std::span(st.output.data(), st.output_length));
+  groups.finish();
   return totals;
 }
 

@@ -56,7 +56,39 @@ std::size_t blank_run_end(std::string_view part, std::size_t from) {
   return at;
 }
 
+// A heading line split as split_heading splits it, each part losing only its outer blanks and
+// line end: no control byte ends a part.
+HeadingParts split_heading_whole(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  HeadingParts parts;
+  const std::size_t first = line.find(text::blank);
+  if (first == std::string_view::npos) {
+    parts.order_number = std::string(line);
+    return parts;
+  }
+  const std::size_t last = line.rfind(text::blank);
+  parts.order_number = std::string(line.substr(0, first));
+  parts.description_title = std::string(line.substr(first, last - first));
+  parts.price = std::string(line.substr(last + 1));
+  text::trim_blanks(parts.order_number, text::trim_both);
+  text::trim_blanks(parts.description_title, text::trim_both);
+  text::trim_blanks(parts.price, text::trim_both);
+  return parts;
+}
+
 }  // namespace
+
+bool ItemReader::kept(char c) const {
+  return kept_as_is(c) || (keep_control_bytes_ && !becomes_blank(c));
+}
+
+// Where the span of blanks and bytes kept that goes on at `from` ends.
+std::size_t ItemReader::span_end(std::string_view part, std::size_t from) const {
+  if (!keep_control_bytes_) return plain_span_end(part, from);
+  std::size_t at = from;
+  while (at < part.size() && (kept(part[at]) || part[at] == text::blank)) ++at;
+  return at;
+}
 
 Flow ItemReader::answer(Flow flow) {
   if (flow == Flow::stop) stopped_ = true;
@@ -77,7 +109,7 @@ void ItemReader::start_line(char first) {
     kind_ = LineKind::heading;
     heading_.clear();
     heading_too_long_ = false;
-  } else if (description_count_ < static_cast<std::uint64_t>(kept_description_lines)) {
+  } else if (description_count_ < static_cast<std::uint64_t>(description_line_limit)) {
     kind_ = LineKind::description;
     held_.clear();
     streaming_ = false;
@@ -127,7 +159,7 @@ Flow ItemReader::clean_part(std::string_view part) {
       ++i;
       continue;
     }
-    if (!kept_as_is(c)) {
+    if (!kept(c)) {
       text_ended_ = true;
       break;
     }
@@ -142,7 +174,7 @@ Flow ItemReader::clean_part(std::string_view part) {
     }
     // Up to the last byte kept in the span, the text is held at once: the blanks inside it
     // stay; those after it go on as pending blanks, which only later text keeps.
-    std::size_t last = plain_span_end(part, i + 1) - 1;
+    std::size_t last = span_end(part, i + 1) - 1;
     while (part[last] == text::blank) --last;
     held_.append(part.data() + i, last + 1 - i);
     text_started_ = true;
@@ -179,7 +211,9 @@ Flow ItemReader::line_end(bool complete) {
       if (number >= 2 && !complete) return Flow::go_on;  // an unended last line is no item
       if (heading_too_long_) return answer(handler_.line_too_long(number));
       if (end_item() == Flow::stop) return Flow::stop;
-      const HeadingParts parts = split_heading(without_item_mark(heading_));
+      const HeadingParts parts = keep_control_bytes_
+                                     ? split_heading_whole(without_item_mark(heading_))
+                                     : split_heading(without_item_mark(heading_));
       item_open_ = true;
       description_count_ = 0;
       return answer(handler_.item_begin(parts, number));
@@ -209,8 +243,9 @@ std::uint64_t ItemReader::finish() {
   return item_count_;
 }
 
-std::uint64_t read_items(files::ByteSource& input, ItemHandler& handler, bool keep_leading_blanks) {
-  ItemReader reader(handler, keep_leading_blanks);
+std::uint64_t read_items(files::ByteSource& input, ItemHandler& handler, bool keep_leading_blanks,
+                         bool keep_control_bytes) {
+  ItemReader reader(handler, keep_leading_blanks, keep_control_bytes);
   expand_lines(input, reader);
   return reader.finish();
 }

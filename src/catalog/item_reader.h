@@ -19,13 +19,11 @@
 #include <string_view>
 
 #include "catalog/catalog_expander.h"
+#include "catalog/catalog_limits.h"
 #include "catalog/source_text.h"
 #include "files/byte_stream.h"
 
 namespace ventax::catalog {
-
-// Description lines of an item that readers hand on; the others are counted only.
-inline constexpr int kept_description_lines = 12;
 
 // The longest heading line a reader holds: far beyond the 79 characters of a catalog line.
 inline constexpr std::size_t heading_line_limit = 64 * 1024;
@@ -63,9 +61,16 @@ class ItemHandler {
 class ItemReader final : public LineHandler {
  public:
   // With `keep_leading_blanks`, a description line's blanks before its text are handed on too
-  // (the export's standard form keeps them); the other rules of the clean-up stay.
-  explicit ItemReader(ItemHandler& handler, bool keep_leading_blanks = false)
-      : handler_(handler), keep_leading_blanks_(keep_leading_blanks) {}
+  // (the export's standard form keeps them); the other rules of the clean-up stay. With
+  // `keep_control_bytes` a control byte (other than CR, LF and form feed, which become blanks)
+  // is text like any other and ends nothing, in description lines and in the heading's parts,
+  // which then lose only their outer blanks: every byte of the text is handed on (JSON carries
+  // them all).
+  explicit ItemReader(ItemHandler& handler, bool keep_leading_blanks = false,
+                      bool keep_control_bytes = false)
+      : handler_(handler),
+        keep_leading_blanks_(keep_leading_blanks),
+        keep_control_bytes_(keep_control_bytes) {}
 
   Flow line_part(std::string_view part) override;
   Flow line_end(bool complete) override;
@@ -85,8 +90,12 @@ class ItemReader final : public LineHandler {
   Flow end_item();
   Flow answer(Flow flow);
 
+  bool kept(char c) const;
+  std::size_t span_end(std::string_view part, std::size_t from) const;
+
   ItemHandler& handler_;
   bool keep_leading_blanks_;
+  bool keep_control_bytes_;
   std::uint64_t line_number_ = 0;
   bool line_started_ = false;
   LineKind kind_ = LineKind::title;
@@ -109,8 +118,8 @@ class ItemReader final : public LineHandler {
 };
 
 // Expands `input` (expand_lines) and hands its title line and items to `handler`. Returns the
-// number of items. `keep_leading_blanks` as for ItemReader.
+// number of items. `keep_leading_blanks` and `keep_control_bytes` as for ItemReader.
 std::uint64_t read_items(files::ByteSource& input, ItemHandler& handler,
-                         bool keep_leading_blanks = false);
+                         bool keep_leading_blanks = false, bool keep_control_bytes = false);
 
 }  // namespace ventax::catalog

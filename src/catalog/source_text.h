@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_limits.h"
+
 namespace ventax::catalog {
 
 // Added to every password byte (modulo 256) in a compressed catalog. No byte from 32 to 255
@@ -16,13 +18,6 @@ namespace ventax::catalog {
 inline constexpr std::uint8_t password_shift = 0xF0;
 
 enum class ShiftDirection { apply, remove };
-
-// A compressed catalog stores the password shifted only within the first 79 bytes of its title
-// line; bytes after them are stored as written.
-inline constexpr std::size_t shifted_title_bytes = 79;
-
-// The longest password anyone can type where a catalog asks for one (its field has 20 cells).
-inline constexpr std::size_t typed_password_limit = 20;
 
 // Tab stops every `tab_width` columns; 0 means 8.
 inline constexpr int default_tab_width = 8;
@@ -36,11 +31,6 @@ constexpr std::size_t tab_blanks(std::size_t column, int tab_width) {
 
 // `text` with each tab replaced by its blanks, columns counted from the start of `text`.
 std::string expand_tabs(std::string_view text, int tab_width);
-// An item holds at most 13 lines (its heading and 12 description lines), a catalog 796 lines
-// after its title line.
-inline constexpr int item_line_limit = 13;
-inline constexpr int catalog_line_limit = 796;
-
 // Shifts, in place, every byte after the first '|' up to (not including) the first CR or LF.
 // Returns whether the line holds a '|' at all.
 bool shift_password(std::span<std::uint8_t> line, ShiftDirection direction);
@@ -69,8 +59,6 @@ struct LineStore {
   std::vector<std::string> lines;
   int line_count = 0;  // complete lines
 };
-
-inline constexpr int line_store_slots = 798;
 
 struct ItemEntry {
   int heading_line = 0;

@@ -20,7 +20,7 @@ program::ExitStatus graver(program::ExitStatus one, program::ExitStatus other) {
 
 program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Console& console,
                                    std::ostream& errors, const std::vector<std::string>& names,
-                                   int tab_width) {
+                                   int tab_width, bool strict) {
   program::ExitStatus status = program::ExitStatus::success;
   for (const std::string& name : names) {
     const std::string path = files::existing_name_ignore_case(file_system, name).value_or(name);
@@ -35,18 +35,20 @@ program::ExitStatus check_catalogs(files::FileSystem& file_system, program::Cons
       status = graver(status, failure_status(Failure::compressed_catalog));
       continue;
     }
-    const std::uint64_t problems =
-        check_catalog(*opened.file, catalog::catalog_names(name), tab_width,
-                      [&](const catalog::CatalogProblem& problem) {
-                        console << text::escaped(name) << ":" << problem.line << ":"
-                                << problem.column << ": " << problem.message << "\n";
-                      });
+    bool failed = false;  // an error, or a warning when strict
+    check_catalog(*opened.file, catalog::catalog_names(name), tab_width,
+                  [&](const catalog::CatalogProblem& problem) {
+                    const bool error = problem.severity == catalog::Severity::error;
+                    failed = failed || error || strict;
+                    console << text::escaped(name) << ":" << problem.line << ":" << problem.column
+                            << (error ? ": error: " : ": warning: ") << problem.message << "\n";
+                  });
     // Reading stops when a signal comes: the run ends as the signal asks.
     if (opened.file->status().code() == files::Status::Code::stopped) program::check_interrupt();
     if (!opened.file->status().ok()) {
       errors << fault_line(name, opened.file->status());
       status = graver(status, failure_status(Failure::unreadable));
-    } else if (problems > 0) {
+    } else if (failed) {
       status = graver(status, program::ExitStatus::failure);
     }
   }

@@ -47,12 +47,15 @@ files::Status refuse_rewrite(files::FileSystem& file_system, const CompressTarge
 // Compresses one file in its steps; the first failure ends it. A catalog written is added to
 // `written`.
 CompressEnd compress(files::FileSystem& file_system, const CompressReport& report, int tab_width,
-                     WrittenCatalogs& written) {
+                     const std::vector<std::string>& inputs, WrittenCatalogs& written) {
   const NamedTarget named = name_target(file_system, report.source_name);
   if (!named.status.ok()) return {named.status};
   const CompressTarget& target = named.target;
   if (files::Status refused = refuse_rewrite(file_system, target, written); !refused.ok())
     return {refused};
+  if (files::Status misled = refuse_misled_outputs(file_system, target, inputs, report.console);
+      !misled.ok())
+    return {misled};
   // Another run's menu update, or a menu file that can't be read, must stop the command before
   // the source changes: the lock is held from here to the menu file's new version.
   files::DirectoryLock lock;
@@ -107,7 +110,7 @@ std::optional<Failure> source_failure(files::FileSystem& file_system,
 // Compresses one file; how it ended, its failure told.
 FileEnd compress_one(files::FileSystem& file_system, program::Console& console,
                      const std::string& source_name, int tab_width, const Face& face,
-                     WrittenCatalogs& written) {
+                     const std::vector<std::string>& inputs, WrittenCatalogs& written) {
   if (face.is_script()) {
     files::Status fault;
     if (const std::optional<Failure> failure = source_failure(file_system, source_name, fault)) {
@@ -123,7 +126,7 @@ FileEnd compress_one(files::FileSystem& file_system, program::Console& console,
                               .face = face,
                               .bar = bar,
                               .source_name = source_name};
-  CompressEnd end = compress(file_system, report, tab_width, written);
+  CompressEnd end = compress(file_system, report, tab_width, inputs, written);
   // Reading stops when a signal comes (files::Status::stopped): the run ends as the signal
   // asks, without the failure that stopping caused.
   if (!end.status.ok()) program::check_interrupt();
@@ -136,10 +139,25 @@ FileEnd compress_one(files::FileSystem& file_system, program::Console& console,
 
 }  // namespace
 
+namespace {
+
+// The source and what else the run read.
+std::vector<std::string> inputs_of(const std::string& source_name,
+                                   const std::vector<std::string>& also_read) {
+  std::vector<std::string> inputs{source_name};
+  inputs.insert(inputs.end(), also_read.begin(), also_read.end());
+  return inputs;
+}
+
+}  // namespace
+
 program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
-                                  const std::string& source_name, int tab_width, const Face& face) {
+                                  const std::string& source_name, int tab_width, const Face& face,
+                                  const std::vector<std::string>& also_read) {
   WrittenCatalogs written;
-  return compress_one(file_system, console, source_name, tab_width, face, written).status;
+  return compress_one(file_system, console, source_name, tab_width, face,
+                      inputs_of(source_name, also_read), written)
+      .status;
 }
 
 program::ExitStatus compress_files(files::FileSystem& file_system, program::Console& console,
@@ -150,17 +168,20 @@ program::ExitStatus compress_files(files::FileSystem& file_system, program::Cons
   // Each file's names are looked up without regard to case: the directory is read once.
   files::ListingCache listed(file_system);
   for (const std::string& source_name : source_names) {
-    status =
-        graver(status, compress_one(listed, console, source_name, tab_width, face, written).status);
+    status = graver(
+        status,
+        compress_one(listed, console, source_name, tab_width, face, source_names, written).status);
   }
   return status;
 }
 
 program::ProgramExit compress_catalog(files::FileSystem& file_system, program::Console& console,
-                                      const std::string& source_name, int tab_width) {
+                                      const std::string& source_name, int tab_width,
+                                      const std::vector<std::string>& also_read) {
   WrittenCatalogs written;
   const CompressEnd end =
-      compress_one(file_system, console, source_name, tab_width, Face::original(false), written)
+      compress_one(file_system, console, source_name, tab_width, Face::original(false),
+                   inputs_of(source_name, also_read), written)
           .end;
   if (end.status.ok()) return program::plain_end(program::ExitStatus::success);
   if (end.error_exit) return program::error_end(program::ExitStatus::failure);

@@ -22,9 +22,11 @@ namespace ventax::commands {
 // binary file, which -c takes as it is; and it tells a source that can't be opened, a
 // compressed catalog and a source of no bytes (no records) in the one voice of
 // failure_voice.h, with that voice's status (2 for a source that can't be opened). `face`
-// tells how it reports (CompressReport).
+// tells how it reports (CompressReport). `also_read`: the other files the run read (an import's
+// input), which no output may lead to any more than to the source.
 program::ExitStatus compress_file(files::FileSystem& file_system, program::Console& console,
-                                  const std::string& source_name, int tab_width, const Face& face);
+                                  const std::string& source_name, int tab_width, const Face& face,
+                                  const std::vector<std::string>& also_read = {});
 
 // Compresses each of `source_names` in turn as compress_file does, whatever became of the ones
 // before, and returns the gravest status of those that failed (success when none did). A later file
@@ -43,7 +45,9 @@ program::ExitStatus compress_files(files::FileSystem& file_system, program::Cons
 // interrupt's status, never 0. The source and the compressed catalog are each replaced in one
 // step: on any failure the user's files stay as they were (the source may already hold its
 // tab-expanded text when a later step fails).
+// `also_read` as for compress_file.
 program::ProgramExit compress_catalog(files::FileSystem& file_system, program::Console& console,
-                                      const std::string& source_name, int tab_width);
+                                      const std::string& source_name, int tab_width,
+                                      const std::vector<std::string>& also_read = {});
 
 }  // namespace ventax::commands

@@ -1,6 +1,7 @@
 #include "commands/compress_names.h"
 
 #include "catalog/menu_file.h"
+#include "commands/output_target.h"
 #include "files/find_file.h"
 
 namespace ventax::commands {
@@ -22,6 +23,22 @@ NamedTarget name_target(files::FileSystem& file_system, const std::string& sourc
   target.output_path = files::existing_name_ignore_case(file_system, target.names.output_name)
                            .value_or(target.names.output_name);
   return {{}, std::move(target)};
+}
+
+files::Status refuse_misled_outputs(files::FileSystem& file_system, const CompressTarget& target,
+                                    const std::vector<std::string>& inputs,
+                                    program::Console& console) {
+  std::optional<std::string> refusal =
+      output_refusal(file_system, target.output_path, OutputKind::catalog, inputs);
+  if (!refusal && !target.names.reserved) {
+    const std::string menu = catalog::menu_file_name(target.names);
+    refusal = output_refusal(file_system,
+                             files::existing_name_ignore_case(file_system, menu).value_or(menu),
+                             OutputKind::menu, inputs);
+  }
+  if (!refusal) return {};
+  console << *refusal;
+  return files::Status::refused("");
 }
 
 files::Status lock_menu(files::FileSystem& file_system, files::DirectoryLock& lock,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "catalog/catalog_names.h"
 #include "files/directory_lock.h"
@@ -28,6 +29,13 @@ struct NamedTarget {
 // The names of the compression of `source_name`, or why it is refused: no catalog text, or a
 // name with a CR or LF, which would write its menu entry across two lines.
 NamedTarget name_target(files::FileSystem& file_system, const std::string& source_name);
+
+// Refuses a target whose compressed catalog or menu file would be written over one of the run's
+// `inputs`, the settings file or the other menu file (refuse_output of output_target.h): the
+// line is told on the console at once, and the status then has no message.
+files::Status refuse_misled_outputs(files::FileSystem& file_system, const CompressTarget& target,
+                                    const std::vector<std::string>& inputs,
+                                    program::Console& console);
 
 // Takes `lock` for the target's menu file (none for a reserved text) and checks that the menu
 // file can be read ("Can't read NAME: reason"), so that another run's update or an unreadable

@@ -129,7 +129,8 @@ StepEnd decode_items(ExportRun& run, CatalogInput& catalog, ExportItems& items,
   run.bar.emplace("Exporting " + catalog.name(), opened.file->size().value_or(0),
                   !run.face.is_script() || run.face.quiet() || writes_to_terminal(output_path));
   ProgressSource source(*opened.file, *run.bar);
-  catalog::read_items(source, items, /*keep_leading_blanks=*/true);
+  catalog::read_items(source, items, /*keep_leading_blanks=*/true,
+                      /*keep_control_bytes=*/run.options.json);
   run.bar->wipe();
   StepEnd stop = items.stopped();
   if (!stop) stop = catalog.check_read(*opened.file);
@@ -184,6 +185,7 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
       output->discard();
       output.reset();
       target = name_beside(run.file_system, catalog.name(), ".csv");
+      refuse_output_over_input(run.file_system, run.console, target.path, catalog.path());
       if (StepEnd stop = start_output(run, target, output))
         return tell(*stop, run.console, run.errors);
     }

@@ -40,7 +40,10 @@
 // line 1). The records are written as they always were. With strict, the export then ends
 // with "Can't export NAME.vx whole: K items would lose text; nothing written\n", status 12,
 // and writes nothing. With the standard form and price_number, a price that is not a number is
-// written as it is and reported: "Line N of NAME.vx: the price "call us" is not a number\n".
+// written as it is and reported: "Line N of NAME.vx: the price "call us" is not a number\n";
+// so is one that may be either of two numbers (catalog/price.h): "Line N of NAME.vx: the price
+// "1,249" may be 1249 or 1.249; written as it is\n". With strict the export then ends with
+// "Can't export NAME.vx: K prices are not a plain number; nothing written\n", status 12.
 //
 // The output is written beside the target and put in its place only when the last record is
 // written: on every end but success an existing file stays as it was and no new file is left

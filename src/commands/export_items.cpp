@@ -1,8 +1,8 @@
 #include "commands/export_items.h"
 
+#include "catalog/price.h"
 #include "commands/expand_command.h"
 #include "commands/export_naming.h"
-#include "delimited/price_text.h"
 #include "program/interrupt.h"
 #include "text/cp437.h"
 #include "text/text.h"
@@ -38,8 +38,10 @@ Flow ExportItems::item_begin(const catalog::HeadingParts& heading, std::uint64_t
   item_line_ = line_number;
   write_json_header();
   losses_.begin_item(heading.order_number, heading.description_title, heading.price);
+  // JSON Lines turn a price into a number themselves, from the text the catalog holds.
+  const std::string price = price_as_written(heading.price);
   records_.stream->begin_record(heading.order_number, heading.description_title,
-                                price_as_written(heading.price));
+                                records_.json != nullptr ? heading.price : price);
   line_text_started_ = false;
   return went_well();
 }
@@ -88,16 +90,19 @@ Flow ExportItems::progress_mark() {
   return Flow::stop;
 }
 
-// The price, or with price_number its plain number; a price that is not one is reported.
-std::string ExportItems::price_as_written(const std::string& price) const {
+// The price, or with price_number its plain number; a price that is not one, or may be either
+// of two, is written as it is and reported.
+std::string ExportItems::price_as_written(const std::string& price) {
   if (!form_.standard_form || !options_.standard_options.price_number || price.empty())
     return price;
-  if (const std::optional<delimited::PriceAmount> amount = delimited::read_price(price)) {
-    return delimited::plain_number(*amount);
-  }
+  const catalog::PriceReading reading = catalog::read_price(price);
+  if (reading.is_number()) return catalog::plain_number(reading.amount);
+  ++unread_prices_;
   if (report_ != nullptr) {
-    report_->note(item_line_ + 1, {.kind = delimited::LossKind::price_not_number},
-                  text::to_utf8(price));
+    const delimited::LossKind kind = reading.kind == catalog::PriceKind::ambiguous
+                                         ? delimited::LossKind::price_ambiguous
+                                         : delimited::LossKind::price_not_number;
+    report_->note(item_line_ + 1, {.kind = kind}, text::to_utf8(price));
   }
   return price;
 }
@@ -147,6 +152,11 @@ StepEnd ExportItems::check_whole(const std::string& output_shown) const {
     return refused("Can't export " + catalog_name_ + " whole: " + std::to_string(lossy_items_) +
                    (lossy_items_ == 1 ? " item" : " items") +
                    " would lose text; nothing written\n");
+  }
+  if (options_.strict && unread_prices_ > 0) {
+    return refused("Can't export " + catalog_name_ + ": " + std::to_string(unread_prices_) +
+                   (unread_prices_ == 1 ? " price is" : " prices are") +
+                   " not a plain number; nothing written\n");
   }
   return std::nullopt;
 }

@@ -33,7 +33,8 @@ class ExportItems final : public catalog::ItemHandler {
 
   // Why the catalog can't be written whole as asked, or nothing: a line too long to be read,
   // a character the standard form's encoding can't write (`output_shown` names the output),
-  // or with --strict an item that loses text. Status 12 each.
+  // or with --strict an item that loses text or a price --price=number could not write as a
+  // number. Status 12 each.
   StepEnd check_whole(const std::string& output_shown) const;
   // Writes the JSON header if no item did, and flushes the records.
   void finish();
@@ -54,7 +55,7 @@ class ExportItems final : public catalog::ItemHandler {
   catalog::Flow progress_mark() override;
 
  private:
-  std::string price_as_written(const std::string& price) const;
+  std::string price_as_written(const std::string& price);
   catalog::Flow went_well() const;
   void keep_json_title(std::string_view part);
   void write_json_header();
@@ -72,6 +73,7 @@ class ExportItems final : public catalog::ItemHandler {
   bool json_header_written_ = false;
   bool line_text_started_ = false;  // the description line has had text other than blanks
   std::uint64_t lossy_items_ = 0;
+  std::uint64_t unread_prices_ = 0;  // prices --price=number could not write as numbers
   std::uint64_t item_line_ = 0;
   std::uint64_t items_ = 0;
   std::optional<std::uint64_t> too_long_line_;

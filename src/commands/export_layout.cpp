@@ -59,6 +59,7 @@ ExportRecords make_records(files::ByteSink& sink, const ExportOptions& options,
   if (form.json) {
     auto records = std::make_unique<delimited::JsonLinesRecords>(&sink);
     if (label) records->name_catalog(*label);
+    records->prices_as_numbers(options.standard_options.price_number);
     made.json = records.get();
     made.stream = std::move(records);
   } else if (form.standard_form) {

@@ -21,6 +21,8 @@ program::ExitStatus failure_status(Failure kind) {
     case Failure::compressed_catalog:
     case Failure::no_records:
     case Failure::output_is_input:
+    case Failure::output_is_shared:
+    case Failure::output_misnamed:
     case Failure::usage: return program::ExitStatus::failure;
   }
   return program::ExitStatus::failure;
@@ -57,6 +59,14 @@ std::string failure_line(Failure kind, std::string_view name, std::string_view d
       break;
     case Failure::output_is_input:
       line += "the output is the input " + text::escaped(detail) + " itself; nothing written";
+      break;
+    case Failure::output_is_shared:
+      line += "the output is the " + text::escaped(detail) + "; nothing written";
+      break;
+    case Failure::output_misnamed:
+      line.append("named like ")
+          .append(detail)
+          .append(", which this output is not; nothing written");
       break;
     case Failure::usage: break;
   }

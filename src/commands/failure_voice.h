@@ -13,6 +13,11 @@
 //   no_password          protected by a password, and standard input gave none;   3
 //                        give it there: echo PASSWORD | ventax COMMAND NAME
 //   output_is_input      the output is the input OTHER itself; nothing written    1
+//   output_is_shared     the output is the settings file VENTREL.INI; nothing     1
+//                        written (or "the menu file ventrel.tl")
+//   output_misnamed      named like a compressed catalog, which this output is    1
+//                        not; nothing written (or "a menu file", "the settings
+//                        file")
 //   usage                (no NAME) the fault, then "Try 'ventax --help' for more  1
 //                        information."
 #pragma once
@@ -34,6 +39,8 @@ enum class Failure {
   no_records,
   no_password,
   output_is_input,
+  output_is_shared,
+  output_misnamed,
   usage,
 };
 
@@ -45,7 +52,9 @@ Failure failure_of(const files::Status& fault);
 
 // The whole line, line end included. `name` is the file the failure is about (for usage, the
 // fault itself, shown as given); `detail` is what the wording needs beyond it: the reason of an
-// unreadable file, the command of no_password ("--expand"), the input of output_is_input.
+// unreadable file, the command of no_password ("--expand"), the input of output_is_input, the
+// file of output_is_shared ("menu file ventrel.tl"), what output_misnamed looks like ("a
+// compressed catalog").
 std::string failure_line(Failure kind, std::string_view name, std::string_view detail = {});
 
 // The line for a file fault: "VENTAX: NAME: No such file or directory" ...

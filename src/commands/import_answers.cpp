@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <ostream>
 
+#include "catalog/catalog_limits.h"
 #include "catalog/catalog_writer.h"
 #include "catalog/source_text.h"
 #include "commands/failure_voice.h"
 #include "commands/import_screens.h"
+#include "delimited/delimiter_guess.h"
 #include "screen/terminal.h"
 #include "text/cp437.h"
+#include "text/stored_text.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
@@ -16,12 +19,20 @@ namespace ventax::commands {
 
 namespace {
 
-constexpr std::size_t typed_text_cells = 30;  // a title's entry field
-
 // A title or password given on the command line: UTF-8 with characters outside ASCII becomes
-// code page 437 as the input does ('?' where the code page has no form); other bytes stay.
-std::string typed_text(std::string_view typed) {
-  return text::is_utf8(typed) ? text::to_cp437(typed, text::Cp437Bytes::text) : std::string(typed);
+// code page 437 as the input does (composed; a look-alike or '?' where the code page has no
+// form, each told in `replaced`); other bytes stay.
+std::string typed_text(std::string_view typed, std::vector<std::string>* replaced = nullptr,
+                       std::string_view option = {}) {
+  if (!text::is_utf8(typed)) return std::string(typed);
+  std::vector<text::Replacement> replacements;
+  std::string stored = text::stored_text(typed, &replacements);
+  for (const text::Replacement& replacement : replacements) {
+    if (replaced == nullptr) break;
+    replaced->push_back(std::string(option) + ": character " + std::to_string(replacement.column) +
+                        ": " + text::replacement_message(replacement));
+  }
+  return stored;
 }
 
 // Why a headless title or password can't be stored, or nothing. Nothing is cut: a longer title
@@ -34,7 +45,7 @@ std::optional<std::string> headless_refusal(const HeadlessImport& answers) {
   if (title.find('|') != std::string::npos) {
     return "A title can't hold '|': it would start the password.";
   }
-  if (title.size() > typed_text_cells) return "A title holds at most 30 characters.";
+  if (title.size() > catalog::title_length_limit) return "A title holds at most 30 characters.";
   if (password.size() > catalog::typed_password_limit) {
     return "A password holds at most 20 characters.";
   }
@@ -63,6 +74,7 @@ class ScreenAnswers final : public ImportAnswers {
     catalog::append_title_line(title.line, answer.title, answer.password);
     return title;
   }
+  void found_delimiter(char delimiter) override { delimiter_ = delimiter; }
   bool read_as_standard_form(std::string_view signs) override {
     return ask_standard_form(context_.display, context_.attr, signs);
   }
@@ -110,6 +122,12 @@ class ScreenAnswers final : public ImportAnswers {
 
  private:
   std::string hint() const {
+    if (delimiter_ != ',') {
+      const std::string given = delimiter_ == '\t' ? "tab" : std::string(1, delimiter_);
+      return "; " + file_name_ + " has fields separated by " +
+             std::string(delimited::delimiter_name(delimiter_)) +
+             ", so give them: ventax -i FILE --csv --delimiter='" + given + "' --marks=LIST";
+    }
     if (!header_problem_.empty()) {
       return "; " + file_name_ + " gives no marks (" + header_problem_ +
              "), so give them: ventax -i FILE --marks=LIST";
@@ -120,6 +138,7 @@ class ScreenAnswers final : public ImportAnswers {
   const ImportContext& context_;
   const std::string& file_name_;
   std::string header_problem_;
+  char delimiter_ = ',';
   screen::Window* main_window_ = nullptr;
   std::optional<ItemEcho> echo_;
   PriceQuestion price_question_;
@@ -226,6 +245,15 @@ HeadlessMarks check_headless(const HeadlessImport& headless, const ImportOptions
   }
   if (std::optional<std::string> refusal = headless_refusal(headless)) {
     checked.stop = refused_with(*refusal);
+    return checked;
+  }
+  // What the title and password can't hold as typed is told, and refused with --strict.
+  typed_text(headless.title, &checked.notes, "--title");
+  typed_text(headless.password, &checked.notes, "--password");
+  if (!checked.notes.empty() && options.strict) {
+    std::string lines;
+    for (const std::string& line : checked.notes) lines += line + "\n";
+    checked.stop = refused_with(lines + "Nothing was written (--strict).");
   }
   return checked;
 }

@@ -36,6 +36,9 @@ class ImportAnswers {
   virtual TitleLine title_line(const std::string& json_title) = 0;
   // Whether a file with these signs of standard CSV is read as such (asked only on the screens).
   virtual bool read_as_standard_form(std::string_view signs) = 0;
+  // The delimiter the first line shows when it is no comma: the hint of a run without a
+  // terminal then names --csv and --delimiter.
+  virtual void found_delimiter(char) {}
   // The marks of the fields: `sample` is the first record, `names` the header row if any.
   virtual FieldMarks map_fields(const delimited::FieldTable& sample,
                                 const delimited::FieldTable* names) = 0;
@@ -82,10 +85,13 @@ std::unique_ptr<ImportAnswers> headless_answers(const ImportContext& context,
 
 // The headless marks from --marks, or for JSON every field's place; checked with the title and
 // password before anything is opened (the refusal on standard error, status 1).
+// The marks of the command line, checked with its title and password; `notes` tell the
+// characters of the title and password that did not become their own byte (--strict stops).
 struct HeadlessMarks {
   std::vector<std::string> marks;
   int last_marked_field = 0;
   StepEnd stop;
+  std::vector<std::string> notes;
 };
 HeadlessMarks check_headless(const HeadlessImport& headless, const ImportOptions& options);
 

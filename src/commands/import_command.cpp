@@ -9,6 +9,7 @@
 #include "commands/import_naming.h"
 #include "commands/import_reader.h"
 #include "commands/import_run.h"
+#include "delimited/delimiter_guess.h"
 #include "delimited/marks.h"
 #include "delimited/standard_form_signs.h"
 
@@ -35,14 +36,13 @@ StepEnd start_output(ImportRun& run) {
               "Can't open " + run.output_name + ".\n"};
 }
 
-// The signs of standard CSV in the input's first bytes, when the menu's import may offer it;
-// the input is back at its start afterwards.
-StepEnd read_signs(ImportRun& run, delimited::StandardFormSigns& signs) {
-  if (!run.context.offer_standard_form || run.options.csv) return std::nullopt;
-  std::array<std::uint8_t, 4096> head{};
+// The signs of standard CSV in the input's first bytes, when the menu's import may offer it,
+// and the delimiter its first line shows; the input is back at its start afterwards.
+StepEnd read_head(ImportRun& run, std::string& head) {
+  std::array<std::uint8_t, 4096> bytes{};
   std::size_t length = 0;
-  while (length < head.size()) {
-    const std::size_t got = run.input->read(std::span(head).subspan(length));
+  while (length < bytes.size()) {
+    const std::size_t got = run.input->read(std::span(bytes).subspan(length));
     if (got == 0) break;
     length += got;
   }
@@ -50,8 +50,28 @@ StepEnd read_signs(ImportRun& run, delimited::StandardFormSigns& signs) {
     return reader_failure({delimited::ReadStatus::input_failed, 0}, nullptr, *run.input,
                           run.options, run.file_name);
   }
-  signs = delimited::standard_form_signs(
-      std::string_view(reinterpret_cast<const char*>(head.data()), length));
+  head.assign(reinterpret_cast<const char*>(bytes.data()), length);
+  return std::nullopt;
+}
+
+StepEnd read_signs(ImportRun& run, delimited::StandardFormSigns& signs) {
+  if (run.options.csv || run.options.json) return std::nullopt;
+  std::string head;
+  if (StepEnd stop = read_head(run, head)) return stop;
+  // A file of another delimiter shows its signs with it, and is read with it when taken.
+  const char delimiter =
+      run.options.delimiter_given ? run.options.delimiter : delimited::find_delimiter(head);
+  run.answers->found_delimiter(delimiter);
+  if (run.context.offer_standard_form) signs = delimited::standard_form_signs(head, delimiter);
+  return std::nullopt;
+}
+
+// Without --delimiter, standard CSV takes the delimiter of its first line.
+StepEnd find_delimiter(ImportRun& run) {
+  if (!run.options.csv || run.options.delimiter_given) return std::nullopt;
+  std::string head;
+  if (StepEnd stop = read_head(run, head)) return stop;
+  run.options.delimiter = delimited::find_delimiter(head);
   return std::nullopt;
 }
 
@@ -60,6 +80,11 @@ StepEnd open_files(ImportRun& run, const std::optional<HeadlessImport>& headless
   if (headless) {
     HeadlessMarks checked = check_headless(*headless, run.options);
     if (checked.stop) return checked.stop;
+    for (const std::string& note : checked.notes) run.context.errors << note << "\n";
+    if (headless->marks && !run.options.json) {
+      run.marked_fields = static_cast<std::size_t>(checked.last_marked_field) + 1;
+      run.read_losses.set_marked_fields(run.marked_fields, false);
+    }
     run.answers = headless_answers(run.context, *headless, run.options, std::move(checked.marks),
                                    checked.last_marked_field);
   } else {
@@ -91,6 +116,8 @@ StepEnd take_marks_from_header(ImportRun& run, const HeadlessImport& headless) {
   } else {
     run.answers = headless_answers(run.context, headless, run.options, std::move(header.marks),
                                    run.names->last_field_index);
+    run.marked_fields = static_cast<std::size_t>(run.names->last_field_index) + 1;
+    run.read_losses.set_marked_fields(run.marked_fields, true);
   }
   return std::nullopt;
 }
@@ -116,8 +143,9 @@ StepEnd prepare(ImportRun& run, const std::optional<HeadlessImport>& headless) {
       run.options.header = signs.header_row;
     }
   }
-  StartedReader started =
-      start_reader(*run.input, run.options, run.file_name, run.context.face.is_script());
+  if (StepEnd stop = find_delimiter(run)) return stop;
+  StartedReader started = start_reader(*run.input, run.options, run.file_name,
+                                       run.context.face.is_script(), run.read_losses);
   if (started.stop) return started.stop;
   run.records = std::move(started.records);
   run.json_title = started.header.title;
@@ -146,11 +174,12 @@ StepEnd write_catalog_text(ImportRun& run) {
     if (written.stop) return written.stop;
     if (!written.again) break;
     run.report.clear();
+    run.read_losses.clear();
     run.output->discard();
     if (StepEnd stop = start_output(run)) return stop;
     run.output->write_text(run.title_line);
   }
-  run.input_faults = run.records->source().fault_lines(run.file_name);
+  run.input_faults = run.records->fault_lines(run.file_name);
   if (StepEnd refused = refuse_on_report(run)) return refused;
   if (run.context.face.is_script() && run.items == 0) return no_records(run);
   // Every record is written: the catalog text takes its place now, before the last pause.
@@ -180,9 +209,11 @@ CommandEnd finish(ImportRun& run) {
         " is not UTF-8: it was read as Windows-1252; if that is wrong, name its encoding with "
         "--encoding=cp437 (or latin1).");
   }
-  if (const std::uint64_t replaced = source.replaced(); replaced > 0) {
-    run.answers->tell(std::to_string(replaced) + (replaced == 1 ? " character" : " characters") +
-                      " of " + run.file_name + " had no code page 437 form and became '?'.");
+  if (run.options.csv && !run.options.delimiter_given && run.options.delimiter != ',' &&
+      !run.context.face.quiet()) {
+    run.answers->tell(run.file_name + ": its fields are separated by " +
+                      std::string(delimited::delimiter_name(run.options.delimiter)) +
+                      ", found from its first line; --delimiter= names another.");
   }
   if (compress) {
     run.answers->close();

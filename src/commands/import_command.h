@@ -61,6 +61,9 @@ struct ImportOptions {
   bool csv = false;     // the standard reader instead of the classic one
   bool header = false;  // with csv: the first record names the fields
   char delimiter = ',';
+  // Without --delimiter, csv finds the delimiter from the first line (delimited/delimiter_guess.h)
+  // and says so in a note when it is not a comma.
+  bool delimiter_given = false;
   // Nothing: UTF-8 while valid, else Windows-1252 with csv and code page 437 without.
   std::optional<delimited::Charset> encoding;
   bool wrap = false;  // with csv: long description text goes on in the next lines

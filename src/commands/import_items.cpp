@@ -1,5 +1,7 @@
 #include "commands/import_items.h"
 
+#include <algorithm>
+
 #include "delimited/item_mapping.h"
 
 namespace ventax::commands {
@@ -32,9 +34,42 @@ std::optional<std::string> unplaced_text(const ImportRun& run,
   return std::nullopt;
 }
 
+// What reading changed in the record's structure: text in fields past the marks that became
+// description lines, a control character that cut a text or a tab that became a blank, an
+// empty order number.
+void note_structure(ImportRun& run, const delimited::FieldTable& record, std::uint64_t line) {
+  using delimited::ReadLoss;
+  const bool classic = !run.options.csv && !run.options.json;
+  const int last = std::min(record.last_field_index, delimited::FieldTable::slot_count - 1);
+  const auto first_past = static_cast<int>(run.marked_fields);
+  for (int field = first_past; run.marked_fields > 0 && field <= last; ++field) {
+    const auto slot = static_cast<std::size_t>(field);
+    if (run.placed[slot] && !record.fields[slot].empty()) {
+      run.read_losses.note({ReadLoss::more_fields_than_marks, line, field + 1});
+      break;
+    }
+  }
+  if (classic && record.classic.control_cut_field != 0) {
+    run.read_losses.note({ReadLoss::control_cut, line, record.classic.control_cut_field,
+                          static_cast<unsigned char>(record.classic.control_cut_character)});
+  }
+  if (record.tab_field != 0) run.read_losses.note({ReadLoss::tab_as_blank, line, record.tab_field});
+  if (delimited::empty_order_number(record, run.marks.map)) {
+    run.read_losses.note(
+        {ReadLoss::empty_order_number, line, *run.marks.map[delimited::order_number_entry] + 1});
+  }
+}
+
+// Whether two records hold the same fields.
+bool same_fields(const delimited::FieldTable& a, const delimited::FieldTable& b) {
+  return a.field_count == b.field_count && a.last_field_index == b.last_field_index &&
+         a.fields == b.fields;
+}
+
 void write_item(ImportRun& run, const delimited::FieldTable& record, std::uint64_t line,
                 std::int64_t item_number, std::optional<float> typed_price, std::string& item) {
   item.clear();
+  note_structure(run, record, line);
   if (!run.options.csv && !run.options.json) {
     write_classic_item(run, record, line, item_number, typed_price, item);
     return;
@@ -89,6 +124,11 @@ ItemsWritten write_items(ImportRun& run) {
     run.bar->update(run.records->source().position());
     if (run.records->source().needs_restart()) return {true, std::nullopt};
     if (result.status == delimited::ReadStatus::end) break;
+    // Files joined end to end bring their header rows along.
+    if (run.names && same_fields(record, *run.names)) {
+      run.read_losses.note({delimited::ReadLoss::header_row_again, result.line});
+      continue;
+    }
     ++item_number;
     const std::optional<float> typed_price = run.answers->show_item(record, run.marks.map);
     write_item(run, record, result.line, item_number, typed_price, item);
@@ -100,6 +140,7 @@ ItemsWritten write_items(ImportRun& run) {
 
 std::vector<std::string> loss_lines(const ImportRun& run) {
   std::vector<std::string> lines = run.input_faults;
+  for (std::string& line : run.read_losses.lines(run.file_name)) lines.push_back(std::move(line));
   if (run.report.has_losses()) {
     std::vector<std::string> losses = run.report.loss_lines(run.sample.last_field_index);
     lines.insert(lines.end(), losses.begin(), losses.end());
@@ -112,7 +153,8 @@ StepEnd refuse_on_report(ImportRun& run) {
   if (run.report.has_problems()) {
     lines = run.report.problem_lines();
     lines.push_back("Nothing was written.");
-  } else if ((run.report.has_losses() || !run.input_faults.empty()) && run.options.strict) {
+  } else if ((run.report.has_losses() || !run.input_faults.empty() || run.read_losses.any_loss()) &&
+             run.options.strict) {
     lines = loss_lines(run);
     lines.push_back("Nothing was written (--strict).");
   } else {

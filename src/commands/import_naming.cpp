@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "commands/failure_voice.h"
+#include "commands/output_target.h"
 #include "files/find_file.h"
 #include "text/text.h"
 
@@ -57,6 +58,11 @@ ImportFiles open_import_files(files::FileSystem& file_system, const Face& face,
     return files;
   }
   files.input = std::move(input.file);
+  if (std::optional<std::string> refusal = output_refusal(
+          file_system, existing.value_or(files.output_name), OutputKind::other, {file_name})) {
+    files.stop = Stop{failed(), *refusal, face.is_script()};
+    return files;
+  }
   if (existing) {
     if (!force) {
       files.stop = Stop{failed(), files.output_name + " exists; add --force to replace it\n", true};

@@ -5,6 +5,7 @@
 #include "delimited/standard_reader.h"
 #include "program/interrupt.h"
 #include "program/program_exit.h"
+#include "text/stored_text.h"
 
 namespace ventax::commands {
 
@@ -30,8 +31,12 @@ class RecordsOf final : public ImportRecords {
 // source is a stand-in over no bytes (JSON is UTF-8 and is decoded by its reader).
 class JsonRecords final : public ImportRecords {
  public:
-  explicit JsonRecords(files::InputFile& input)
-      : input_(input), reader_(std::in_place, input), stand_in_(no_input_, {}, 16) {}
+  // Members the reader skips are told through `losses`.
+  JsonRecords(files::InputFile& input, delimited::ReadLosses& losses)
+      : input_(input),
+        reader_(std::in_place, input),
+        stand_in_(no_input_, {}, 16),
+        losses_(losses) {}
 
   delimited::ReadResult header(delimited::JsonHeader& header) {
     delimited::JsonRead read = reader_->read_header(header);
@@ -39,19 +44,37 @@ class JsonRecords final : public ImportRecords {
       empty_ = true;
       read = {delimited::JsonStatus::refused, 1, "no header line: the file is empty"};
     }
+    if (read.status == delimited::JsonStatus::read)
+      note(read.line, header.unknown_members, header.replaced);
     return result_of(read);
   }
   delimited::ReadResult read(delimited::FieldTable& table) override {
     delimited::JsonItem item;
     const delimited::JsonRead read = reader_->read_item(item);
-    if (read.status == delimited::JsonStatus::read) delimited::fill_fields(item, table);
+    if (read.status == delimited::JsonStatus::read) {
+      delimited::fill_fields(item, table);
+      note(read.line, item.unknown_members, item.replaced);
+    }
     return result_of(read);
   }
   bool rewind() override {
     if (!input_.seek(0).ok()) return false;
     reader_.emplace(input_);
+    replaced_.clear();
+    replaced_count_ = 0;
+    losses_.clear();
     delimited::JsonHeader ignored;
     return header(ignored).status == delimited::ReadStatus::record;
+  }
+  std::vector<std::string> fault_lines(const std::string& file_name) override {
+    std::vector<std::string> lines;
+    for (const std::string& place : replaced_) lines.push_back(file_name + ":" + place);
+    if (replaced_count_ > replaced_.size()) {
+      const std::uint64_t more = replaced_count_ - replaced_.size();
+      lines.push_back(file_name + ": " + std::to_string(more) +
+                      (more == 1 ? " more such place" : " more such places"));
+    }
+    return lines;
   }
   delimited::DecodingSource& source() override { return stand_in_; }
   const std::string& refusal() const override { return refusal_; }
@@ -65,6 +88,19 @@ class JsonRecords final : public ImportRecords {
     files::Status seek(std::uint64_t) override { return {}; }
     files::Status status() const override { return {}; }
   };
+
+  void note(std::uint64_t line, const std::vector<std::string>& unknown,
+            const std::vector<delimited::JsonReplaced>& replaced) {
+    for (const std::string& name : unknown)
+      losses_.note({delimited::ReadLoss::unknown_member, line, 0, 0, name});
+    for (const delimited::JsonReplaced& place : replaced) {
+      ++replaced_count_;
+      if (replaced_.size() < delimited::DecodingSource::faults_kept) {
+        replaced_.push_back(std::to_string(line) + ":" + std::to_string(place.column) + ": " +
+                            text::replacement_message(place.replacement));
+      }
+    }
+  }
 
   delimited::ReadResult result_of(const delimited::JsonRead& read) {
     switch (read.status) {
@@ -82,14 +118,17 @@ class JsonRecords final : public ImportRecords {
   delimited::DecodingSource stand_in_;
   std::string refusal_;
   bool empty_ = false;
+  delimited::ReadLosses& losses_;
+  std::vector<std::string> replaced_;
+  std::uint64_t replaced_count_ = 0;
 };
 
 constexpr delimited::ReadResult input_failed{delimited::ReadStatus::input_failed, 0};
 
 StartedReader start_json(files::InputFile& input, const ImportOptions& options,
-                         const std::string& file_name, bool script) {
+                         const std::string& file_name, bool script, delimited::ReadLosses& losses) {
   StartedReader started;
-  auto json = std::make_unique<JsonRecords>(input);
+  auto json = std::make_unique<JsonRecords>(input, losses);
   if (!input.seek(0).ok()) {
     started.stop = reader_failure(input_failed, json.get(), input, options, file_name);
     return started;
@@ -110,7 +149,8 @@ StartedReader start_json(files::InputFile& input, const ImportOptions& options,
 }  // namespace
 
 StartedReader start_reader(files::InputFile& input, const ImportOptions& options,
-                           const std::string& file_name, bool script) {
+                           const std::string& file_name, bool script,
+                           delimited::ReadLosses& losses) {
   // Spreadsheets that do not write UTF-8 mostly write Windows-1252; the classic form is code
   // page 437 as the catalog texts are.
   const delimited::InputEncoding encoding = delimited::start_input(
@@ -120,7 +160,7 @@ StartedReader start_reader(files::InputFile& input, const ImportOptions& options
   if (!input.status().ok()) {
     started.stop = reader_failure(input_failed, nullptr, input, options, file_name);
   } else if (options.json) {
-    started = start_json(input, options, file_name, script);
+    started = start_json(input, options, file_name, script, losses);
   } else if (options.csv) {
     started.records =
         std::make_unique<RecordsOf<delimited::StandardReader>>(input, encoding, options.delimiter);

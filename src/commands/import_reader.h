@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/command_end.h"
 #include "commands/import_command.h"
 #include "delimited/decoding_source.h"
 #include "delimited/field_table.h"
 #include "delimited/json_lines_reader.h"
+#include "delimited/read_losses.h"
 #include "delimited/record_reader.h"
 #include "files/file_system.h"
 #include "program/exit_status.h"
@@ -27,18 +29,25 @@ class ImportRecords {
   virtual delimited::DecodingSource& source() = 0;
   // Why a JSON line was refused; empty for the other readers and for other failures.
   virtual const std::string& refusal() const = 0;
+  // "FILE:LINE:COLUMN: ..." for the first places the input could not be taken as it stands,
+  // then a count of the rest (the decoding source's, or the JSON reader's replaced characters).
+  // Reads the input again: rewind before reading records.
+  virtual std::vector<std::string> fault_lines(const std::string& file_name) {
+    return source().fault_lines(file_name);
+  }
 };
 
 // The reader the options ask for over `input`, started (JSON Lines: its header read into
 // `header`), or how the import stops: a reader error, or for the script face a JSON file
-// without a header line (no records).
+// without a header line (no records). JSON members the reader skips are noted in `losses`.
 struct StartedReader {
   std::unique_ptr<ImportRecords> records;
   delimited::JsonHeader header;
   StepEnd stop;
 };
 StartedReader start_reader(files::InputFile& input, const ImportOptions& options,
-                           const std::string& file_name, bool script);
+                           const std::string& file_name, bool script,
+                           delimited::ReadLosses& losses);
 
 // The first record, and with --csv --header the header row before it (`names`); an empty file
 // gives one empty field. An input that must be read again in another charset is read again.

@@ -16,6 +16,7 @@
 #include "commands/progress_bar.h"
 #include "delimited/field_table.h"
 #include "delimited/marks.h"
+#include "delimited/read_losses.h"
 #include "files/file_system.h"
 
 namespace ventax::commands {
@@ -41,6 +42,8 @@ struct ImportRun {
   FieldMarks marks;
   std::array<bool, delimited::field_map_size> placed{};
   ImportReport report;
+  delimited::ReadLosses read_losses;      // what reading changed in the records' structure
+  std::size_t marked_fields = 0;          // the fields headless marks or the header row name
   std::vector<std::string> input_faults;  // what the encoding could not take as it stands
   std::int64_t items = 0;                 // the items written
 

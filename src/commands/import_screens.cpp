@@ -1,12 +1,11 @@
 #include "commands/import_screens.h"
 
-#include "delimited/price_text.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
+#include "catalog/price.h"
 #include "catalog/source_text.h"
 #include "commands/import_command.h"
 #include "program/program_exit.h"
@@ -109,14 +108,39 @@ TitleAnswer ask_title(screen::Display& display, screen::Attr attr,
   return {title.text, password.text};
 }
 
+namespace {
+
+// The hint for marks the screen refuses: a mark on two fields is named with them.
+std::string refused_marks_hint(const std::vector<std::string>& typed) {
+  std::string list;
+  for (std::size_t k = 0; k < typed.size(); ++k) {
+    std::string mark = typed[k];
+    text::trim_blanks(mark, text::trim_both);
+    list += (k == 0 ? "" : ",") + mark;
+  }
+  const std::optional<std::string> problem = delimited::marks_option_problem(list);
+  constexpr std::string_view prefix = "--marks: '";
+  const std::size_t twice = problem ? problem->find(", so one of them") : std::string::npos;
+  if (!problem || !problem->starts_with(prefix) || twice == std::string::npos) return marks_hint;
+  return problem->substr(prefix.size() - 1, twice - prefix.size() + 1) +
+         ": each mark takes one field";
+}
+
+}  // namespace
+
 MappedFields map_fields(screen::Window& main_window, const delimited::FieldTable& sample,
                         const delimited::FieldTable* names, screen::Attr attr) {
   const int shown = std::min(sample.last_field_index, last_shown_field);
+  // A header row of the names the standard export writes fills the marks in; they can be changed.
+  std::vector<std::string> filled;
+  if (names != nullptr) filled = delimited::marks_from_header(*names).marks;
   for (;;) {
     draw_mapping_screen(main_window, sample, names);
     std::vector<screen::TextField> marks;
     for (int field = 0; field <= shown; ++field) {
       marks.push_back({.row = field + 3, .col = 1, .width = 2, .attr = attr, .help = marks_hint});
+      if (const auto at = static_cast<std::size_t>(field); at < filled.size())
+        marks.back().text = filled[at];
     }
     if (screen::run_form(main_window, marks) == screen::keys::esc)
       program::error_exit(program::ExitStatus::success);
@@ -125,7 +149,7 @@ MappedFields map_fields(screen::Window& main_window, const delimited::FieldTable
     if (std::optional<delimited::FieldMap> map =
             delimited::parse_marks(typed, sample.last_field_index))
       return {*map, typed};
-    main_window.set_bottom_text(marks_hint);
+    main_window.set_bottom_text(refused_marks_hint(typed));
   }
 }
 
@@ -211,17 +235,13 @@ void show_report(screen::Window& main_window, const std::vector<std::string>& li
 
 std::optional<double> read_typed_price(std::string_view text) {
   if (text.find_first_not_of(' ') == std::string_view::npos) return 0.0;
-  const std::optional<delimited::PriceAmount> amount = delimited::read_price(text);
-  if (!amount || amount->whole.size() > 9 || amount->fraction.size() > 2) return std::nullopt;
-  // Counted digit by digit: a number reader of the C library would follow the locale's point.
-  double price = 0;
-  for (const char c : amount->whole) price = price * 10 + (c - '0');
-  double scale = 0.1;
-  for (const char c : amount->fraction) {
-    price += (c - '0') * scale;
-    scale /= 10;
+  const catalog::PriceReading reading = catalog::read_price(text);
+  const catalog::PriceAmount& amount = reading.amount;
+  if (!reading.is_number() || amount.negative || amount.whole.size() > 9 ||
+      amount.fraction.size() > 2) {
+    return std::nullopt;
   }
-  return price;
+  return catalog::price_value(amount);
 }
 
 std::optional<float> PriceQuestion::ask(screen::Display& display, screen::Attr attr, int item_row) {

@@ -87,10 +87,11 @@ class ItemEcho {
 // it can read.
 using PriceReader = std::function<std::optional<double>(std::string_view text)>;
 
-// The window's reading: a price as people write it (delimited::read_price: "1,249.95",
-// "1.249,95", "41,50" and "1,249" are 1249.95, 1249.95, 41.50 and 1249.00), with at most two
+// The window's reading: a price as people write it (catalog::read_price: "1,249.95",
+// "1.249,95", "41,50" and ".99" are 1249.95, 1249.95, 41.50 and 0.99), with at most two
 // decimals and nine digits before them; a text of blanks only is 0. Anything else ("call us",
-// "12.3456") is nothing, so the window refuses it rather than cut it.
+// "12.3456", "-3", and "1,249", which may be 1249 or 1.249) is nothing, so the window refuses
+// it rather than cut or guess it.
 std::optional<double> read_typed_price(std::string_view text);
 
 // The highest price the window takes: the heading line writes it as "%8.2f".

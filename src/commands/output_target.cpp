@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include "commands/failure_voice.h"
+#include "files/file_place.h"
+#include "files/find_file.h"
 #include "program/program_exit.h"
+#include "text/text.h"
 
 namespace ventax::commands {
 
@@ -25,11 +28,100 @@ void OutputTarget::fail_to_start(program::Console& console) {
 
 std::string OutputTarget::name() const { return to_standard_output_ ? "standard output" : name_; }
 
+namespace {
+
+// The files a run shares with the main program, in the current directory.
+struct SharedFile {
+  const char* name;
+  const char* shown;  // what the failure line calls it
+};
+constexpr SharedFile shared_files[] = {
+    {"ventrel.ini", "settings file"},
+    {"ventrel.tl", "menu file"},
+    {"ventrel.fm", "menu file"},
+};
+
+// The kind of file a name is kept for (a compressed catalog, a menu file, the settings file), or
+// `other` for any other name.
+OutputKind kind_named(std::string_view name) {
+  if (name.find('/') != std::string_view::npos) name = text::split_path(name).name;
+  if (text::equals_ignore_case(name, "ventrel.ini")) return OutputKind::settings;
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return OutputKind::other;
+  const std::string_view extension = name.substr(dot + 1);
+  if (text::equals_ignore_case(extension, "vx")) return OutputKind::catalog;
+  if (text::equals_ignore_case(extension, "tl") || text::equals_ignore_case(extension, "fm"))
+    return OutputKind::menu;
+  return OutputKind::other;
+}
+
+// What a name kept for another kind of file than the output's looks like, or nothing.
+std::optional<std::string> look_alike(std::string_view name, OutputKind kind) {
+  const OutputKind named = kind_named(name);
+  if (named == kind) return std::nullopt;
+  switch (named) {
+    case OutputKind::catalog: return "a compressed catalog";
+    case OutputKind::menu: return "a menu file";
+    case OutputKind::settings: return "the settings file";
+    case OutputKind::other: break;
+  }
+  return std::nullopt;
+}
+
+// The places a file is at: where its name leads, and its name itself.
+bool reaches(const files::FilePlace& output, const std::string& path) {
+  const std::optional<files::FilePlace> led = files::place_of(path);
+  const std::optional<files::FilePlace> entry = files::entry_place_of(path);
+  return (led && files::same_place(output, *led)) || (entry && files::same_place(output, *entry));
+}
+
+}  // namespace
+
+std::optional<std::string> output_refusal(files::FileSystem& file_system, const std::string& output,
+                                          OutputKind kind, const std::vector<std::string>& inputs) {
+  const bool standard_output = output == "-";
+  const std::string shown = standard_output ? "standard output" : output;
+  const std::optional<files::FilePlace> place =
+      files::place_of(standard_output ? "/dev/stdout" : output);
+  if (place) {
+    for (const std::string& input : inputs) {
+      if (reaches(*place, input)) return failure_line(Failure::output_is_input, shown, input);
+    }
+    const std::optional<files::FilePlace> named =
+        standard_output ? std::nullopt : files::entry_place_of(output);
+    for (const SharedFile& shared : shared_files) {
+      const std::string path =
+          files::existing_name_ignore_case(file_system, shared.name).value_or(shared.name);
+      const std::optional<files::FilePlace> entry = files::entry_place_of(path);
+      if (named && entry && files::same_place(*named, *entry)) continue;  // the file it replaces
+      if (reaches(*place, path)) {
+        return failure_line(Failure::output_is_shared, shown,
+                            std::string(shared.shown) + " " + path);
+      }
+    }
+  }
+  if (standard_output) return std::nullopt;
+  // The name given to a catalog, a menu file or the settings file is the program's own choice;
+  // where a link takes it is not.
+  std::optional<std::string> like;
+  if (kind == OutputKind::other) like = look_alike(output, kind);
+  if (!like && place) like = look_alike(place->name, kind);
+  if (like) return failure_line(Failure::output_misnamed, shown, *like);
+  return std::nullopt;
+}
+
+void refuse_output(files::FileSystem& file_system, program::Console& console,
+                   const std::string& output, OutputKind kind,
+                   const std::vector<std::string>& inputs) {
+  const std::optional<std::string> refusal = output_refusal(file_system, output, kind, inputs);
+  if (!refusal) return;
+  console << *refusal;
+  program::end_program(program::ExitStatus::failure);
+}
+
 void refuse_output_over_input(files::FileSystem& file_system, program::Console& console,
                               const std::string& output, const std::string& input) {
-  const std::string path = output == "-" ? "/dev/stdout" : output;
-  if (!file_system.same_file(path, input)) return;
-  fail(console, Failure::output_is_input, output == "-" ? "standard output" : output, input);
+  refuse_output(file_system, console, output, OutputKind::other, {input});
 }
 
 bool writes_to_terminal(const std::string& name) {

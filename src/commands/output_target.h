@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "files/descriptor_sink.h"
 #include "files/file_system.h"
@@ -15,10 +17,36 @@ namespace ventax::commands {
 // (a progress bar on the same screen would land in the middle of the data).
 bool writes_to_terminal(const std::string& name);
 
-// Ends the program before anything is written when the output of this name ("-": standard
-// output, when that is a file) is the file `input` itself: the same device and inode, through
-// any links or chains of links. The output_is_input failure of failure_voice.h names both,
-// status 1. Returns at once when either can't be looked at.
+// What an output holds, for the rule on where it may lead.
+enum class OutputKind {
+  catalog,   // a compressed catalog
+  menu,      // a menu file
+  settings,  // the settings file
+  other,     // CSV, JSON Lines, a classic layout, catalog text
+};
+
+// Why `output` ("-": standard output) must not be written, as the whole failure line of
+// failure_voice.h, or nothing when it may. The one rule of every command that writes, checked
+// before anything is written:
+// - an output that leads (links followed, names compared without regard to case) to one of
+//   `inputs` is the input itself (output_is_input);
+// - one that leads to the settings file or a menu file of the current directory, other than the
+//   very one it names, is refused (output_is_shared), whether that file exists yet or not;
+// - an output of kind `other` named, as given or where it leads, like a compressed catalog
+//   (.vx), a menu file (.tl, .fm) or the settings file (VENTREL.INI), all without regard to
+//   case, is refused (output_misnamed); so is a catalog, a menu file or the settings file that
+//   leads to a name kept for another of these kinds (a menu file linked to LAMPS.vx). Standard
+//   output is named by the shell, not here.
+// A path that can't be looked at is not refused here: writing it tells why.
+std::optional<std::string> output_refusal(files::FileSystem& file_system, const std::string& output,
+                                          OutputKind kind, const std::vector<std::string>& inputs);
+
+// Ends the program when output_refusal refuses `output`: its line on `console`, status 1.
+void refuse_output(files::FileSystem& file_system, program::Console& console,
+                   const std::string& output, OutputKind kind,
+                   const std::vector<std::string>& inputs);
+
+// refuse_output for an output of kind `other` and the one input `input`.
 void refuse_output_over_input(files::FileSystem& file_system, program::Console& console,
                               const std::string& output, const std::string& input);
 

@@ -4,7 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#include "text/compose.h"
 #include "text/encodings.h"
+#include "text/look_alike.h"
+#include "text/stored_text.h"
 
 namespace ventax::delimited {
 
@@ -25,13 +28,24 @@ DecodingSource::DecodingSource(files::InputFile& source, const InputEncoding& en
 void DecodingSource::set_charset(Charset charset) {
   charset_ = charset;
   translate_high_ = charset != Charset::cp437;
+  compose_ = charset == Charset::utf8;
   for (int byte = 0; byte < 256; ++byte) {
     const char32_t character = text::decode_8bit(static_cast<std::uint8_t>(byte), charset);
     std::optional<std::uint8_t> kept =
         byte < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(byte))
                     : cp437_kept_byte(character);
     single_byte_[byte] = kept.value_or('?');
-    single_byte_replaced_[byte] = !kept;
+    single_byte_look_alike_[byte] = {};
+    single_byte_fault_[byte].reset();
+    if (kept) continue;
+    if (character == 0) {
+      single_byte_fault_[byte] = Fault::Kind::undefined_byte;
+    } else if (const std::string_view plain = text::look_alike(character); !plain.empty()) {
+      single_byte_fault_[byte] = Fault::Kind::look_alike;
+      single_byte_look_alike_[byte] = plain;
+    } else {
+      single_byte_fault_[byte] = Fault::Kind::no_form;
+    }
   }
 }
 
@@ -47,6 +61,7 @@ bool DecodingSource::rewind() {
   fault_count_ = 0;
   decoded_utf8_ = false;
   needs_restart_ = false;
+  pending_at_ = pending_end_ = 0;
   if (!source_.seek(encoding_.bom_length).ok()) {
     seek_failed_ = true;
     source_ended_ = true;
@@ -84,16 +99,45 @@ bool DecodingSource::fill(std::size_t wanted) {
 }
 
 int DecodingSource::next_byte_slow() {
+  if (pending_at_ < pending_end_) return text_only | pending_[pending_at_++];
   if (next_ >= end_ && !fill(1)) return -1;
   std::uint8_t byte = buffer_[next_];
-  if (byte < 0x80 || !translate_high_) {
+  if (!translate_high_) {
     ++next_;
     return byte;
   }
-  if (charset_ == Charset::utf8) return next_utf8_character();
+  if (charset_ == Charset::utf8) {
+    if (byte < 0x80) return next_composed(byte);
+    return next_utf8_character();
+  }
+  if (const std::optional<Fault::Kind> fault = single_byte_fault_[byte]) {
+    const char32_t character = text::decode_8bit(byte, charset_);
+    note_fault(*fault, 1, character);
+    ++next_;
+    if (*fault == Fault::Kind::look_alike) return pending_or_end(single_byte_look_alike_[byte]);
+    return '?';
+  }
   ++next_;
-  if (single_byte_replaced_[byte]) ++replaced_;
   return single_byte_[byte];
+}
+
+// An ASCII byte of UTF-8, composed with the accent that follows it when code page 437 holds
+// the letter that makes.
+int DecodingSource::next_composed(std::uint8_t letter) {
+  if (fill(3) && text::may_start_mark(buffer_[next_ + 1])) {
+    const std::optional<char32_t> mark = decode_utf8_sequence(&buffer_[next_ + 1], 2);
+    std::optional<char32_t> composed;
+    if (mark) composed = text::compose_pair(letter, *mark);
+    if (composed) {
+      if (const std::optional<std::uint8_t> kept = cp437_kept_byte(*composed)) {
+        decoded_utf8_ = true;
+        next_ += 3;
+        return *kept;
+      }
+    }
+  }
+  ++next_;
+  return letter;
 }
 
 int DecodingSource::next_utf8_character() {
@@ -123,50 +167,82 @@ int DecodingSource::next_utf8_character() {
     next_ += length;
     return next_byte();
   }
-  next_ += length;
-  std::optional<std::uint8_t> kept = cp437_kept_byte(*character);
-  if (!kept) ++replaced_;
-  return kept.value_or('?');
+  const char32_t single = text::canonical_single(*character);
+  if (single < 0x80) {
+    next_ += length;
+    return static_cast<int>(single);
+  }
+  if (std::optional<std::uint8_t> kept = cp437_kept_byte(single)) {
+    next_ += length;
+    return *kept;
+  }
+  return replace_character(single, length);
 }
 
-void DecodingSource::note_fault(Fault::Kind kind, std::size_t length) {
+// A character of `length` bytes without a form: its look-alike, or '?'; told either way.
+int DecodingSource::replace_character(char32_t character, std::size_t length) {
+  const std::string_view plain = text::look_alike(character);
+  note_fault(plain.empty() ? Fault::Kind::no_form : Fault::Kind::look_alike, length, character);
+  next_ += length;
+  if (plain.empty()) return '?';
+  return pending_or_end(plain);
+}
+
+// The first byte of a look-alike, as text only; the others are handed out next.
+int DecodingSource::pending_or_end(std::string_view bytes) {
+  pending_at_ = 0;
+  pending_end_ = 0;
+  for (std::size_t k = 1; k < bytes.size() && pending_end_ < pending_.size(); ++k)
+    pending_[pending_end_++] = static_cast<std::uint8_t>(bytes[k]);
+  return text_only | static_cast<std::uint8_t>(bytes.front());
+}
+
+void DecodingSource::note_fault(Fault::Kind kind, std::size_t length, char32_t character) {
   const std::uint64_t offset = position();
   // A look-ahead that goes back reads a place again.
   if (fault_count_ > 0 && offset <= last_fault_) return;
   last_fault_ = offset;
   ++fault_count_;
-  if (faults_.size() < faults_kept) {
-    faults_.push_back(
-        {kind, offset, std::string(buffer_.begin() + next_, buffer_.begin() + next_ + length)});
+  if (kind == Fault::Kind::no_form || kind == Fault::Kind::undefined_byte) ++replaced_;
+  if (faults_.size() < faults_limit_) {
+    faults_.push_back({kind, offset,
+                       std::string(buffer_.begin() + static_cast<std::ptrdiff_t>(next_),
+                                   buffer_.begin() + static_cast<std::ptrdiff_t>(next_ + length)),
+                       character});
   }
 }
 
-std::vector<std::string> DecodingSource::fault_lines(std::string_view file_name) {
-  std::vector<std::string> lines;
-  if (faults_.empty()) return lines;
-  // Each place's line and column, from one more reading of the input.
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> places;
+std::vector<DecodingSource::Place> DecodingSource::places() {
+  std::vector<Place> found;
+  for (const Fault& fault : faults_) found.push_back({fault, 0, 0});
+  if (faults_.empty()) return found;
+  // Each place's line and column, from one more reading of the input. In UTF-8 a character
+  // starts at every byte that continues none; in the 8-bit charsets every byte is one.
+  const bool utf8 = charset_ == Charset::utf8;
+  std::size_t placed = 0;
   std::uint64_t line = 1;
   std::uint64_t column = 1;
   std::uint64_t offset = 0;
   std::uint64_t skip_until = encoding_.bom_length;  // bytes that take no column
   std::vector<std::uint8_t> chunk(buffer_.size());
   if (source_.seek(0).ok()) {
-    while (places.size() < faults_.size()) {
+    while (placed < found.size()) {
       const std::size_t count = source_.read(chunk);
       if (count == 0) break;
-      for (std::size_t k = 0; k < count && places.size() < faults_.size(); ++k, ++offset) {
-        // A place is one '?' (or nothing, a mark left out), whatever its bytes.
-        if (const Fault& fault = faults_[places.size()]; offset == fault.offset) {
-          places.emplace_back(line, column);
-          if (fault.kind == Fault::Kind::invalid_utf8) ++column;
+      for (std::size_t k = 0; k < count && placed < found.size(); ++k, ++offset) {
+        // A place is one character (or nothing, a mark left out), whatever its bytes.
+        if (const Fault& fault = faults_[placed]; offset == fault.offset) {
+          found[placed].line = line;
+          found[placed].column = column;
+          ++placed;
+          if (fault.kind != Fault::Kind::inner_byte_order_mark) ++column;
           skip_until = offset + fault.bytes.size();
         }
         if (offset < skip_until) continue;
         if (chunk[k] == '\n') {
           ++line;
           column = 1;
-        } else if ((chunk[k] & 0xC0) != 0x80) {
+        } else if (!utf8 || (chunk[k] & 0xC0) != 0x80) {
           ++column;
         }
       }
@@ -175,29 +251,58 @@ std::vector<std::string> DecodingSource::fault_lines(std::string_view file_name)
   // The reading stands elsewhere now: until rewind() there is nothing more to read.
   holding_ = false;
   next_ = end_ = 0;
+  pending_at_ = pending_end_ = 0;
   source_ended_ = true;
-  for (std::size_t k = 0; k < faults_.size(); ++k) {
-    const Fault& fault = faults_[k];
+  return found;
+}
+
+namespace {
+
+std::string hex_bytes(std::string_view bytes) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string text;
+  for (char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (!text.empty()) text += ' ';
+    text += hex[byte >> 4];
+    text += hex[byte & 15];
+  }
+  return text;
+}
+
+// What became of a place, as its line tells it.
+std::string fault_message(const DecodingSource::Fault& fault) {
+  using Kind = DecodingSource::Fault::Kind;
+  const text::Replacement shown{text::Replacement::Kind::no_form, 0, fault.character};
+  switch (fault.kind) {
+    case Kind::invalid_utf8: return "no UTF-8 (bytes " + hex_bytes(fault.bytes) + "), read as '?'";
+    case Kind::inner_byte_order_mark:
+      return "a byte-order mark past the start of the file, left out";
+    case Kind::no_form:
+      return text::shown_character(shown) + " has no code page 437 form, read as '?'";
+    case Kind::look_alike:
+      return text::shown_character(shown) + " has no code page 437 form, read as '" +
+             std::string(text::look_alike(fault.character)) + "'";
+    case Kind::undefined_byte:
+      return "byte 0x" + hex_bytes(fault.bytes) + " is no character in Windows-1252, read as '?'";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> DecodingSource::fault_lines(std::string_view file_name) {
+  std::vector<std::string> lines;
+  for (const Place& place : places()) {
     std::string text(file_name);
-    if (k < places.size()) {
+    if (place.line != 0) {
       text += ':';
-      text += std::to_string(places[k].first);
+      text += std::to_string(place.line);
       text += ':';
-      text += std::to_string(places[k].second);
+      text += std::to_string(place.column);
     }
-    if (fault.kind == Fault::Kind::invalid_utf8) {
-      static constexpr char hex[] = "0123456789ABCDEF";
-      text += ": no UTF-8 (bytes";
-      for (char c : fault.bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        text += ' ';
-        text += hex[byte >> 4];
-        text += hex[byte & 15];
-      }
-      text += "), read as '?'";
-    } else {
-      text += ": a byte-order mark past the start of the file, left out";
-    }
+    text += ": ";
+    text += fault_message(place.fault);
     lines.push_back(std::move(text));
   }
   if (fault_count_ > faults_.size()) {
@@ -231,6 +336,7 @@ void DecodingSource::release() {
 }
 
 void DecodingSource::go_back_to(std::uint64_t offset) {
+  pending_at_ = pending_end_ = 0;
   if (!hold_lost_ && offset >= base_ && offset <= base_ + end_) {
     next_ = static_cast<std::size_t>(offset - base_);
     return;

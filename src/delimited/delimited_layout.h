@@ -13,12 +13,14 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/catalog_limits.h"
 #include "files/byte_stream.h"
 
 namespace ventax::delimited {
 
 // Description lines a record holds; later lines of an item are never written.
-inline constexpr std::size_t record_description_lines = 12;
+inline constexpr auto record_description_lines =
+    static_cast<std::size_t>(catalog::description_line_limit);
 
 struct LayoutSwitches {
   bool bare_order_numbers = false;     // O: order numbers without quotation marks

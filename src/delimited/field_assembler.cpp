@@ -9,7 +9,8 @@ namespace ventax::delimited {
 
 namespace {
 
-constexpr int last_field_allowed = 15;
+// The sixteenth field (index 15) is counted without a slot; a seventeenth is an error.
+constexpr int last_field_allowed = FieldTable::slot_count;
 
 // Whether the text clean-up would leave nothing of the text.
 bool cleans_to_empty(std::string_view text) {
@@ -61,7 +62,29 @@ bool FieldAssembler::break_full_field() {
   return true;
 }
 
-void FieldAssembler::clean_field() { text::clean_text(*slot_); }
+void FieldAssembler::clean_field() {
+  note_cut(*slot_);
+  text::clean_text(*slot_);
+}
+
+// A control character (other than CR, LF and form feed, which become blanks) with text after
+// it: the clean-up ends the text there.
+void FieldAssembler::note_cut(std::string_view text) {
+  if (table_->classic.control_cut_field != 0 || field_ >= FieldTable::slot_count) return;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const auto byte = static_cast<unsigned char>(text[k]);
+    if (byte == '\r' || byte == '\n' || byte == '\f' || (byte >= 32 && byte != 127)) continue;
+    for (std::size_t after = k + 1; after < text.size(); ++after) {
+      const auto c = static_cast<unsigned char>(text[after]);
+      if (c > 32 && c != 127) {
+        table_->classic.control_cut_field = field_ + 1;
+        table_->classic.control_cut_character = static_cast<char>(byte);
+        break;
+      }
+    }
+    return;
+  }
+}
 
 bool FieldAssembler::pending_word_is_empty() const {
   return cleans_to_empty(std::string_view(*slot_).substr(slot_->size() - pending_));
@@ -75,8 +98,15 @@ void FieldAssembler::finish() {
   }
   // A slot is a text: it ends at a NUL byte that a bare field carried in.
   for (int f = 0; f <= std::min(field_, FieldTable::slot_count - 1); ++f) {
-    std::size_t nul = table_->fields[f].find('\0');
-    if (nul != std::string::npos) table_->fields[f].erase(nul);
+    std::string& slot = table_->fields[static_cast<std::size_t>(f)];
+    std::size_t nul = slot.find('\0');
+    if (nul == std::string::npos) continue;
+    if (table_->classic.control_cut_field == 0 &&
+        slot.find_first_not_of(' ', nul + 1) != std::string::npos) {
+      table_->classic.control_cut_field = f + 1;
+      table_->classic.control_cut_character = '\0';
+    }
+    slot.erase(nul);
   }
 }
 

@@ -55,7 +55,8 @@ class FieldAssembler {
     if (field_ < FieldTable::slot_count)
       table_->classic.bare[static_cast<std::size_t>(field_)] = true;
   }
-  // Applies the text clean-up to the current field.
+  // Applies the text clean-up to the current field, noting a control character that cuts text
+  // off (FieldTable::ClassicLosses::control_cut_field).
   void clean_field();
   // Whether the pending word (the text since the field's last blank) cleans to nothing.
   bool pending_word_is_empty() const;
@@ -69,6 +70,7 @@ class FieldAssembler {
   // Cuts the full field at the blank before the pending word and starts the next field with
   // that word. False when that would make a seventeenth field.
   bool break_full_field();
+  void note_cut(std::string_view text);
 
   FieldTable* table_ = nullptr;
   int field_ = 0;

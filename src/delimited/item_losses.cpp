@@ -12,7 +12,7 @@ void ItemLosses::heading_field(std::string_view text, bool bare, LossKind marks,
                                LossKind long_text) {
   if (holds(text, '"')) lose(marks);
   if (bare && holds(text, ',')) lose(commas);
-  if (text.size() > classic_field_length) lose(long_text);
+  if (text.size() > catalog::classic_field_length) lose(long_text);
 }
 
 void ItemLosses::begin_item(std::string_view order_number, std::string_view title,
@@ -59,7 +59,7 @@ void ItemLosses::end_line() {
       empty_lines_.clear();
     }
     if (quotation_marks_) lose(LossKind::line_marks, line_);
-    if (length_ > classic_field_length) lose(LossKind::line_long, line_);
+    if (length_ > catalog::classic_field_length) lose(LossKind::line_long, line_);
   }
   if (leading_blanks_) lose(LossKind::leading_blanks, line_);
 }
@@ -76,7 +76,7 @@ const std::vector<Loss>& ItemLosses::end_item(std::uint64_t description_count) {
     if (any_quotation_marks_) lose(LossKind::joined_marks);
     if (last_line_with_text_ > 1) {
       lose(LossKind::line_breaks);
-    } else if (joined_length_ > classic_field_length) {
+    } else if (joined_length_ > catalog::classic_field_length) {
       lose(LossKind::joined_long);
     }
   }

@@ -22,13 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_limits.h"
 #include "delimited/delimited_layout.h"
 #include "delimited/loss_report.h"
 
 namespace ventax::delimited {
-
-// The longest text a field of the classic reader holds whole.
-inline constexpr std::size_t classic_field_length = 77;
 
 class ItemLosses {
  public:

@@ -12,6 +12,26 @@ std::string_view text_of(const FieldTable& record, const std::optional<int>& fie
   return std::string_view(record.fields.at(static_cast<std::size_t>(*field)));
 }
 
+bool blank_text(std::string_view text) {
+  return text.find_first_not_of(" \n") == std::string_view::npos;
+}
+
+constexpr std::string_view no_break_space(&catalog::no_break_space, 1);
+
+}  // namespace
+
+bool empty_order_number(const FieldTable& record, const FieldMap& map) {
+  const std::optional<int>& order_number = map[order_number_entry];
+  if (!order_number || !blank_text(text_of(record, order_number))) return false;
+  // A heading line with nothing after the order number reads back as it was.
+  const std::optional<int>& title = map[description_entry];
+  const std::optional<int>& price = map[price_entry];
+  return !title || !blank_text(text_of(record, title)) || !price ||
+         !blank_text(text_of(record, price));
+}
+
+namespace {
+
 // An order number or price as one word: its inner blanks become no-break spaces, its outer
 // ones stay as the heading's spacing.
 std::string one_word(std::string_view text, const char* what, std::vector<std::string>& changes) {
@@ -49,6 +69,8 @@ void append_heading(std::string& out, const FieldTable& record, const FieldMap& 
     price = typed_price ? catalog::format_price(*typed_price) : "    0.00";
   }
   heading.price = price;
+  // "~   Brass lamp" would read back with "Brass" as the order number.
+  if (empty_order_number(record, map)) heading.order_number = no_break_space;
   catalog::append_heading_line(out, heading);
 }
 
@@ -141,23 +163,27 @@ std::string field_lines(std::string_view text, int entry, bool wrap, Emit& emit)
   }
 }
 
+// Why a field the map uses can't be taken at all: a control character in it, or more than the
+// table keeps; empty when there is no such field.
+std::string field_fault(const FieldTable& record, const FieldMap& map) {
+  for (const std::optional<int>& field : map) {
+    if (!field) continue;
+    if (record.control_character[*field]) return field_name(*field) + " holds a control character";
+    if (record.overlong[*field]) {
+      return field_name(*field) + " is longer than " + std::to_string(FieldTable::kept_length) +
+             " characters";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 WholeItem append_whole_item(std::string& out, const FieldTable& record, const FieldMap& map,
                             std::int64_t item_number, std::optional<float> typed_price, bool wrap) {
   WholeItem item;
-  for (const std::optional<int>& field : map) {
-    if (!field) continue;
-    if (record.control_character[*field]) {
-      item.problem = field_name(*field) + " holds a control character";
-      return item;
-    }
-    if (record.overlong[*field]) {
-      item.problem = field_name(*field) + " is longer than " +
-                     std::to_string(FieldTable::kept_length) + " characters";
-      return item;
-    }
-  }
+  item.problem = field_fault(record, map);
+  if (!item.problem.empty()) return item;
   // The item goes straight into `out`, which is cut back to where it was when it can't be
   // written whole.
   const std::size_t start = out.size();

@@ -5,7 +5,9 @@
 // Both functions keep what a reader of the catalog would not get back as written (a blank
 // inside the order number or the price, a description line starting with '~') in the form the
 // catalog writer gives it, and name each such text in the changes they return, so that nothing
-// is changed in silence.
+// is changed in silence. A mapped order number that is empty (or blanks only) before a title or
+// price is written as one no-break space (byte 255), so that the title's first word (or the
+// price) does not become the order number; the caller tells it (empty_order_number below).
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,10 @@ struct WholeItem {
 //   mapped field before a later description text is an empty description line; empty fields
 //   after the last text write nothing.
 // Otherwise appends nothing and says what is wrong in `problem`.
+// Whether the record's mapped order number is empty (blanks and line breaks only) while the
+// heading line has text after it: it is then written as a no-break space.
+bool empty_order_number(const FieldTable& record, const FieldMap& map);
+
 WholeItem append_whole_item(std::string& out, const FieldTable& record, const FieldMap& map,
                             std::int64_t item_number, std::optional<float> typed_price, bool wrap);
 

@@ -8,6 +8,7 @@
 
 #include "delimited/delimited_layout.h"
 #include "text/cp437.h"
+#include "text/stored_text.h"
 #include "text/utf8.h"
 
 namespace ventax::delimited {
@@ -16,13 +17,7 @@ namespace {
 
 constexpr std::size_t read_chunk = 64 * 1024;
 
-std::string code_point(char32_t character) {
-  constexpr char digits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (; character != 0 || hex.size() < 4; character >>= 4)
-    hex.insert(hex.begin(), digits[character & 0xF]);
-  return "U+" + hex;
-}
+using text::code_point;
 
 // A member name as a reason shows it: in quotation marks, its first 40 bytes or so, control
 // characters (C1 ones included) as '?', so that a name from the file can't reach the terminal
@@ -50,6 +45,8 @@ class LineParser {
   explicit LineParser(std::string_view line) : line_(line) {}
 
   std::string reason;
+  // Where text_value tells the characters it replaced; nowhere when null.
+  std::vector<JsonReplaced>* replaced = nullptr;
 
   bool fail(std::string what) {
     if (reason.empty()) reason = std::move(what);
@@ -99,15 +96,27 @@ class LineParser {
     return true;
   }
 
-  // A string's characters in UTF-8.
-  bool string(std::string& out) {
+  // A string's characters in UTF-8; with `columns`, the column in the line where each begins.
+  bool string(std::string& out, std::vector<std::uint64_t>* columns = nullptr) {
     if (!take('"')) return syntax("expected a string");
+    std::uint64_t column = columns != nullptr ? character_column() : 0;
     for (;;) {
       if (at_end()) return syntax("the line ends inside a string");
       const auto byte = static_cast<std::uint8_t>(line_[at_]);
       if (byte == '"') {
         ++at_;
         return true;
+      }
+      if (columns != nullptr) {
+        columns->push_back(column);
+        // An escape takes as many columns as its bytes, a character one.
+        if (byte == '\\') {
+          const std::size_t from = at_;
+          if (!escape(out)) return false;
+          column += at_ - from;
+          continue;
+        }
+        ++column;
       }
       if (byte == '\\') {
         if (!escape(out)) return false;
@@ -147,43 +156,92 @@ class LineParser {
     return true;
   }
 
-  // A string member's value in UTF-8, without control characters.
-  bool utf8_value(const std::string& name, std::string& out) {
+  // A string member's value in UTF-8. A text of the catalog holds no NUL, CR or LF; any other
+  // value (a name) holds no control character at all.
+  bool utf8_value(const std::string& name, std::string& out, bool catalog_text = false,
+                  bool line_breaks = false, std::vector<std::uint64_t>* columns = nullptr) {
     if (peek() != '"') return fail(shown_name(name) + " must be a string");
     out.clear();
-    if (!string(out)) return false;
+    if (!string(out, columns)) return false;
     for (const char byte : out) {
       const auto value = static_cast<std::uint8_t>(byte);
-      if (value < 0x20 || value == 0x7F)
+      const bool held =
+          catalog_text && value != 0 && ((value != '\r' && value != '\n') || line_breaks);
+      if ((value < 0x20 || value == 0x7F) && !held)
         return fail(shown_name(name) + " holds a control character (" + code_point(value) +
                     "), which catalog text cannot hold");
     }
     return true;
   }
 
-  // A string member's value in code page 437.
-  bool text_value(const std::string& name, std::string& out) {
+  // A string member's value in code page 437; what could not be kept as it stands is told.
+  bool text_value(const std::string& name, std::string& out, bool line_breaks = false) {
     std::string utf8;
-    if (!utf8_value(name, utf8)) return false;
-    out.clear();
-    std::string_view rest = utf8;
-    while (!rest.empty()) {
-      const auto character = text::decode_utf8(rest);  // the string was checked as it was read
-      rest.remove_prefix(character->length);
-      const char32_t c = character->character;
-      const auto byte = text::unicode_to_cp437(c, text::Cp437Bytes::text);
-      if (!byte) {
-        std::string shown;
-        if (c >= 0xA0) {
-          text::append_utf8(shown, c);
-          shown = "\"" + shown + "\" ";
-        }
-        return fail(shown_name(name) + " holds " + shown + "(" + code_point(c) +
-                    "), which code page 437 has no form for");
-      }
-      out += static_cast<char>(*byte);
+    columns_.clear();
+    if (!utf8_value(name, utf8, true, line_breaks, &columns_)) return false;
+    std::vector<text::Replacement> replacements;
+    out = text::stored_text(utf8, &replacements);
+    for (const text::Replacement& replacement : replacements) {
+      const std::size_t index = replacement.column - 1;
+      if (replaced != nullptr)
+        replaced->push_back({index < columns_.size() ? columns_[index] : 0, replacement});
     }
     return true;
+  }
+
+  // A text of the item as a string, a number (as written) or null (empty).
+  bool loose_text_value(const std::string& name, std::string& out) {
+    const char first = peek();
+    if (first == '-' || (first >= '0' && first <= '9')) return number(out);
+    if (literal("null")) {
+      out.clear();
+      return true;
+    }
+    if (first != '"') return fail(shown_name(name) + " must be a string, a number or null");
+    return text_value(name, out);
+  }
+
+  bool literal(std::string_view word) {
+    if (line_.substr(at_, word.size()) != word) return false;
+    at_ += word.size();
+    return true;
+  }
+
+  // Any JSON value, read and dropped.
+  bool skip_value(int depth = 0) {
+    if (depth > 64) return fail("values nested too deep");
+    skip_blanks();
+    const char first = peek();
+    std::string ignored;
+    if (first == '"') return string(ignored);
+    if (first == '-' || (first >= '0' && first <= '9')) return number(ignored);
+    if (literal("null") || literal("true") || literal("false")) return true;
+    const bool array = first == '[';
+    if (!array && first != '{') return syntax("expected a value");
+    ++at_;
+    skip_blanks();
+    if (take(array ? ']' : '}')) return true;
+    for (;;) {
+      skip_blanks();
+      if (!array) {
+        if (peek() != '"' || !string(ignored)) return syntax("expected a member name");
+        skip_blanks();
+        if (!take(':')) return syntax("expected ':'");
+      }
+      if (!skip_value(depth + 1)) return false;
+      skip_blanks();
+      if (take(',')) continue;
+      if (take(array ? ']' : '}')) return true;
+      return syntax(array ? "expected ',' or ']'" : "expected ',' or '}'");
+    }
+  }
+
+  // The column (1-based, in characters) of the next byte.
+  std::uint64_t character_column() const {
+    std::uint64_t column = 1;
+    for (std::size_t k = 0; k < at_ && k < line_.size(); ++k)
+      if ((static_cast<std::uint8_t>(line_[k]) & 0xC0) != 0x80) ++column;
+    return column;
   }
 
  private:
@@ -238,6 +296,7 @@ class LineParser {
 
   std::string_view line_;
   std::size_t at_ = 0;
+  std::vector<std::uint64_t> columns_;  // of the characters of the string text_value reads
 };
 
 JsonRead refused(std::uint64_t line, std::string reason) {
@@ -296,81 +355,164 @@ JsonLinesReader::LineStatus JsonLinesReader::next_line() {
   return too_long ? LineStatus::too_long : LineStatus::line;
 }
 
+namespace {
+
+// The number n of "description_n" (1 to 12), or 0.
+std::size_t numbered_line(std::string_view name) {
+  constexpr std::string_view prefix = "description_";
+  if (!name.starts_with(prefix)) return 0;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.empty() || digits.size() > 2 || digits.front() == '0') return 0;
+  std::size_t number = 0;
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9') return 0;
+    number = number * 10 + static_cast<std::size_t>(digit - '0');
+  }
+  return number <= record_description_lines ? number : 0;
+}
+
+bool is_item_member(std::string_view name) {
+  return name == "order_number" || name == "price" || name == "description" ||
+         numbered_line(name) != 0;
+}
+
+}  // namespace
+
 JsonRead JsonLinesReader::read_header(JsonHeader& header) {
   const LineStatus status = next_line();
   if (status != LineStatus::line) return unread(status);
   header = JsonHeader{};
   LineParser parser(line_);
+  parser.replaced = &header.replaced;
   bool catalog = false;
   bool title = false;
+  bool item_member = false;
   const bool parsed = parser.object([&](const std::string& name) {
     if (name == "catalog")
       return !duplicate(parser, catalog, name) && parser.utf8_value(name, header.catalog);
     if (name == "title")
-      return !duplicate(parser, title, name) && parser.text_value(name, header.title);
-    return parser.fail(
-        "the first line is not the header {\"catalog\":...,\"title\":...}: it holds " +
-        shown_name(name));
+      return !duplicate(parser, title, name) && parser.loose_text_value(name, header.title);
+    if (is_item_member(name)) {
+      item_member = true;
+    } else {
+      header.unknown_members.push_back(shown_name(name));
+    }
+    return parser.skip_value();
   });
+  if (parsed && item_member) {
+    // No header: the first line is the first item.
+    header = JsonHeader{};
+    header.absent = true;
+    replay_ = true;
+    return {JsonStatus::read, line_number_, {}};
+  }
   if (parsed && !(catalog && title))
     parser.fail(std::string("the header has no \"") + (catalog ? "title" : "catalog") + "\"");
   if (!parser.reason.empty()) return refused(line_number_, parser.reason);
   return {JsonStatus::read, line_number_, {}};
 }
 
+namespace {
+
+// "description" as an array of lines (strings or null) or as one text whose line breaks part
+// its lines.
+bool description_value(LineParser& parser, std::vector<std::string>& lines) {
+  if (parser.peek() == '"') {
+    std::string text;
+    if (!parser.text_value("description", text, true)) return false;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+      std::size_t cut = end;
+      if (cut > from && text[cut - 1] == '\r') --cut;
+      lines.push_back(text.substr(from, cut - from));
+    }
+    if (from < text.size() || lines.empty()) lines.push_back(text.substr(from));
+    if (lines.size() > record_description_lines)
+      return parser.fail("\"description\" holds more than " +
+                         std::to_string(record_description_lines) +
+                         " lines, which an item cannot hold");
+    return true;
+  }
+  if (!parser.take('['))
+    return parser.fail("\"description\" must be an array of strings, or a string");
+  parser.skip_blanks();
+  if (parser.take(']')) return true;
+  for (;;) {
+    parser.skip_blanks();
+    if (lines.size() == record_description_lines)
+      return parser.fail("\"description\" holds more than " +
+                         std::to_string(record_description_lines) +
+                         " lines, which an item cannot hold");
+    lines.emplace_back();
+    if (parser.literal("null")) {
+      // an empty line
+    } else if (parser.peek() != '"') {
+      return parser.syntax("expected a string");
+    } else if (!parser.text_value("description", lines.back())) {
+      return false;
+    }
+    parser.skip_blanks();
+    if (parser.take(',')) continue;
+    if (parser.take(']')) return true;
+    return parser.syntax("expected ',' or ']'");
+  }
+}
+
+}  // namespace
+
 JsonRead JsonLinesReader::read_item(JsonItem& item) {
-  const LineStatus status = next_line();
-  if (status != LineStatus::line) return unread(status);
-  item.description.clear();
+  if (replay_) {
+    replay_ = false;
+  } else if (const LineStatus status = next_line(); status != LineStatus::line) {
+    return unread(status);
+  }
+  item = JsonItem{};
   LineParser parser(line_);
+  parser.replaced = &item.replaced;
   std::array<bool, 4> seen{};
   bool catalog = false;
-  item.catalog.clear();
-  const auto description = [&] {
-    if (!parser.take('[')) return parser.fail("\"description\" must be an array of strings");
-    parser.skip_blanks();
-    if (parser.take(']')) return true;
-    for (;;) {
-      parser.skip_blanks();
-      if (item.description.size() == record_description_lines)
-        return parser.fail("\"description\" holds more than " +
-                           std::to_string(record_description_lines) +
-                           " lines, which an item cannot hold");
-      if (parser.peek() != '"') return parser.syntax("expected a string");
-      item.description.emplace_back();
-      if (!parser.text_value("description", item.description.back())) return false;
-      parser.skip_blanks();
-      if (parser.take(',')) continue;
-      if (parser.take(']')) return true;
-      return parser.syntax("expected ',' or ']'");
-    }
-  };
+  // The standard form's columns description_1 to description_12.
+  std::array<bool, record_description_lines> numbered_seen{};
+  std::array<std::string, record_description_lines> numbered;
+  bool any_numbered = false;
   const bool parsed = parser.object([&](const std::string& name) {
     if (name == "order_number")
-      return !duplicate(parser, seen[0], name) && parser.text_value(name, item.order_number);
+      return !duplicate(parser, seen[0], name) && parser.loose_text_value(name, item.order_number);
     if (name == "title")
-      return !duplicate(parser, seen[1], name) && parser.text_value(name, item.title);
-    if (name == "price") {
-      if (duplicate(parser, seen[2], name)) return false;
-      const char first = parser.peek();
-      if (first == '-' || (first >= '0' && first <= '9')) return parser.number(item.price);
-      return parser.text_value(name, item.price);
+      return !duplicate(parser, seen[1], name) && parser.loose_text_value(name, item.title);
+    if (name == "price")
+      return !duplicate(parser, seen[2], name) && parser.loose_text_value(name, item.price);
+    if (name == "description")
+      return !duplicate(parser, seen[3], name) && description_value(parser, item.description);
+    if (const std::size_t line = numbered_line(name); line != 0) {
+      any_numbered = true;
+      return !duplicate(parser, numbered_seen[line - 1], name) &&
+             parser.loose_text_value(name, numbered[line - 1]);
     }
-    if (name == "description") return !duplicate(parser, seen[3], name) && description();
     if (name == "catalog")
       return !duplicate(parser, catalog, name) && parser.utf8_value(name, item.catalog);
-    return parser.fail("an item holds no member " + shown_name(name));
+    item.unknown_members.push_back(shown_name(name));
+    return parser.skip_value();
   });
   if (parsed) {
-    constexpr std::array<const char*, 4> names = {"order_number", "title", "price", "description"};
+    constexpr std::array<const char*, 3> names = {"order_number", "title", "price"};
     for (std::size_t k = 0; k < names.size(); ++k) {
       if (!seen[k]) {
         parser.fail(std::string("the item has no \"") + names[k] + "\"");
         break;
       }
     }
+    if (seen[3] && any_numbered)
+      parser.fail("the item has both \"description\" and \"description_1\" to \"description_12\"");
   }
   if (!parser.reason.empty()) return refused(line_number_, parser.reason);
+  if (any_numbered) {
+    // The columns' width is no part of the item: empty ones after the last text are no lines.
+    std::size_t count = numbered.size();
+    while (count > 0 && numbered[count - 1].empty()) --count;
+    item.description.assign(numbered.begin(),
+                            numbered.begin() + static_cast<std::ptrdiff_t>(count));
+  }
   return {JsonStatus::read, line_number_, {}};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "catalog/price.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
 
@@ -93,7 +94,14 @@ void JsonLinesRecords::begin_record(std::string_view order_number,
   out_ += ',';
   member("title", description_title);
   out_ += ',';
-  member("price", price);
+  const catalog::PriceReading reading =
+      prices_as_numbers_ ? catalog::read_price(price) : catalog::PriceReading{};
+  if (reading.is_number()) {
+    out_ += "\"price\":";
+    out_ += catalog::plain_number(reading.amount);  // a JSON number as it stands
+  } else {
+    member("price", price);
+  }
   out_ += ",\"description\":[";
   written(false);
 }

@@ -62,6 +62,8 @@ constexpr std::array<Words, static_cast<std::size_t>(LossKind::count)> words{{
      "description {r}", "no form keeps them"},
     {"has a price that is not a number", "have a price that is not a number",
      "the price \"{t}\" is not a number", "written as it stands", ""},
+    {"has a price that may be read two ways", "have a price that may be read two ways",
+     "the price \"{t}\" may be read two ways", "written as it stands", ""},
 }};
 
 void append_number(std::string& out, std::uint64_t number) {

@@ -52,6 +52,7 @@ enum class LossKind : std::uint8_t {
   // Every form of the export.
   lines_past_twelve,  // description lines 13 to `number` (the item's last)
   price_not_number,   // --price=number: `text` is not a number; written as it stands
+  price_ambiguous,    // --price=number: `text` may be read two ways ("1,249"); written as it stands
   count
 };
 

@@ -22,7 +22,7 @@ int kind_of(std::string_view mark) {
   if (text::equals_ignore_case(trimmed, "D")) return description_entry;
   if (text::equals_ignore_case(trimmed, "P")) return price_entry;
   if (text::equals_ignore_case(trimmed, "X")) return no_kind;
-  for (int line = 1; line <= 12; ++line) {
+  for (int line = 1; line <= catalog::description_line_limit; ++line) {
     if (trimmed == std::to_string(line)) return line + first_line_entry - 1;
   }
   return refused;
@@ -44,8 +44,6 @@ constexpr const char* mark_rule =
     "used) or nothing (the next free description line)";
 
 }  // namespace
-
-bool is_mark(std::string_view mark) { return kind_of(mark) != refused; }
 
 std::optional<FieldMap> parse_marks(std::span<const std::string> marks, int last_field_index) {
   const int last = std::min(last_field_index, field_map_size - 1);

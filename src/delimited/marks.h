@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_limits.h"
 #include "delimited/field_table.h"
 
 namespace ventax::delimited {
@@ -24,11 +25,8 @@ inline constexpr int order_number_entry = 0;
 inline constexpr int description_entry = 1;
 inline constexpr int price_entry = 2;
 inline constexpr int first_line_entry = 3;
-inline constexpr int field_map_size = 15;
+inline constexpr int field_map_size = catalog::record_field_count;
 using FieldMap = std::array<std::optional<int>, field_map_size>;
-
-// Whether a text is one of the mark codes (the empty mark included).
-bool is_mark(std::string_view mark);
 
 // The field map of the marks of fields 0 to last_field_index (at most 14; marks missing from
 // the span count as empty), or nothing when one of those marks is refused or two of them name

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/price.h"
 #include "text/text.h"
 
 namespace ventax::delimited {
@@ -51,9 +52,7 @@ ReadResult RecordReader::read(FieldTable& table) {
 bool RecordReader::take_plain_run(bool bare) {
   const std::array<bool, 256>& ends_run = bare ? ends_bare_run_ : ends_quoted_run_;
   const std::uint8_t* run = source_.buffered();
-  const std::size_t most = std::min(source_.buffered_count(), fields_.room());
-  std::size_t length = 0;
-  while (length < most && !ends_run[run[length]]) ++length;
+  const std::size_t length = source_.plain_run(ends_run, fields_.room());
   if (length == 0) return false;
   fields_.append_run(run, length);
   source_.skip(length);
@@ -178,25 +177,6 @@ std::size_t digits_at(std::string_view text, std::size_t from) {
   return end - from;
 }
 
-// A price as people write it up to a thousands separator: a currency sign or two, then 1 to 3
-// digits, or groups of three after a '.' ("1.249").
-bool price_before_separator(std::string_view price) {
-  std::size_t at = 0;
-  while (at < price.size() && at < 3 && !is_digit(price[at]) && price[at] != '.' &&
-         price[at] != ',' && price[at] != ' ' &&
-         !((price[at] | 0x20) >= 'a' && (price[at] | 0x20) <= 'z')) {
-    ++at;
-  }
-  const std::size_t lead = digits_at(price, at);
-  if (lead < 1 || lead > 3) return false;
-  at += lead;
-  while (at < price.size()) {
-    if (price[at] != '.' || digits_at(price, at + 1) != 3) return false;
-    at += 4;
-  }
-  return true;
-}
-
 // What follows the separator: three digits with or without decimals, or two decimals.
 bool price_after_separator(std::string_view rest) {
   const std::size_t lead = digits_at(rest, 0);
@@ -218,9 +198,11 @@ bool price_split_at_comma(const FieldTable& record, const FieldMap& map) {
     return false;
   }
   const auto field = static_cast<std::size_t>(*price);
-  return record.classic.bare[field] && record.classic.bare[field + 1] &&
-         price_before_separator(without_blanks(record.fields[field])) &&
-         price_after_separator(without_blanks(record.fields[field + 1]));
+  if (!record.classic.bare[field] || !record.classic.bare[field + 1]) return false;
+  const std::string_view before = without_blanks(record.fields[field]);
+  const std::string_view after = without_blanks(record.fields[field + 1]);
+  return price_after_separator(after) &&
+         catalog::read_price(std::string(before) + "," + std::string(after)).looks_like_number();
 }
 
 }  // namespace ventax::delimited

@@ -92,8 +92,9 @@ class RecordReader {
 
 // Whether the mapped price of a classic record looks like a number that a comma outside
 // quotation marks split into it and the next field ("1,249.00" read as "1" and "249.00", or
-// "41,50" as "41" and "50"): both fields bare, the price a currency sign or two and 1 to 3
-// digits (or groups "1.249"), the next field three digits with or without decimals, or two.
+// "41,50" as "41" and "50"): both fields bare, the next field three digits with or without
+// decimals, or two, and the two joined by a comma a price (catalog/price.h) or one that may
+// be either of two numbers ("1,249").
 bool price_split_at_comma(const FieldTable& record, const FieldMap& map);
 
 }  // namespace ventax::delimited

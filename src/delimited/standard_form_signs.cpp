@@ -2,22 +2,15 @@
 
 #include <vector>
 
+#include "catalog/price.h"
+
 namespace ventax::delimited {
 
 namespace {
 
-// A price or a count as people write them: digits with at most '.', ',', a currency sign and
-// outer blanks.
+// A price or a count as people write them (catalog/price.h).
 bool looks_like_number(std::string_view field) {
-  bool digit = false;
-  for (const char c : field) {
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c != '.' && c != ',' && c != '$' && c != ' ' && c != '-') {
-      return false;
-    }
-  }
-  return digit;
+  return catalog::read_price(field).looks_like_number();
 }
 
 bool blank_only(std::string_view field) {
@@ -35,11 +28,15 @@ std::string StandardFormSigns::described() const {
   if (header_row) add("a header row");
   if (doubled_marks) add("doubled quotation marks");
   if (quoted_line_break) add("line breaks inside quotes");
+  if (delimiter == ';') add("fields separated by ';'");
+  if (delimiter == '\t') add("fields separated by tabs");
+  if (delimiter == '|') add("fields separated by '|'");
   return text;
 }
 
-StandardFormSigns standard_form_signs(std::string_view head) {
+StandardFormSigns standard_form_signs(std::string_view head, char delimiter) {
   StandardFormSigns signs;
+  signs.delimiter = delimiter;
   std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
   bool quoted = false;
   bool at_field_start = true;
@@ -62,7 +59,7 @@ StandardFormSigns standard_form_signs(std::string_view head) {
     if (c == '"' && at_field_start) {
       quoted = true;
       at_field_start = false;
-    } else if (c == ',') {
+    } else if (c == delimiter) {
       records.back().emplace_back();
       at_field_start = true;
     } else if (c == '\r' || c == '\n') {

@@ -13,14 +13,15 @@ struct StandardFormSigns {
                                    // empty or a number, and the next record holds a number
   bool doubled_marks = false;      // "" inside a quoted field
   bool quoted_line_break = false;  // a quoted field goes on past a line end
+  char delimiter = ',';            // the fields are separated by another (the classic: ',')
 
-  bool any() const { return header_row || doubled_marks || quoted_line_break; }
+  bool any() const { return header_row || doubled_marks || quoted_line_break || delimiter != ','; }
   // The signs seen, for a person: "a header row, doubled quotation marks".
   std::string described() const;
 };
 
 // Looks at `head`, the first bytes of a file (a record cut at its end counts as far as it
-// goes), with ',' between fields.
-StandardFormSigns standard_form_signs(std::string_view head);
+// goes), with `delimiter` between fields.
+StandardFormSigns standard_form_signs(std::string_view head, char delimiter = ',');
 
 }  // namespace ventax::delimited

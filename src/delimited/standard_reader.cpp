@@ -1,6 +1,7 @@
 #include "delimited/standard_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "text/text.h"
 
@@ -38,6 +39,7 @@ void StandardReader::start_record(FieldTable& table) {
   table.overlong.fill(false);
   table.control_character.fill(false);
   table.text_past_slots = false;
+  table.tab_field = 0;
   table_ = &table;
   field_ = 0;
 }
@@ -119,9 +121,7 @@ bool StandardReader::ends_line(int byte) {
 bool StandardReader::take_run(State state) {
   const std::array<bool, 256>& ends_run = state == State::bare ? ends_bare_run_ : ends_quoted_run_;
   const std::uint8_t* run = source_.buffered();
-  const std::size_t most = source_.buffered_count();
-  std::size_t length = 0;
-  while (length < most && !ends_run[run[length]]) ++length;
+  const std::size_t length = source_.plain_run(ends_run, SIZE_MAX);
   if (length == 0) return false;
   if (field_ < FieldTable::slot_count) {
     std::string& slot = table_->fields[field_];
@@ -136,7 +136,11 @@ bool StandardReader::take_run(State state) {
 }
 
 void StandardReader::store(int byte) {
-  if (byte == '\t') byte = ' ';
+  if (byte == '\t') {
+    byte = ' ';
+    if (table_->tab_field == 0 && field_ < FieldTable::slot_count)
+      table_->tab_field = static_cast<int>(field_) + 1;
+  }
   if (field_ >= FieldTable::slot_count) {
     if (byte != ' ') table_->text_past_slots = true;
     return;

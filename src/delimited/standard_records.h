@@ -26,7 +26,7 @@ struct StandardOptions {
   bool header = true;
   bool one_description_field = false;
   text::Encoding encoding = text::Encoding::utf8;
-  // --price=number: the caller writes prices as plain numbers (delimited::plain_number).
+  // --price=number: the caller writes prices as plain numbers (catalog::plain_number).
   bool price_number = false;
 };
 

@@ -1,13 +1,13 @@
-// An advisory lock (flock) on a directory, held by a run from before it writes anything there
-// to the rename of the new version of a shared file there (a menu file, the settings file), so
-// that two runs at once never lose each other's update. Every run of the program takes it the
-// same way.
+// An advisory lock on a directory, held by a run from before it writes anything there to the
+// rename of the new version of a shared file there (a menu file, the settings file), so that two
+// runs at once never lose each other's update.
 //
-// Anyone who can open a directory can flock it, so a lock is heeded only when its holder may
-// change the directory's files: a holder who can't write to the directory is passed by (it
-// can't change what the lock guards), as is a lock whose taker has ended (a run never hands its
-// lock to another process), the user's own other run is waited for, and another user who may
-// write there (a shared directory) is named at once instead of waited for.
+// The lock is a file, ".ventax.lock", that the run creates in the directory, keeps locked (flock)
+// with its process number inside, and removes when it lets the lock go. Only a user who may
+// create files in the directory can take it, so nobody who can't change the directory's files
+// can hold up a run; the file's owner tells whose run holds it. A lock file whose run has ended
+// (killed outright) is taken over. A run takes the lock once, in one place, and hands the held
+// lock to what it calls: nothing asks the kernel who holds a lock.
 #pragma once
 
 #include <chrono>
@@ -16,28 +16,35 @@
 #include <string_view>
 
 #include "files/status.h"
-#include "program/console.h"
+
+// Declared only: files/ uses program/ privately, so that the layers above it reach program/ only
+// through a link of their own.
+namespace ventax::program {
+class Console;
+}  // namespace ventax::program
 
 namespace ventax::files {
 
 inline constexpr std::chrono::milliseconds default_lock_wait{30000};
+inline constexpr const char* lock_file_name = ".ventax.lock";
 
 class DirectoryLock {
  public:
   DirectoryLock() = default;
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
-  // Releases the lock when this object took it.
+  // Lets the lock go when this object took it: the lock file is removed, then unlocked.
   ~DirectoryLock();
 
-  // Locks `directory` ("" for the current one). While the user's own other run holds it,
-  // waits: `waiting` is called once when the lock is not free at once, and a pending interrupt
-  // ends the program meanwhile. Refused ("another run holds it") when that run still holds it
-  // after `bound`, and at once ("user NAME (process PID) holds it") when another user who may
-  // write to the directory holds it. Success without taking the lock when the holder can't
-  // write to the directory, when the directory can't be opened, when its file system has no
-  // locks, and when this process already holds it through another DirectoryLock (that one
-  // keeps it until it is released): the run goes on as before.
+  // Locks `directory` ("" for the current one). Success at once when this object holds it
+  // already. While the user's own other run holds it, waits: `waiting` is called once when the
+  // lock is not free at once, and a pending interrupt ends the program meanwhile. Refused
+  // ("another run holds it") when that run still holds it after `bound`, and at once ("user
+  // NAME (process PID) holds it") when another user's run holds it. Success without taking the
+  // lock when the user may not create files in the directory (nothing they could write there
+  // needs it), when the directory can't be opened, when its file system has no locks, when
+  // something other than an ordinary file has the lock file's name, and when this process holds
+  // the lock through another DirectoryLock (that one keeps it): the run goes on as before.
   Status acquire(const std::string& directory, std::chrono::milliseconds bound = default_lock_wait,
                  const std::function<void()>& waiting = {});
 
@@ -47,8 +54,12 @@ class DirectoryLock {
   // holds it", when it can't be had; the caller tells it.
   Status acquire_for(std::string_view name, program::Console& console);
 
+  // True while this object holds the lock.
+  bool held() const { return descriptor_ >= 0; }
+
  private:
-  int descriptor_ = -1;  // the locked directory, when this object took the lock
+  int directory_ = -1;   // the locked directory, while this object holds the lock
+  int descriptor_ = -1;  // its lock file, while this object holds the lock
 };
 
 }  // namespace ventax::files

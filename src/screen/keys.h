@@ -56,7 +56,6 @@ inline constexpr std::uint8_t tab = 9;
 inline constexpr std::uint8_t enter = 13;
 inline constexpr std::uint8_t esc = 27;
 }  // namespace chars
-inline constexpr std::uint8_t scan_code(Key key) { return key >> 8; }
 
 // The key that types a character: printable ASCII and the control characters a keyboard gives
 // (13 Enter, 9 Tab, 8 Backspace, 27 Esc, 1-26 Ctrl with a letter, e.g. Ctrl-X 0x2D18) with their

@@ -1,6 +1,7 @@
 #include "screen/pick_list.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "screen/keys.h"
 #include "screen/screen.h"
@@ -69,6 +70,67 @@ int item_at(const PickListDefinition& definition, const MouseEvent& click) {
   return found;
 }
 
+// What a mouse report does: a press on an item highlights it, and a press on the highlighted
+// one chooses it as Enter does (the key returned); the wheel moves the highlight without
+// wrapping around. Nothing when the report only moved the highlight or hit no item.
+std::optional<Key> mouse_key(const PickListDefinition& definition, const MouseEvent& mouse,
+                             int& highlighted) {
+  switch (mouse.action) {
+    case MouseEvent::Action::wheel_up:
+      highlighted = std::max(highlighted - 1, definition.first);
+      return std::nullopt;
+    case MouseEvent::Action::wheel_down:
+      highlighted = std::min(highlighted + 1, definition.last);
+      return std::nullopt;
+    case MouseEvent::Action::press: break;
+  }
+  const int clicked = item_at(definition, mouse);
+  if (clicked < 0) return std::nullopt;
+  if (clicked != highlighted) {
+    highlighted = clicked;
+    return std::nullopt;
+  }
+  return keys::enter;
+}
+
+// Acts on one key: the list's result when the key ends the call, else nothing, the highlight
+// moved as the key says.
+std::optional<PickResult> act_on_key(PickListDefinition& definition, const PickOptions& options,
+                                     Key key, int& highlighted) {
+  switch (key) {
+    case keys::esc: close_list(definition); return PickResult{};
+    case keys::alt_x: return PickResult{PickOutcome::quit, 0, key};
+    case keys::alt_r:
+      if (options.on_settings_key) options.on_settings_key();
+      break;
+    case keys::enter:
+    case keys::f1:
+      if (options.close_on_enter) close_list(definition);
+      definition.current = highlighted;
+      return PickResult{key == keys::enter ? PickOutcome::chosen : PickOutcome::help,
+                        definition.items[static_cast<std::size_t>(highlighted)].value, key};
+    case keys::page_up:
+    case keys::page_down:
+    case keys::home:
+    case keys::end: return PickResult{PickOutcome::paging, 0, key};
+    case keys::alt_p: close_list(definition); return PickResult{PickOutcome::alt_p, 0, key};
+    case keys::down:
+    case keys::right:
+    case space:
+      highlighted = highlighted >= definition.last ? definition.first : highlighted + 1;
+      break;
+    case keys::up:
+    case keys::left:
+    case keys::del:
+      highlighted = highlighted <= definition.first ? definition.last : highlighted - 1;
+      break;
+    default:
+      if (int match = item_for_letter(definition, key); match >= 0) highlighted = match;
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 PickListDefinition make_pick_list(const std::vector<std::string>& texts) {
@@ -107,57 +169,11 @@ PickResult pick_list(Display& display, const WindowLayout& layout, PickListDefin
     if (options.on_highlight) options.on_highlight(highlighted);
 
     const Input input = display.read_input();
-    Key key = input.key;
-    if (input.mouse) {
-      // A press on an item highlights it, a press on the highlighted one chooses it; the wheel
-      // moves the highlight without wrapping around.
-      switch (input.mouse->action) {
-        case MouseEvent::Action::wheel_up:
-          highlighted = std::max(highlighted - 1, definition.first);
-          continue;
-        case MouseEvent::Action::wheel_down:
-          highlighted = std::min(highlighted + 1, definition.last);
-          continue;
-        case MouseEvent::Action::press:
-          const int clicked = item_at(definition, *input.mouse);
-          if (clicked < 0) continue;
-          if (clicked != highlighted) {
-            highlighted = clicked;
-            continue;
-          }
-          key = keys::enter;
-          break;
-      }
-    }
-    switch (key) {
-      case keys::esc: close_list(definition); return {};
-      case keys::alt_x: return {PickOutcome::quit, 0, key};
-      case keys::alt_r:
-        if (options.on_settings_key) options.on_settings_key();
-        break;
-      case keys::enter:
-      case keys::f1:
-        if (options.close_on_enter) close_list(definition);
-        definition.current = highlighted;
-        return {key == keys::enter ? PickOutcome::chosen : PickOutcome::help, lit.value, key};
-      case keys::page_up:
-      case keys::page_down:
-      case keys::home:
-      case keys::end: return {PickOutcome::paging, 0, key};
-      case keys::alt_p: close_list(definition); return {PickOutcome::alt_p, 0, key};
-      case keys::down:
-      case keys::right:
-      case space:
-        highlighted = highlighted >= definition.last ? definition.first : highlighted + 1;
-        break;
-      case keys::up:
-      case keys::left:
-      case keys::del:
-        highlighted = highlighted <= definition.first ? definition.last : highlighted - 1;
-        break;
-      default:
-        if (int match = item_for_letter(definition, key); match >= 0) highlighted = match;
-        break;
+    std::optional<Key> key = input.key;
+    if (input.mouse) key = mouse_key(definition, *input.mouse, highlighted);
+    if (!key) continue;
+    if (std::optional<PickResult> result = act_on_key(definition, options, *key, highlighted)) {
+      return *result;
     }
   }
 }

@@ -14,11 +14,6 @@ namespace ventax::screen {
 // 7 light grey (bright: dark grey, light blue, ... yellow, white).
 using Attr = std::uint8_t;
 
-inline constexpr Attr make_attr(int foreground, int background) {
-  return static_cast<Attr>(((background & 7) << 4) | (foreground & 15));
-}
-inline constexpr int foreground_of(Attr a) { return a & 15; }
-inline constexpr int background_of(Attr a) { return (a >> 4) & 7; }
 inline constexpr bool blinks(Attr a) { return (a & 0x80) != 0; }
 
 // The colours swapped, bright and blink bits kept: 0x07 gives 0x70, 0x1E gives 0x69. The

@@ -100,7 +100,6 @@ class Window {
   // Waits for a key with the terminal's cursor shown at an inside position (fields) or at the
   // teletype cursor.
   Key read_key_at(int row, int col);
-  Key read_key_at_cursor() { return read_key_at(cursor_row(), cursor_col()); }
   // The same for a key or a mouse report.
   Input read_input_at(int row, int col);
 

@@ -8,7 +8,10 @@ namespace ventax::shell {
 bool store_settings(App& app) {
   if (app.settings_load == SettingsLoad::unreadable)
     program::error_exit(program::ExitStatus::settings_file);
-  return save_settings_changes(app.file_system, app.console, app.settings, app.settings_as_read);
+  files::DirectoryLock lock;
+  lock_settings_file(lock, app.console);
+  return save_settings_changes(app.file_system, app.console, app.settings, app.settings_as_read,
+                               lock);
 }
 
 screen::PickOptions list_options(App& app) {

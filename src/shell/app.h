@@ -32,9 +32,10 @@ struct App {
 };
 
 // Writes this run's changes of the settings record into the settings file, keeping what
-// another run changed meanwhile; error exit 4 when it can't be written, or when the file exists
-// but could not be read at start-up (writing it would lose its contents). Returns true when
-// there was no settings file and this call created it.
+// another run changed meanwhile. Takes the directory's lock first (lock_settings_file), the one
+// place a save takes it, and hands it to the save; error exit 4 when it can't be written, or when
+// the file exists but could not be read at start-up (writing it would lose its contents). Returns
+// true when there was no settings file and this call created it.
 bool store_settings(App& app);
 
 // The options every pick list of the program runs with: Alt-R shows the settings panel.

@@ -6,17 +6,12 @@
 #include <iostream>
 #include <string_view>
 
-#include "commands/compress_command.h"
-#include "files/directory_lock.h"
 #include "program/locale.h"
 #include "program/program_exit.h"
 #include "screen/display.h"
 #include "screen/terminal_check.h"
 #include "shell/date_format_list.h"
-#include "shell/export_entry.h"
 #include "shell/help_bar.h"
-#include "shell/import_entry.h"
-#include "shell/main_menu.h"
 #include "shell/settings.h"
 #include "text/cp437.h"
 #include "text/quote.h"
@@ -28,6 +23,13 @@ namespace ventax::shell {
 namespace {
 
 constexpr int largest_tab_width = 255;
+
+// A command line the program can't follow: it unwinds the reader's checks to read_command_line,
+// which returns it as the line's usage error.
+struct Refusal {
+  explicit Refusal(std::string text) : message(std::move(text)) {}
+  std::string message;
+};
 
 // ---- Reading ----------------------------------------------------------------------------------
 
@@ -47,8 +49,8 @@ struct Token {
   std::optional<OptionId> after = {};  // a name: the command it was taken for
 };
 
-UsageError unrecognized(std::string_view argument) {
-  return UsageError("unrecognized option '" + text::escaped(argument) + "'");
+Refusal unrecognized(std::string_view argument) {
+  return Refusal("unrecognized option '" + text::escaped(argument) + "'");
 }
 
 // A settings flag whose value is missing or can't be a character (`-ds` or `-*s` with nothing
@@ -56,7 +58,7 @@ UsageError unrecognized(std::string_view argument) {
 void check_flag_value(const OptionEntry& flag, const std::string& argument) {
   if ((flag.id == OptionId::date_separator || flag.id == OptionId::currency_character) &&
       argument.size() < 4) {
-    throw UsageError("'" + argument + "' needs a character after it");
+    throw Refusal("'" + argument + "' needs a character after it");
   }
   if (flag.id == OptionId::currency_code) {
     const std::string_view code = std::string_view(argument).substr(3);
@@ -64,7 +66,7 @@ void check_flag_value(const OptionEntry& flag, const std::string& argument) {
     const int value = text::leading_integer(code);
     if (digit == std::string_view::npos || code[digit] < '0' || code[digit] > '9' || value < 1 ||
         value > 255) {
-      throw UsageError("'" + argument + "' needs a character code from 1 to 255");
+      throw Refusal("'" + argument + "' needs a character code from 1 to 255");
     }
   }
 }
@@ -73,17 +75,22 @@ void check_flag_value(const OptionEntry& flag, const std::string& argument) {
 // shape it too): ignored, they would leave a file in a form other than the one asked for (a
 // classic import reading ';' as part of a field, an export in code page 437 when UTF-8 was
 // named). --csv and --json exclude each other.
-void refuse_without_csv(const RunOptions& options, CommandSet commands, bool csv, bool json) {
-  if (csv && json) throw UsageError("--csv and --json exclude each other");
+void refuse_without_csv(const RunOptions& options, IdSet commands, bool csv, bool json) {
+  if (csv && json) throw Refusal("--csv and --json exclude each other");
   for (const OptionEntry* given : options.long_options) {
-    if ((given->needs_with & commands) == 0) continue;
+    if (!given->needs_with.meets(commands)) continue;
     if (given->needs == Needs::csv && !csv) {
-      throw UsageError(std::string(given->form) + " needs --csv");
+      throw Refusal(std::string(given->form) + " needs --csv");
     }
     if (given->needs == Needs::csv_or_json && !csv && !json) {
-      throw UsageError(std::string(given->form) + " needs --csv or --json");
+      throw Refusal(std::string(given->form) + " needs --csv or --json");
     }
   }
+}
+
+// The value of --completion=: the shells it writes a script for.
+void completion_option(std::string_view value) {
+  if (value != "bash") throw Refusal("--completion takes 'bash', not '" + std::string(value) + "'");
 }
 
 class Reader {
@@ -95,9 +102,10 @@ class Reader {
 
   RunOptions read() {
     for (const Token& token : tokens_) {
-      if (token.entry != nullptr && !token.value &&
-          (token.entry->id == OptionId::help || token.entry->id == OptionId::version)) {
-        options_.answer = token.entry->id;
+      if (token.entry != nullptr && token.entry->stands_alone &&
+          token.value.has_value() == (token.entry->argument == Argument::value)) {
+        if (token.entry->id == OptionId::completion) completion_option(*token.value);
+        options_.commands = {token.entry->id};
         return options_;
       }
     }
@@ -193,183 +201,129 @@ class Reader {
            });
   }
 
-  void choose_command() {
-    if (given(OptionId::check)) {
-      options_.long_command = Command::check;
-    } else if (compress_given_ && !imports()) {
-      options_.long_command = Command::compress;
-    } else if (given(OptionId::expand)) {
-      options_.long_command = Command::expand;
-    } else if (given(OptionId::import)) {
-      options_.long_command = Command::import;
-    } else if (given(OptionId::export_)) {
-      options_.long_command = Command::export_;
+  // The command of the line: the first long command given (--compress only when the line
+  // imports nothing: then it is the import's answer and takes no name).
+  const OptionEntry* long_command() const {
+    const bool importing_line = imports();
+    for (const Token& token : tokens_) {
+      if (token.kind != Token::Kind::long_option || token.entry == nullptr ||
+          !is_command(*token.entry) || token.entry->stands_alone) {
+        continue;
+      }
+      if (token.entry->id == OptionId::compress && importing_line) continue;
+      return token.entry;
     }
+    return nullptr;
+  }
+
+  void choose_command() {
+    options_.long_command = long_command();
     // The import's --compress takes no name: the argument after it is what it would be
     // anywhere else.
     for (Token& token : tokens_) {
       if (token.kind == Token::Kind::name && token.after == OptionId::compress &&
-          options_.long_command != Command::compress) {
+          (options_.long_command == nullptr || options_.long_command->id != OptionId::compress)) {
         token.kind = Token::Kind::word;
       }
     }
     if (options_.long_command) {
-      line_commands_ = bit(*options_.long_command);
+      options_.commands = {options_.long_command->id};
       return;
     }
     // Without a long command each word is an original flag or the file name, by the original's
     // rule, asked once per word. The original command flags may stand together; an option is
-    // taken when one of them takes it. Without any, the command line opens the menu.
+    // taken when one of them takes it. Without any, the command line opens the menu, which also
+    // follows them all when none ends the program.
     for (Token& token : tokens_) {
       if (token.kind == Token::Kind::word) token.flag = is_flag(file_system_, token.text);
     }
     for (const Token& token : tokens_) {
       if (!token.flag) continue;
-      if (const OptionEntry* flag = original_flag(token.text);
-          flag && flag->help_label.size() > 0) {
-        line_commands_ |= flag->id == OptionId::compress_flag ? bit(Command::compress_flag)
-                          : flag->id == OptionId::export_flag ? bit(Command::export_flag)
-                          : flag->id == OptionId::import_flag ? bit(Command::import_flag)
-                                                              : 0;
+      if (const OptionEntry* flag = original_flag(token.text); flag && is_command(*flag)) {
+        options_.commands.add(flag->id);
       }
     }
-    if (line_commands_ == 0) line_commands_ = bit(Command::menu);
+    options_.commands.add(OptionId::menu);
   }
 
   // The refusal of an option no command of the line takes: it would do nothing.
-  UsageError not_taken(const OptionEntry& entry) const {
+  Refusal not_taken(const OptionEntry& entry) const {
     const std::string option(entry.form);
-    if (line_commands_ == bit(Command::menu)) {
-      return UsageError(option + " needs a command: " + commands_named(entry.commands));
+    if (options_.commands == IdSet{OptionId::menu}) {
+      return Refusal(option + " needs a command: " + commands_named(entry.commands));
     }
-    return UsageError(option + " does not go with " + commands_named(line_commands_));
+    return Refusal(option + " does not go with " + commands_named(options_.commands));
   }
 
-  // "-e, -i, --import or --export": the commands of a set, original flags first.
-  static std::string commands_named(CommandSet commands) {
-    std::vector<std::string_view> forms;
-    for (Command command :
-         {Command::compress_flag, Command::export_flag, Command::import_flag, Command::compress,
-          Command::check, Command::expand, Command::import, Command::export_}) {
-      if ((commands & bit(command)) != 0) forms.push_back(command_entry(command).form);
+  // A long command's names: it needs one, and one alone where it takes one name.
+  void check_names(const OptionEntry& command) const {
+    const RunOptions& o = options_;
+    const std::string form(command.form);
+    if (o.names.empty() || (command.argument == Argument::name && o.names.front().empty())) {
+      throw Refusal(form + " needs " + std::string(command.names.what));
     }
-    std::string list;
-    for (std::size_t at = 0; at < forms.size(); ++at) {
-      list += at == 0 ? "" : at + 1 == forms.size() ? " or " : ", ";
-      list += forms[at];
+    if (command.argument == Argument::name && o.names.size() > 1) {
+      throw Refusal(form + " takes one name; '" + text::escaped(o.names[1]) + "' is a second");
     }
-    return list;
   }
 
-  // What can be known wrong before anything runs: a long command without its name, and the
+  // What can be known wrong before anything runs: a long command without its names, and the
   // options of the standard form without it.
   void check_command_line() const {
     const RunOptions& o = options_;
-    if (o.long_command == Command::import && (!o.file_name || o.file_name->empty())) {
-      throw UsageError("--import needs the name of a delimited file");
-    }
-    if (o.long_command == Command::export_) {
-      if (!o.file_name) throw UsageError("--export needs the name of a compressed catalog");
-      if (o.names.size() > 1 && !o.export_options.output) {
-        throw UsageError("--export of several catalogs needs --output=FILE (or --output=-)");
+    if (o.long_command) check_names(*o.long_command);
+    if (o.long_command && o.long_command->id == OptionId::export_ && o.names.size() > 1) {
+      if (!o.export_options.output) {
+        throw Refusal("--export of several catalogs needs --output=FILE (or --output=-)");
       }
-      if (o.names.size() > 1 && !o.export_options.standard && !o.export_options.json) {
-        throw UsageError("--export of several catalogs needs --csv or --json");
+      if (!o.export_options.standard && !o.export_options.json) {
+        throw Refusal("--export of several catalogs needs --csv or --json");
       }
     }
     const bool has_name = o.long_command || o.file_name;
-    if ((line_commands_ & importing) != 0 && has_name) {
-      refuse_without_csv(o, line_commands_ & importing, o.import_options.csv,
-                         o.import_options.json);
+    const IdSet imports = o.commands & importing;
+    const IdSet exports = o.commands & exporting;
+    if (!imports.empty() && has_name) {
+      refuse_without_csv(o, imports, o.import_options.csv, o.import_options.json);
     }
-    if ((line_commands_ & exporting) != 0 && has_name) {
-      refuse_without_csv(o, line_commands_ & exporting, o.export_options.standard,
-                         o.export_options.json);
+    if (!exports.empty() && has_name) {
+      refuse_without_csv(o, exports, o.export_options.standard, o.export_options.json);
     }
-    if ((line_commands_ & importing) != 0 && o.import_options.json) {
-      if (o.import_marks) throw UsageError("--json takes no --marks: its fields are named");
-      if (o.import_options.encoding) throw UsageError("--json is UTF-8: it takes no --encoding");
+    if (!imports.empty() && o.import_options.json) {
+      if (o.import_marks) throw Refusal("--json takes no --marks: its fields are named");
+      if (o.import_options.encoding) throw Refusal("--json is UTF-8: it takes no --encoding");
     }
   }
 
   void take_long_option(const Token& token) {
     const OptionEntry* entry = token.entry;
     if (entry != nullptr && entry->id == OptionId::compress &&
-        options_.long_command != Command::compress) {
+        (options_.long_command == nullptr || options_.long_command->id != OptionId::compress)) {
       entry = &option_entry(OptionId::compress_after_import);
     }
     if (entry == nullptr) throw unrecognized(token.text);
-    if ((entry->commands & line_commands_) == 0) throw not_taken(*entry);
+    // A command that stands alone was answered if well formed.
+    if (entry->stands_alone && !(entry->argument == Argument::value && !token.value)) {
+      throw unrecognized(token.text);
+    }
+    if (!entry->stands_alone && !goes_with(*entry, options_.commands)) throw not_taken(*entry);
     if (entry->argument == Argument::value) {
       if (!token.value) {
-        throw UsageError("option '" + std::string(entry->form) + "' requires an argument");
+        throw Refusal("option '" + std::string(entry->form) + "' requires an argument");
       }
     } else if (token.value) {
       throw unrecognized(token.text);
     }
     options_.long_options.push_back(entry);
-    apply_long_option(*entry, token.value.value_or(""));
-  }
-
-  void apply_long_option(const OptionEntry& entry, const std::string& value) {
-    RunOptions& o = options_;
-    switch (entry.id) {
-      case OptionId::marks: o.import_marks = value; break;
-      case OptionId::title: o.import_answers.title = value; break;
-      case OptionId::password: o.import_answers.password = value; break;
-      case OptionId::compress_after_import: o.import_answers.compress = true; break;
-      case OptionId::csv:
-        o.import_options.csv = true;
-        o.export_options.standard = true;
-        break;
-      case OptionId::header: o.import_options.header = true; break;
-      case OptionId::no_header: o.export_options.standard_options.header = false; break;
-      case OptionId::encoding: {
-        const text::Encoding encoding = encoding_option(value);
-        o.import_options.encoding = encoding;
-        o.export_options.standard_options.encoding = encoding;
-        o.expand_options.encoding = encoding;
-        break;
-      }
-      case OptionId::delimiter: {
-        const char delimiter = delimiter_named(value);
-        o.import_options.delimiter = delimiter;
-        o.export_options.standard_options.delimiter = delimiter;
-        break;
-      }
-      case OptionId::json:
-        o.import_options.json = true;
-        o.export_options.json = true;
-        break;
-      case OptionId::price:
-        o.export_options.standard_options.price_number = price_option(value);
-        break;
-      case OptionId::force:
-        o.import_options.force = true;
-        o.export_options.force = true;
-        break;
-      case OptionId::wrap: o.import_options.wrap = true; break;
-      case OptionId::strict:
-        o.import_options.strict = true;
-        o.export_options.strict = true;
-        break;
-      case OptionId::verbose:
-        o.import_options.verbose = true;
-        o.export_options.verbose = true;
-        break;
-      case OptionId::output:
-        o.export_options.output = output_option(value);
-        o.expand_options.output = o.export_options.output;
-        break;
-      case OptionId::quiet: o.quiet = true; break;
-      case OptionId::no_mouse: o.use_mouse = false; break;
-      default: break;  // the commands themselves
+    if (entry->apply == nullptr) return;  // a command, taken when the line was read
+    if (std::optional<std::string> refused = entry->apply(options_, token.value.value_or(""))) {
+      throw Refusal(*refused);
     }
   }
 
   void take_word(const Token& token) {
     if (token.kind == Token::Kind::name ||
-        (options_.long_command && !token.text.starts_with('-')) || token.text == "-" ||
+        (options_.long_command && (!token.text.starts_with('-') || token.text == "-")) ||
         (!options_.long_command && !token.flag)) {
       options_.names.push_back(token.text);
       options_.file_name = token.text;
@@ -387,7 +341,7 @@ class Reader {
   // A flag on the command line of a long command: one it takes, written whole (-o, -a, -t4),
   // never a settings flag and never a name skipped.
   void take_long_form_flag(const std::string& argument) {
-    const Command command = *options_.long_command;
+    const OptionEntry& command = *options_.long_command;
     const OptionEntry* flag = original_flag(argument);
     const bool whole =
         flag != nullptr && (flag->argument == Argument::attached
@@ -395,8 +349,8 @@ class Reader {
                                 : argument.size() == flag->form.size());
     if (!whole || (flag->form.size() == 2 && flag->help_label.empty()))
       throw unrecognized(argument);
-    if ((flag->commands & bit(command)) == 0) {
-      throw UsageError(argument + " does not go with " + std::string(command_entry(command).form));
+    if (!goes_with(*flag, options_.commands)) {
+      throw Refusal(argument + " does not go with " + std::string(command.form));
     }
     take_original_flag(*flag, argument);
   }
@@ -404,9 +358,6 @@ class Reader {
   void take_original_flag(const OptionEntry& flag, const std::string& argument) {
     RunOptions& o = options_;
     switch (flag.id) {
-      case OptionId::compress_flag: o.do_compress = true; break;
-      case OptionId::export_flag: o.do_export = true; break;
-      case OptionId::import_flag: o.do_import = true; break;
       case OptionId::bare_order_numbers: o.bare_order_numbers = true; break;
       case OptionId::bare_prices: o.bare_prices = true; break;
       case OptionId::bare_empty_fields: o.bare_empty_fields = true; break;
@@ -422,7 +373,6 @@ class Reader {
   std::vector<Token> tokens_;
   bool compress_given_ = false;
   bool options_ended_ = false;
-  CommandSet line_commands_ = 0;  // the commands of the line, one bit each
   RunOptions options_;
 };
 
@@ -458,11 +408,6 @@ std::string shown_character(std::uint8_t byte) {
 // Writes the settings file, then says the flag's message: a file that can't be written ends the
 // run with its error alone, claiming no change.
 void settings_flag(App& app, const std::string& message) {
-  files::DirectoryLock lock;
-  if (files::Status locked = lock.acquire_for(settings_file_name, app.console); !locked.ok()) {
-    app.console << locked.message() << "\n";
-    program::error_exit(program::ExitStatus::settings_file);
-  }
   const bool created = store_settings(app);
   if (!message.empty()) app.console << message;
   if (created) app.console << "Created " << settings_file_name << " in the current directory.\n";
@@ -537,43 +482,13 @@ void apply_ordered_flag(App& app, const OrderedFlag& flag) {
 
 }  // namespace
 
-RunOptions read_command_line(files::FileSystem& file_system,
-                             const std::vector<std::string>& arguments) {
-  return Reader(file_system, arguments).read();
-}
-
-char delimiter_named(std::string_view value) {
-  if (value == "tab") return '\t';
-  if (value.size() != 1 || value == "\"" || value == "\r" || value == "\n" || value == " ") {
-    throw UsageError("--delimiter takes one character or 'tab', not '" + std::string(value) + "'");
+CommandLine read_command_line(files::FileSystem& file_system,
+                              const std::vector<std::string>& arguments) {
+  try {
+    return {Reader(file_system, arguments).read(), std::nullopt};
+  } catch (const Refusal& refusal) {
+    return {RunOptions{}, refusal.message};
   }
-  return value[0];
-}
-
-text::Encoding encoding_option(std::string_view value) {
-  if (auto encoding = text::encoding_named(value)) return *encoding;
-  throw UsageError("unknown encoding '" + std::string(value) +
-                   "' (utf-8, cp437, latin1 or windows-1252)");
-}
-
-bool price_option(std::string_view value) {
-  if (value == "text") return false;
-  if (value == "number") return true;
-  throw UsageError("--price takes 'text' or 'number', not '" + std::string(value) + "'");
-}
-
-std::string output_option(std::string_view value) {
-  if (value.empty()) throw UsageError("--output needs a file name, or - for standard output");
-  return std::string(value);
-}
-
-std::optional<commands::HeadlessImport> headless_import(const RunOptions& options) {
-  // With --csv --header the header row may give the marks; JSON Lines name their fields.
-  const bool header = options.import_options.csv && options.import_options.header;
-  if (!options.import_marks && !header && !options.import_options.json) return std::nullopt;
-  commands::HeadlessImport answers = options.import_answers;
-  answers.marks = options.import_marks;
-  return answers;
 }
 
 int tab_width_of(std::string_view argument) {
@@ -592,25 +507,12 @@ void apply_ordered_flags(App& app) {
   for (const OrderedFlag& flag : app.options.ordered_flags) apply_ordered_flag(app, flag);
 }
 
-commands::Face face_of(const RunOptions& options) {
-  if (!options.long_command) {
-    return commands::Face::original(!options.do_export || !screen::screens_unavailable());
+const OptionEntry& first_command(const RunOptions& options) {
+  for (const OptionEntry& entry : option_table()) {
+    if (is_command(entry) && options.commands.has(entry.id)) return entry;
   }
-  switch (*options.long_command) {
-    case Command::export_:
-    case Command::expand: return commands::Face::script(long_form_windows(), options.quiet);
-    case Command::import:
-      return commands::Face::script(!options.import_marks.has_value(), options.quiet);
-    // --check's console holds its data, the list of problems.
-    case Command::check:
-      return commands::Face::script(false, options.quiet, commands::ConsoleUse::data);
-    // --compress speaks through a console of its own; what the run's console says (an error
-    // exit's message) is a message too.
-    default: return commands::Face::script(false, options.quiet);
-  }
+  return option_entry(OptionId::menu);
 }
-
-bool long_form_windows() { return !screen::screens_unavailable() && ::isatty(STDIN_FILENO) != 0; }
 
 void print_usage(program::Console& console) {
   console << "\n               VENTRELLO-SHOWKIT COMPANION HELP:\n"
@@ -628,38 +530,16 @@ void print_usage(program::Console& console) {
              "           Flags and filename may be in any order\n";
 }
 
-void dispatch(App& app) {
+program::ProgramExit dispatch(App& app) {
   const RunOptions& options = app.options;
-  if (options.quit_after_flags) program::end_program(program::ExitStatus::success);
-  if (options.long_command == Command::import) {
-    run_import(app, *options.file_name, headless_import(options), options.import_options);
+  if (options.quit_after_flags) return {program::to_int(program::ExitStatus::success), false};
+  for (const OptionEntry& entry : option_table()) {
+    if (!is_command(entry) || !options.commands.has(entry.id)) continue;
+    app.face = entry.speaks(options);
+    if (std::optional<program::ProgramExit> end = entry.run(app)) return *end;
   }
-  if (options.do_compress) {
-    if (options.file_name) {
-      program::end_with(commands::compress_catalog(app.file_system, app.console, *options.file_name,
-                                                   options.tab_width));
-    }
-    print_usage(app.console);
-  }
-  if (options.long_command == Command::export_ && options.names.size() > 1) {
-    export_catalogs(app, options.names, options.export_options);
-  }
-  if (options.long_command == Command::export_) {
-    export_catalog(app, *options.file_name, options.export_options);
-  }
-  if (options.do_export) {
-    if (options.file_name) {
-      export_catalog(app, *options.file_name, options.export_options);
-    }
-    print_usage(app.console);
-  }
-  if (options.do_import) {
-    if (options.file_name) {
-      run_import(app, *options.file_name, headless_import(options), options.import_options);
-    }
-    print_usage(app.console);
-  }
-  main_menu(app, options.tab_width);
+  // The menu is on every original line and never comes back.
+  return {program::to_int(program::ExitStatus::failure), false};
 }
 
 }  // namespace ventax::shell

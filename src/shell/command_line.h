@@ -3,41 +3,31 @@
 // read.
 #pragma once
 
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "commands/face.h"
 #include "files/file_system.h"
 #include "shell/app.h"
 #include "shell/run_options.h"
 
 namespace ventax::shell {
 
-// A command line the program can't follow; start-up prints it on standard error with a pointer
-// to --help and ends with status 1.
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// The command line read: the options, or why the program can't follow it (start-up says it on
+// standard error with a pointer to --help and ends with status 1).
+struct CommandLine {
+  RunOptions options;
+  std::optional<std::string> usage_error;
 };
 
-// Reads the arguments (without the program's name). --help and --version are answered whatever
-// else the line holds. Otherwise a long option the table lacks, an option the command does not
-// take, a value an option can't take, or a settings flag with a missing or out-of-range value
-// throws UsageError; nothing is applied yet. `file_system` serves the '/' rule of is_flag alone.
-RunOptions read_command_line(files::FileSystem& file_system,
-                             const std::vector<std::string>& arguments);
-
-// The headless import's answers, when --marks was given.
-std::optional<commands::HeadlessImport> headless_import(const RunOptions& options);
-
-// The values of --delimiter= (one character, or "tab"), --encoding=, --output= (not empty) and
-// --price=; anything else throws UsageError.
-char delimiter_named(std::string_view value);
-text::Encoding encoding_option(std::string_view value);
-std::string output_option(std::string_view value);
-// --price=text (false) or --price=number (true).
-bool price_option(std::string_view value);
+// Reads the arguments (without the program's name). --help, --version and --completion are
+// answered whatever else the line holds. Otherwise a long option the table lacks, an option the
+// command does not take, a value an option can't take, a long command without its names or with
+// a second name where it takes one, or a settings flag with a missing or out-of-range value is a
+// usage error; nothing is applied yet. `file_system` serves the '/' rule of is_flag alone.
+CommandLine read_command_line(files::FileSystem& file_system,
+                              const std::vector<std::string>& arguments);
 
 // The tab width a -t flag gives: 1 to 255, or 0 (the default of 8) for anything else.
 int tab_width_of(std::string_view argument);
@@ -51,22 +41,17 @@ bool is_flag(files::FileSystem& file_system, std::string_view argument);
 // writes the settings file and only then says its message.
 void apply_ordered_flags(App& app);
 
-// The face of the run the options ask for, the one place that decides where its messages and
-// its console go: the long commands speak as scripts, the original flags and the menu as the
-// original did. Only where it matters (-e, --export, --expand) does
-// this ask whether the screens can be drawn.
-commands::Face face_of(const RunOptions& options);
-
-// Whether a long-option command (--export, --expand) may ask in a window: only when the
-// screens can be drawn and standard input is the terminal. A password piped to a script's
-// command is the answer, even when the script runs in a terminal.
-bool long_form_windows();
+// The first command of the line in the table's order: the face the run starts in is its face,
+// and it says whether the settings file is read first.
+const OptionEntry& first_command(const RunOptions& options);
 
 // Prints the usage text of -h and -?.
 void print_usage(program::Console& console);
 
-// Runs what the command line asked for, in order: end after settings flags, import, compress,
-// export, import, else the main menu. Never returns: every road ends the program.
-[[noreturn]] void dispatch(App& app);
+// Runs what the command line asked for: nothing after settings flags that took effect or -h;
+// else the commands of the line in the table's order, each in its face, until one ends the run
+// (-c, -e and -i without a file name go on to the next, and the menu comes last). Returns the
+// end of the run; many commands still end it from inside (program::ProgramExit).
+program::ProgramExit dispatch(App& app);
 
 }  // namespace ventax::shell

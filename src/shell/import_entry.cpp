@@ -22,11 +22,11 @@ void run_import(App& app, const std::string& name,
         setup_main_window(app);
         return app.main_window;
       },
-      .compress = [&app](const std::string& text_name) -> commands::CommandEnd {
+      .compress = [&app, &name](const std::string& text_name) -> commands::CommandEnd {
         if (!app.face.is_script())
-          return commands::compress_catalog(app.file_system, app.console, text_name, 0);
+          return commands::compress_catalog(app.file_system, app.console, text_name, 0, {name});
         return program::plain_end(
-            commands::compress_file(app.file_system, app.console, text_name, 0, app.face));
+            commands::compress_file(app.file_system, app.console, text_name, 0, app.face, {name}));
       },
       .offer_standard_form = style.offer_standard_form,
   };

@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <string>
@@ -20,9 +21,6 @@ namespace ventax::shell {
 
 namespace {
 
-// What the menu does after an entry's action.
-enum class Next { menu, leave };
-
 // Titles of the main window while a command runs, and the one put back after it.
 std::string command_title(const char* command) {
   return text::to_cp437(std::string("═════[ VENTRELLO-SHOWKIT ") + command + " ]═════");
@@ -35,112 +33,105 @@ std::optional<std::string> pick_for(App& app, const char* command, commands::Pic
                              static_cast<screen::Attr>(app.window_attribute & 0xFF), pick);
 }
 
-Next compress(App& app, int tab_width) {
+MenuNext compress(App& app, int tab_width) {
   if (auto name = pick_for(app, "Compress", commands::PickCommand::compress)) {
     program::end_with(commands::compress_catalog(app.file_system, app.console, *name, tab_width));
   }
-  return Next::menu;
+  return MenuNext::menu;
 }
 
-Next export_file(App& app, int) {
+MenuNext export_file(App& app, int) {
   if (auto name = pick_for(app, "Export", commands::PickCommand::export_catalog)) {
     app.main_window.close();
     export_catalog(app, *name);
   }
-  return Next::menu;
+  return MenuNext::menu;
 }
 
-Next import_file(App& app, int) {
+MenuNext import_file(App& app, int) {
   if (auto name = pick_for(app, "Import", commands::PickCommand::import)) {
     app.main_window.clear();
     run_import(app, *name, std::nullopt, {}, {.offer_standard_form = true});
   }
-  return Next::menu;
+  return MenuNext::menu;
 }
 
-Next convert(App& app, int) {
+MenuNext convert(App& app, int) {
   if (auto name = pick_for(app, "Convert", commands::PickCommand::convert)) {
     if (auto end = commands::convert_in_window(app.file_system, app.main_window, *name))
       program::end_with(*end);
   }
-  return Next::menu;
+  return MenuNext::menu;
 }
 
-Next colors(App& app, int) {
+MenuNext colors(App& app, int) {
   app.main_window.set_title(command_title("Colors"));
   edit_colors(app);
-  return Next::leave;
+  return MenuNext::leave;
 }
 
-Next leave(App&, int) { return Next::leave; }
+MenuNext leave(App&, int) { return MenuNext::leave; }
 
-// The menu, declared once: each entry's label (padded to the list's width so that the highlight
-// fills the row), the key that highlights it, its help window's title and lines (rows 1 to 3;
-// null for none), and what choosing it does.
-struct Entry {
-  const char* label;
-  char key;
-  const char* help_title;
-  std::array<const char*, 3> help_lines;
-  Next (*action)(App& app, int tab_width);
-};
-
-constexpr Entry entries[] = {
+// The menu, declared once (MenuEntry).
+constexpr MenuEntry entries[] = {
     {"File Compression  ",
-     'F',
      "[ Compress ]",
      {"Compresses an ascii file created in a word processor",
       "or text editor, or imported by VENTAX into a file",
       "readable by VENTREL.  Same as -c flag."},
      compress},
     {"Export a file     ",
-     'E',
      "[ Export a file ]",
      {"Converts a compressed \"catalog file\" to an ascii ",
       "delimited file with an .ASC extension.", nullptr},
      export_file},
     {"Import a file     ",
-     'I',
      "[ Import a file ]",
      {"Converts an ascii delimited file to an ascii text ",
       "file that you may compress using VENTREL's -c flag.", nullptr},
      import_file},
     {"Convert v1 to v2  ",
-     'C',
      "[ Convert ]",
      {"Converts an ascii text file formatted for Version",
       "1.0 or 1.1 to Version 2 format. You must then ",
       "call VENTAX with the -c option to compress it."},
      convert},
     {"Set Colors        ",
-     'S',
      "[ Colors ]",
      {"Change the colors in VENTRELLO-SHOWKIT", nullptr, nullptr},
      colors},
-    {"Leave             ", 'L', "[ Leave ]", {"Return to DOS.", nullptr, nullptr}, leave},
+    {"Leave             ", "[ Leave ]", {"Return to DOS.", nullptr, nullptr}, leave},
 };
 constexpr int entry_count = static_cast<int>(std::size(entries));
 
-// The list highlights an entry by the first letter of its label: the keys must agree.
-constexpr bool keys_begin_labels() {
-  for (const Entry& entry : entries) {
-    if (entry.label[0] != entry.key) return false;
+// The list is as wide as the longest label.
+constexpr int list_width() {
+  std::size_t width = 0;
+  for (const MenuEntry& entry : entries) {
+    width = std::max(width, std::char_traits<char>::length(entry.label));
   }
-  return true;
+  return static_cast<int>(width);
 }
-static_assert(keys_begin_labels(), "each entry's key is the first letter of its label");
 
 screen::PickListDefinition menu_list() {
   std::vector<std::string> labels;
-  for (const Entry& entry : entries) labels.emplace_back(entry.label);
+  for (const MenuEntry& entry : entries) labels.emplace_back(entry.label);
   return screen::make_pick_list(labels);
 }
 
 }  // namespace
 
+std::span<const MenuEntry> menu_entries() { return entries; }
+
+screen::WindowLayout menu_list_layout() {
+  return {.row = 2, .col = 58, .width = list_width(), .height = entry_count};
+}
+
+screen::WindowLayout menu_help_layout() { return {.row = 2, .col = 2, .width = 52, .height = 6}; }
+
 void show_item_help(App& app, int item) {
   if (item < 1 || item > entry_count || !app.menu_help.is_open()) return;
-  const Entry& entry = entries[item - 1];
+  const MenuEntry& entry = entries[item - 1];
   app.menu_help.clear();
   app.menu_help.set_title(entry.help_title);  // draws the top border plain first
   for (int line = 0; line < 3; ++line) {
@@ -157,18 +148,18 @@ void main_menu(App& app, int tab_width) {
   for (;;) {
     app.window_attribute = screen_attribute(app.colours);
     const auto attr = static_cast<screen::Attr>(app.window_attribute);
-    std::optional<screen::Window> help = app.display.open_window(
-        {.row = 2, .col = 2, .width = 52, .height = 6, .text_attr = attr, .border_attr = attr});
+    screen::WindowLayout help_layout = menu_help_layout();
+    help_layout.text_attr = help_layout.border_attr = attr;
+    std::optional<screen::Window> help = app.display.open_window(help_layout);
     if (!help) program::end_program(program::ExitStatus::failure);
     app.menu_help = std::move(*help);
 
-    const screen::PickResult result = screen::pick_list(
-        app.display,
-        {.row = 2, .col = 58, .width = 18, .height = 6, .text_attr = attr, .border_attr = attr},
-        menu, options);
+    screen::WindowLayout list_layout = menu_list_layout();
+    list_layout.text_attr = list_layout.border_attr = attr;
+    const screen::PickResult result = screen::pick_list(app.display, list_layout, menu, options);
     app.menu_help.close();
 
-    Next next = Next::menu;
+    MenuNext next = MenuNext::menu;
     switch (result.outcome) {
       case screen::PickOutcome::chosen:
         if (result.value >= 1 && result.value <= entry_count) {
@@ -176,10 +167,10 @@ void main_menu(App& app, int tab_width) {
         }
         break;
       case screen::PickOutcome::escape:
-      case screen::PickOutcome::quit: next = Next::leave; break;
+      case screen::PickOutcome::quit: next = MenuNext::leave; break;
       default: break;  // F1, Alt-P and the paging keys bring the menu back
     }
-    if (next == Next::leave) program::error_exit(program::ExitStatus::success);
+    if (next == MenuNext::leave) program::error_exit(program::ExitStatus::success);
     app.main_window.set_title(command_title("Companion"));
   }
 }

@@ -1,39 +1,30 @@
 // The command line declared once: every command, flag and long option with its forms, its
-// argument, its face, the commands that take it and its line of --help. The parser, --help, the
-// "needs --csv" checks and the tests of the manual page and of the bash completion all read this
-// one table.
+// argument, its face, the commands that take it and its line of --help; every command with the
+// function that runs it and the face it speaks in. The parser, dispatch, --help, the "needs
+// --csv" checks, the bash completion and the test of the manual page all read this one table.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "commands/face.h"
+#include "program/program_exit.h"
+
 namespace ventax::shell {
 
-// What a command line runs. The original flags (-c, -e, -i) may stand together, as they always
-// could; a long command stands alone.
-enum class Command {
-  menu,           // no command: the full-screen menu
-  compress_flag,  // -c FILE
-  export_flag,    // -e NAME
-  import_flag,    // -i FILE
-  compress,       // --compress FILE...
-  check,          // --check FILE...
-  expand,         // --expand NAME
-  export_,        // --export NAME...
-  import,         // --import FILE
-};
+struct App;
+struct RunOptions;
 
-// A set of commands, one bit each.
-using CommandSet = unsigned;
-constexpr CommandSet bit(Command command) { return 1u << static_cast<unsigned>(command); }
-constexpr CommandSet original_commands = bit(Command::menu) | bit(Command::compress_flag) |
-                                         bit(Command::export_flag) | bit(Command::import_flag);
-constexpr CommandSet exporting = bit(Command::export_flag) | bit(Command::export_);
-constexpr CommandSet importing = bit(Command::import_flag) | bit(Command::import);
-
+// The entries that code names. An option that only fills the run's options needs none: its
+// entry's apply function does that.
 enum class OptionId {
-  menu,  // no command at all
+  unnamed,  // an entry no code names
+  menu,     // no command at all
   // The original flags.
   compress_flag,
   export_flag,
@@ -68,29 +59,56 @@ enum class OptionId {
   export_,
   expand,
   check,
-  // The long options.
-  marks,
-  title,
-  password,
+  // The long options that code names.
   compress_after_import,
-  csv,
-  header,
-  no_header,
-  encoding,
-  delimiter,
-  wrap,
-  strict,
-  verbose,
-  json,
-  price,
-  force,
-  output,
-  quiet,
-  no_mouse,
-  end_of_options,
   help,
   version,
+  completion,
 };
+
+// A set of entries by id: the commands that take an option, the commands of a command line.
+class IdSet {
+ public:
+  constexpr IdSet() = default;
+  constexpr IdSet(std::initializer_list<OptionId> ids) {
+    for (OptionId id : ids) add(id);
+  }
+  // Every command: an option that goes with any command line.
+  static constexpr IdSet all() {
+    IdSet every;
+    every.words_ = {~std::uint64_t{0}, ~std::uint64_t{0}};
+    return every;
+  }
+  constexpr void add(OptionId id) { words_[index(id) / 64] |= bit(id); }
+  constexpr bool has(OptionId id) const { return (words_[index(id) / 64] & bit(id)) != 0; }
+  constexpr bool empty() const { return words_[0] == 0 && words_[1] == 0; }
+  constexpr bool meets(IdSet other) const {
+    return (words_[0] & other.words_[0]) != 0 || (words_[1] & other.words_[1]) != 0;
+  }
+  constexpr IdSet operator&(IdSet other) const {
+    IdSet both = *this;
+    both.words_[0] &= other.words_[0];
+    both.words_[1] &= other.words_[1];
+    return both;
+  }
+  constexpr IdSet operator|(IdSet other) const {
+    IdSet both = *this;
+    both.words_[0] |= other.words_[0];
+    both.words_[1] |= other.words_[1];
+    return both;
+  }
+  constexpr bool operator==(const IdSet&) const = default;
+
+ private:
+  static constexpr unsigned index(OptionId id) { return static_cast<unsigned>(id); }
+  static constexpr std::uint64_t bit(OptionId id) { return std::uint64_t{1} << (index(id) % 64); }
+  std::array<std::uint64_t, 2> words_{};
+};
+static_assert(static_cast<unsigned>(OptionId::completion) < 128, "IdSet holds 128 ids");
+
+// The commands that export, and those that import.
+inline constexpr IdSet exporting = {OptionId::export_flag, OptionId::export_};
+inline constexpr IdSet importing = {OptionId::import_flag, OptionId::import};
 
 // The face an entry belongs to: the original flags ('-' or '/', matched on their second and
 // third characters) or the GNU long options.
@@ -108,18 +126,45 @@ enum class Argument {
 // What the standard form an entry needs, with the commands that make it need it.
 enum class Needs { nothing, csv, csv_or_json };
 
+// What a command does with the run: its end, or nothing when the command line goes on to its next
+// command (-c without a file name prints the usage text and goes on).
+using RunCommand = std::optional<program::ProgramExit> (*)(App& app);
+// What a long option does to the run's options with its value (empty when it takes none):
+// nothing, or the usage error's text when the value is not one it takes.
+using ApplyOption = std::optional<std::string> (*)(RunOptions& options, std::string_view value);
+// How a command speaks (commands::Face), decided from the options before it runs.
+using CommandFace = commands::Face (*)(const RunOptions& options);
+
+// The names a command takes: what they are (its usage error when they are missing), and the
+// files the bash completion offers: those of these extensions (any case; every name when
+// empty), without the extension when `base` is set.
+struct NameFiles {
+  std::string_view what = {};
+  std::string_view extensions = {};
+  bool base = false;
+};
+
+// What the bash completion offers as an option's value.
+enum class Values {
+  none,
+  words,      // the words of `values`
+  word_list,  // the words of `values`, one after another separated by commas
+  files,      // any file
+  encodings,  // the names text::encoding_named takes
+};
+
 struct OptionEntry {
-  OptionId id;
+  OptionId id = OptionId::unnamed;
   Face face;
   // The form: "-c", "-sa" (second and third character matched), "--marks".
   std::string_view form;
   Argument argument;
-  // For an option, the commands that take it; for a command, the command itself.
-  CommandSet commands;
+  // The commands that take the option; empty for a command.
+  IdSet commands = {};
   Needs needs = Needs::nothing;
-  CommandSet needs_with = 0;  // the commands for which `needs` holds
-  // The left column of its --help line ("-sa, -so"); empty: it shares the line of the entry
-  // before it, or has none.
+  IdSet needs_with = {};  // the commands for which `needs` holds
+  // The left column of its --help line ("-sa, -so", "--marks=LIST"); empty: the form, when the
+  // entry has a help line; without one it shares the line of the entry before it, or has none.
   std::string_view help_label = {};
   // The right column; a '\n' starts a continuation line.
   std::string_view help = {};
@@ -127,8 +172,28 @@ struct OptionEntry {
   // Original flags applied as they come, once the settings file is read: the settings flags
   // and -h.
   bool applied_in_order = false;
-  bool ends_run = false;  // the program ends after the flags, before any command
+  bool ends_run = false;        // the program ends after the flags, before any command
+  ApplyOption apply = nullptr;  // a long option: what it does
+  // A command: the function that runs it (null for an option) and its face.
+  RunCommand run = nullptr;
+  CommandFace speaks = nullptr;
+  // A command that runs before the settings file is read: its output is its alone.
+  bool before_settings = false;
+  // A command answered whatever else the line holds (--help, --version, --completion).
+  bool stands_alone = false;
+  NameFiles names = {};  // a command's names: its usage error and the completion's files
+  Values completes = Values::none;
+  std::string_view values = {};  // the words of Values::words and Values::word_list
 };
+
+// Whether an entry is a command (it has a run function) rather than an option.
+constexpr bool is_command(const OptionEntry& entry) { return entry.run != nullptr; }
+// Whether the entry goes with a command line of these commands: an option when one of them takes
+// it, a command when it is one of them.
+constexpr bool goes_with(const OptionEntry& entry, IdSet line) {
+  if (is_command(entry)) return line.has(entry.id);
+  return entry.commands.meets(line);
+}
 
 struct HelpGroup {
   std::string_view heading;
@@ -149,11 +214,12 @@ const OptionEntry* long_option_named(std::string_view name);
 // either case; null when the table has no entry for its second character.
 const OptionEntry* original_flag(std::string_view argument);
 
-// The entry of this id (--compress has two: the command's comes first, then the import's).
+// The entry of this id.
 const OptionEntry& option_entry(OptionId id);
 
-// The entry of a command.
-const OptionEntry& command_entry(Command command);
+// "-e, -i, --import or --export": the forms of the commands of a set, in the table's order with
+// the original flags first; the menu, which has no form, is left out.
+std::string commands_named(IdSet commands);
 
 // The text of --help, made from the table.
 std::string help_text();

@@ -21,14 +21,13 @@ struct OrderedFlag {
 };
 
 struct RunOptions {
-  // --help or --version: answered before anything else.
-  std::optional<OptionId> answer;
-  // The long command, if the command line names one; else the original flags below decide.
-  std::optional<Command> long_command;
+  // The commands of the line, which dispatch runs in the table's order: the long command alone;
+  // or the original command flags given (-c, -e, -i) and the menu; or --help, --version or
+  // --completion alone.
+  IdSet commands;
+  // The long command's entry, if the command line names one.
+  const OptionEntry* long_command = nullptr;
   // The original flags.
-  bool do_compress = false;
-  bool do_export = false;
-  bool do_import = false;
   bool bare_order_numbers = false;
   bool bare_prices = false;
   bool bare_empty_fields = false;
@@ -41,6 +40,7 @@ struct RunOptions {
   // Every name, in order: the files of --compress and --check, the catalogs of --export.
   std::vector<std::string> names;
   bool quiet = false;     // --quiet: no progress and no notes
+  bool strict = false;    // --strict: --check fails on warnings too
   bool use_mouse = true;  // --no-mouse
   // The headless import: --marks=LIST (it runs headless when given), --title=, --password=,
   // and --compress after -i or --import.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "files/directory_lock.h"
+#include "commands/output_target.h"
 #include "files/find_file.h"
 #include "program/program_exit.h"
 
@@ -97,15 +97,23 @@ SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& 
   return merged;
 }
 
-bool save_settings_changes(files::FileSystem& file_system, program::Console& console,
-                           SettingsRecord& record, SettingsRecord& as_read) {
-  files::DirectoryLock lock;
+void lock_settings_file(files::DirectoryLock& lock, program::Console& console) {
   if (files::Status locked = lock.acquire_for(settings_file_name, console); !locked.ok()) {
     console << locked.message() << "\n";
     program::error_exit(program::ExitStatus::settings_file);
   }
+}
+
+bool save_settings_changes(files::FileSystem& file_system, program::Console& console,
+                           SettingsRecord& record, SettingsRecord& as_read,
+                           const files::DirectoryLock& /*lock: held by the caller*/) {
   const std::string name = files::existing_name_ignore_case(file_system, settings_file_name)
                                .value_or(settings_file_name);
+  if (const std::optional<std::string> refusal =
+          commands::output_refusal(file_system, name, commands::OutputKind::settings, {})) {
+    console << *refusal;
+    program::error_exit(program::ExitStatus::settings_file);
+  }
   files::WholeFile whole = files::read_file(file_system, name, settings_size);
   SettingsRecord theirs = as_read;
   if (whole.status.ok()) {

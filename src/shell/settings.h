@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/directory_lock.h"
 #include "files/file_system.h"
 #include "program/console.h"
 
@@ -82,15 +83,23 @@ void save_settings(files::FileSystem& file_system, const SettingsRecord& record)
 SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& mine,
                               const SettingsRecord& theirs);
 
+// Takes `lock` on the current directory for the settings file, once for a run that saves, and
+// before anything is said or written: "Waiting for another run to finish with ventrel.ini" while
+// the user's other run holds it; error exit 4 after "Can't lock ventrel.ini: REASON" when it
+// never comes.
+void lock_settings_file(files::DirectoryLock& lock, program::Console& console);
+
 // Writes what this run changed in the settings (the difference between `as_read`, the record as
 // last read or written, and `record`) into the settings file as it is now, so that another run
-// that changed other settings meanwhile keeps its change. The lock of the current directory is
-// held from the read to the rename (a second run waits). Afterwards both records hold what was
-// written. Error exit 4 when the file can't be read or written, or when the lock never comes
-// ("Can't lock NAME: another run holds it"). Returns true when there was no settings file and
-// this call created it.
+// that changed other settings meanwhile keeps its change. The caller holds `lock`
+// (lock_settings_file) from before this call to after it: the read and the rename happen under
+// it, and it is not taken again here. Afterwards both records hold what was written. Error exit
+// 4 when the file can't be read or written, and, after the failure line of
+// commands/output_target.h, when the settings file leads to a menu file. Returns true when
+// there was no settings file and this call created it.
 bool save_settings_changes(files::FileSystem& file_system, program::Console& console,
-                           SettingsRecord& record, SettingsRecord& as_read);
+                           SettingsRecord& record, SettingsRecord& as_read,
+                           const files::DirectoryLock& lock);
 
 // The colours windows are drawn in. Set 4 (light grey on black) until a set is applied.
 struct ScreenColours {

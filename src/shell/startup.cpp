@@ -15,7 +15,7 @@
 #include "screen/terminal.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
-#include "shell/standalone_options.h"
+#include "shell/option_table.h"
 #include "text/quote.h"
 
 namespace ventax::shell {
@@ -42,6 +42,33 @@ int finish(App& app, const program::ProgramExit& exit) {
 
 }  // namespace
 
+namespace {
+
+// Says a usage error on standard error, with the pointer to --help, and ends with status 1.
+int refuse(App& app, const std::string& usage_error) {
+  finish(app, program::ProgramExit{program::to_int(program::ExitStatus::failure), false});
+  std::cerr << "VENTAX: " << text::escaped(usage_error)
+            << "\nTry 'ventax --help' for more information.\n";
+  return 1;
+}
+
+// Reads the settings file and applies the settings flags. A quiet script form has no notes, the
+// missing settings file's included; an unreadable one is still reported.
+void read_settings(App& app) {
+  apply_color_set(app.colours, app.settings, ColorSet::plain);
+  std::ostringstream settings_message;
+  program::Console settings_console(settings_message);
+  app.settings_load = load_settings(app.file_system, app.settings, settings_console);
+  const bool quiet = app.face.quiet();
+  if (!settings_message.str().empty() && !(quiet && app.settings_load == SettingsLoad::missing)) {
+    app.console << settings_message.str();
+  }
+  app.settings_as_read = app.settings;
+  apply_ordered_flags(app);
+}
+
+}  // namespace
+
 int run_program(int argc, char** argv) {
   // No message on standard error, whoever writes it, carries a control sequence to a terminal.
   program::EscapingStream escaped_errors(std::cerr);
@@ -52,49 +79,27 @@ int run_program(int argc, char** argv) {
   // refused before the settings file is read, so that the refusal is all that is said. Reading
   // it only looks names up; no file is read.
   files::DiskFileSystem lookups;
-  RunOptions options;
-  std::optional<UsageError> refused;
-  try {
-    options = read_command_line(lookups, arguments);
-  } catch (const UsageError& failure) {
-    refused = failure;
-  }
-  screen::Display display(std::make_unique<screen::CursesTerminal>(options.use_mouse));
+  CommandLine line = read_command_line(lookups, arguments);
+  screen::Display display(std::make_unique<screen::CursesTerminal>(line.options.use_mouse));
   // The face decides every stream of the run, the console's first; a refused line has the
   // original's.
-  const commands::Face face = refused ? commands::Face::original(true) : face_of(options);
+  const OptionEntry& command = first_command(line.options);
+  const commands::Face face =
+      line.usage_error ? commands::Face::original(true) : command.speaks(line.options);
   program::Console console(face.console_stream());
   console.set_before_output([&display] { display.shut_down(); });
   // The screens show what was drawn before the program waits on the disk.
   files::DiskFileSystem disk([&display] { display.show_pending(); });
   App app(console, display, disk);
-  app.options = std::move(options);
+  app.options = std::move(line.options);
   app.face = face;
+  if (line.usage_error) return refuse(app, *line.usage_error);
   try {
-    if (refused) throw *refused;
-    if (std::optional<program::ExitStatus> status = answer_standalone_option(app)) {
-      program::end_program(*status);
-    }
-    apply_color_set(app.colours, app.settings, ColorSet::plain);
-    // A quiet script form has no notes, the missing settings file's included; an unreadable
-    // one is still reported.
-    std::ostringstream settings_message;
-    program::Console settings_console(settings_message);
-    app.settings_load = load_settings(app.file_system, app.settings, settings_console);
-    const bool quiet = app.face.quiet();
-    if (!settings_message.str().empty() && !(quiet && app.settings_load == SettingsLoad::missing)) {
-      app.console << settings_message.str();
-    }
-    app.settings_as_read = app.settings;
-    apply_ordered_flags(app);
-    dispatch(app);
+    // The commands that stand before the settings file have their output to themselves.
+    if (!command.before_settings) read_settings(app);
+    return finish(app, program::with_pending_signal(dispatch(app)));
   } catch (const program::ProgramExit& exit) {
     return finish(app, program::with_pending_signal(exit));
-  } catch (const UsageError& failure) {
-    finish(app, program::ProgramExit{program::to_int(program::ExitStatus::failure), false});
-    std::cerr << "VENTAX: " << text::escaped(failure.what())
-              << "\nTry 'ventax --help' for more information.\n";
-    return 1;
   } catch (const screen::TerminalUnavailable& failure) {
     finish(app, program::ProgramExit{program::to_int(program::ExitStatus::failure), false});
     std::cerr << "VENTAX: " << failure.what() << "\n";

@@ -61,22 +61,34 @@ const HighForms& forms_of(Encoding encoding) {
 
 }  // namespace
 
+namespace {
+
+struct EncodingName {
+  std::string_view name;
+  Encoding encoding;
+};
+
+constexpr EncodingName encoding_names_[] = {
+    {"utf-8", Encoding::utf8},         {"utf8", Encoding::utf8},
+    {"cp437", Encoding::cp437},        {"ibm437", Encoding::cp437},
+    {"latin1", Encoding::latin1},      {"latin-1", Encoding::latin1},
+    {"iso-8859-1", Encoding::latin1},  {"windows-1252", Encoding::windows1252},
+    {"cp1252", Encoding::windows1252},
+};
+
+}  // namespace
+
 std::optional<Encoding> encoding_named(std::string_view name) {
-  struct Name {
-    std::string_view name;
-    Encoding encoding;
-  };
-  static constexpr Name names[] = {
-      {"utf-8", Encoding::utf8},         {"utf8", Encoding::utf8},
-      {"cp437", Encoding::cp437},        {"ibm437", Encoding::cp437},
-      {"latin1", Encoding::latin1},      {"latin-1", Encoding::latin1},
-      {"iso-8859-1", Encoding::latin1},  {"windows-1252", Encoding::windows1252},
-      {"cp1252", Encoding::windows1252},
-  };
-  for (const Name& entry : names) {
+  for (const EncodingName& entry : encoding_names_) {
     if (equals_ignore_case(name, entry.name)) return entry.encoding;
   }
   return std::nullopt;
+}
+
+std::vector<std::string_view> encoding_names() {
+  std::vector<std::string_view> names;
+  for (const EncodingName& entry : encoding_names_) names.push_back(entry.name);
+  return names;
 }
 
 std::size_t append_encoded(std::string& out, std::string_view cp437, Encoding encoding) {

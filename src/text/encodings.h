@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ventax::text {
 
@@ -15,6 +16,9 @@ enum class Encoding { cp437, utf8, latin1, windows1252 };
 // The encoding a user names, in any case: "utf-8" ("utf8"), "cp437" ("ibm437"), "latin1"
 // ("latin-1", "iso-8859-1"), "windows-1252" ("cp1252"). Nothing for any other name.
 std::optional<Encoding> encoding_named(std::string_view name);
+
+// Every name encoding_named takes, in lower case.
+std::vector<std::string_view> encoding_names();
 
 // Appends code page 437 text in `encoding`. Bytes 0 to 127 are ASCII in every encoding and stay
 // as they are (line ends and tabs included); bytes 128 to 255 become their character. Returns

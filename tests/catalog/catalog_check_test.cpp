@@ -19,15 +19,16 @@ using testing::run_ventax;
 using testing::RunOptions;
 using testing::ScratchDir;
 
-// The problems as "LINE:COLUMN: message" lines.
+// The problems as "LINE:COLUMN: error: message" and "LINE:COLUMN: warning: message" lines.
 std::string problems_of(const std::string& text, const std::string& name = "CAT.TXT",
                         int tab_width = 0) {
   testing::MemoryFile source(
       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   std::string out;
   check_catalog(source, catalog_names(name), tab_width, [&](const CatalogProblem& problem) {
-    out += std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": " +
-           problem.message + "\n";
+    out += std::to_string(problem.line) + ":" + std::to_string(problem.column) +
+           (problem.severity == Severity::error ? ": error: " : ": warning: ") + problem.message +
+           "\n";
   });
   return out;
 }
@@ -49,40 +50,45 @@ TEST(CatalogCheck, ReportsEveryProblemWithItsPlace) {
   const Case cases[] = {
       {"a clean catalog", title + item(12) + item(0), "CAT.TXT", ""},
       {"an item over 13 lines", title + item(13) + item(2), "CAT.TXT",
-       "15:1: item is longer than 13 lines (its heading is line 2)\n"},
+       "15:1: error: item is longer than 13 lines (its heading is line 2)\n"},
       {"each long item once", title + item(14) + item(14), "CAT.TXT",
-       "15:1: item is longer than 13 lines (its heading is line 2)\n"
-       "30:1: item is longer than 13 lines (its heading is line 17)\n"},
+       "15:1: error: item is longer than 13 lines (its heading is line 2)\n"
+       "30:1: error: item is longer than 13 lines (its heading is line 17)\n"},
       {"order forms have no item limit and no items", "Form\r\n" + std::string(20, '\n'), "CAT.FRM",
        ""},
       {"a long line, after tab expansion",
        title + item(0) + "\t\t\t\t\t\t\t\t\t\tx\r\n" + std::string(77, 'y') + "\r\n", "CAT.TXT",
-       "3:80: line is longer than 79 characters\n"},
+       "3:80: error: line is longer than 79 characters\n"},
       {"no heading on the second line", title + "A-1 Lamp 9.95\r\n", "CAT.TXT",
-       "2:1: second line is not a heading line, so the catalog exports no items\n"},
-      {"only a title", "Lamps\r\n", "CAT.TXT",
-       "2:1: second line is not a heading line, so the catalog exports no items\n"},
+       "2:1: error: second line is not a heading line, so the catalog exports no items\n"},
+      {"only a title: no items, nothing lost", "Lamps\r\n", "CAT.TXT",
+       "2:1: warning: second line is not a heading line, so the catalog exports no items\n"},
       {"heading without blank or price", title + "~A-1\r\n~  B-2 Shade \r\n", "CAT.TXT",
-       "2:1: heading line has no blank, so all of it is the order number\n"
-       "3:13: heading line has no price\n"},
+       "2:1: warning: heading line has no blank, so all of it is the order number\n"
+       "3:13: warning: heading line has no price\n"},
       {"control bytes, but not tab or CR",
        title + item(0) +
            "a\x1a"
            "b\x01\r\n\tok\r\n",
-       "CAT.TXT", "3:2: control byte 0x1A\n"},
+       "CAT.TXT", "3:2: error: control byte 0x1A\n"},
       {"a CR inside a line is a control byte", title + item(0) + "a\rb\r\n", "CAT.TXT", ""},
       {"a password that can't be typed", "Lamps | 123456789012345678901\r\n" + item(0), "CAT.TXT",
-       "1:9: password is longer than 20 characters and can never be typed at export\n"},
+       "1:9: error: password is longer than 20 characters and can never be typed at export\n"},
       {"a quotation mark before a comma", title + item(1) + "He said \"no\", then\r\n", "CAT.TXT",
-       "4:12: quotation mark followed by a comma: an import would end the field here\n"},
+       "4:12: warning: quotation mark followed by a comma: an import would end the field here\n"},
       {"a description over 77 characters", title + item(0) + " " + std::string(78, 'd') + "\r\n",
-       "CAT.TXT", "3:79: field is longer than 77 characters: an import would split it\n"},
+       "CAT.TXT", "3:79: warning: field is longer than 77 characters: an import would split it\n"},
       {"a price with a blank, placed at the price column as the import places it",
        title + "~1   Lamp" + std::string(59, ' ') + "call us\r\n~2   Lamp" + std::string(59, ' ') +
            "1,249.00\r\n~3 Lamp, written by hand with single blanks " + "call 2\r\n",
        "CAT.TXT",
-       "2:69: text at the price column holds a blank: only \"us\" of \"call us\" is read as the "
+       "2:69: warning: text at the price column holds a blank: only \"us\" of \"call us\" is read "
+       "as the "
        "price\n"},
+      {"a price that may be either of two numbers",
+       title + item(0, "A-1 Lamp 1,249") + item(0, "B-2 Bulb 1,249.00") + item(0, "C-3 Cap 12.5"),
+       "CAT.TXT",
+       "2:11: warning: price \"1,249\" may be 1249 or 1.249: thousands or three decimals\n"},
       {"lines after the twelfth are not exported", title + item(12) + std::string(78, 'd'),
        "CAT.TXT", ""},
   };
@@ -102,20 +108,20 @@ TEST(CatalogCheck, ReadsAUtf8TextAsCharacters) {
   const Case cases[] = {
       {"79 characters of two bytes fit a line", e_acute + "\r\n" + item(0), ""},
       {"80 do not", e_acute + "\xC3\xA9\r\n" + item(0),
-       "1:80: line is longer than 79 characters\n"},
+       "1:80: error: line is longer than 79 characters\n"},
       {"characters without a code page 437 form, after a tab",
        "T\r\n" + item(0) + "\t\xE2\x82\xAC and \xF0\x9F\x98\x80\r\n",
-       "3:9: character U+20AC has no code page 437 form and is stored as '?'\n"
-       "3:15: character U+1F600 has no code page 437 form and is stored as '?'\n"},
+       "3:9: error: character U+20AC has no code page 437 form and is stored as '?'\n"
+       "3:15: error: character U+1F600 has no code page 437 form and is stored as '?'\n"},
       {"a byte-order mark opening the text takes no column",
        "\xEF\xBB\xBFLamps | 123456789012345678901\r\n" + item(0),
-       "1:9: password is longer than 20 characters and can never be typed at export\n"},
+       "1:9: error: password is longer than 20 characters and can never be typed at export\n"},
       {"a byte-order mark inside the text is told, and takes no column",
        "T\r\n" + item(0) + "\xEF\xBB\xBF" + e_acute.substr(0, 2 * 77) + "\r\n",
-       "3:1: a byte-order mark inside the text is left out\n"},
+       "3:1: warning: a byte-order mark inside the text is left out\n"},
       {"one byte that is no UTF-8 makes all of it code page 437",
        e_acute + "\r\n" + item(0) + "\xE2\x82\xAC \x82\r\n",
-       "1:80: line is longer than 79 characters\n"},
+       "1:80: error: line is longer than 79 characters\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(problems_of(c.text), c.problems) << c.what;
 }
@@ -124,7 +130,7 @@ TEST(CatalogCheck, TheManualHasNoCatalogLimit) {
   std::string text = "Manual\r\n" + item(0);
   for (int k = 0; k < 800; ++k) text += item(0);
   EXPECT_EQ(problems_of(text, "manual.txt"), "");
-  EXPECT_EQ(problems_of(text, "other.txt"), "797:1: catalog is longer than 796 lines\n");
+  EXPECT_EQ(problems_of(text, "other.txt"), "797:1: error: catalog is longer than 796 lines\n");
 }
 
 // True when one of the problem lines starts with `place` and holds `words`.
@@ -194,10 +200,31 @@ TEST(CatalogCheck, CommandListsProblemsOfEveryFileAndChangesNothing) {
   EXPECT_EQ(clean.status, 0);
 
   auto bad = run_ventax({"--check", "GOOD.TXT", "BAD.TXT"}, RunOptions{.directory = dir.path()});
-  EXPECT_EQ(bad.out,
-            "BAD.TXT:2:1: second line is not a heading line, so the catalog exports no items\n");
+  EXPECT_EQ(
+      bad.out,
+      "BAD.TXT:2:1: error: second line is not a heading line, so the catalog exports no items\n");
   EXPECT_EQ(bad.err, "");
   EXPECT_EQ(bad.status, 1);
+
+  // Warnings alone leave status 0; --strict fails on them.
+  dir.write("WARN.TXT", "Lamps\r\n~A-1\r\n~B-2 Shade \r\n");
+  const std::string warnings =
+      "WARN.TXT:2:1: warning: heading line has no blank, so all of it is the order number\n"
+      "WARN.TXT:3:11: warning: heading line has no price\n";
+  auto warned =
+      run_ventax({"--check", "WARN.TXT", "GOOD.TXT"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(warned.out, warnings);
+  EXPECT_EQ(warned.status, 0);
+  auto strict = run_ventax({"--check", "--strict", "GOOD.TXT", "WARN.TXT"},
+                           RunOptions{.directory = dir.path()});
+  EXPECT_EQ(strict.out, warnings);
+  EXPECT_EQ(strict.status, 1);
+  auto both = run_ventax({"--check", "WARN.TXT", "BAD.TXT"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(both.out,
+            warnings +
+                "BAD.TXT:2:1: error: second line is not a heading line, so the catalog exports no "
+                "items\n");
+  EXPECT_EQ(both.status, 1);
 
   auto nothing = run_ventax({"--check"}, RunOptions{.directory = dir.path()});
   EXPECT_EQ(nothing.status, 1);
@@ -212,8 +239,8 @@ TEST(CatalogCheck, CommandListsProblemsOfEveryFileAndChangesNothing) {
   dir.write("TABS.TXT", "T\r\n~A b 1\r\n\t\t\t\t\t\t\t\t\tx\r\n");
   EXPECT_EQ(run_ventax({"--check", "TABS.TXT"}, RunOptions{.directory = dir.path()}).status, 0);
   auto wide = run_ventax({"--check", "-t9", "TABS.TXT"}, RunOptions{.directory = dir.path()});
-  EXPECT_EQ(wide.out, "TABS.TXT:3:80: line is longer than 79 characters\n");
-  EXPECT_EQ(dir.names().size(), before.size() + 1);
+  EXPECT_EQ(wide.out, "TABS.TXT:3:80: error: line is longer than 79 characters\n");
+  EXPECT_EQ(dir.names().size(), before.size() + 2);
   EXPECT_EQ(dir.read("TABS.TXT"), "T\r\n~A b 1\r\n\t\t\t\t\t\t\t\t\tx\r\n");
 }
 

@@ -48,6 +48,53 @@ TEST(AppendHeadingLine, PadsToThePriceColumnByTheWidthCount) {
   }
 }
 
+// A line the width count would make longer than 79 characters loses blanks before the price,
+// then after the order number (down to one); the reader still splits it into the same texts.
+TEST(AppendHeadingLine, NarrowsTheBlanksOfALineThatWouldNotFit) {
+  struct Case {
+    const char* what;
+    HeadingTexts heading;
+    std::string line;  // without CR LF
+  };
+  const std::string t66(66, 't'), t67(67, 't'), t68(68, 't'), t69(69, 't'), t55(55, 't');
+  const std::string t70(70, 't'), t71(71, 't');
+  const Case cases[] = {
+      {"fits as it is, 79", {"A-1", t66, 1, "49.95"}, "~A-1   " + t66 + " 49.95"},
+      {"80: two blanks after the order number",
+       {"A-1", t67, 1, "49.95"},
+       "~A-1  " + t67 + " 49.95"},
+      {"81: one blank, as a hand-written 79-character heading",
+       {"A-1", t68, 1, "49.95"},
+       "~A-1 " + t68 + " 49.95"},
+      {"80 even with one blank: the usual padding",
+       {"A-1", t69, 1, "49.95"},
+       "~A-1   " + t69 + " 49.95"},
+      {"a long price moves left of the price column",
+       {"A", "Lamp", 1, "1234567890.123"},
+       "~A   Lamp " + blanks(55) + "1234567890.123"},
+      {"the padding first, then the order number's blanks",
+       {"A-1", t55, 1, "123456789012345.50"},
+       "~A-1 " + t55 + " 123456789012345.50"},
+      {"no order number: its one blank stays",
+       {std::nullopt, t70, 1, "9.95"},
+       "~ " + t70 + " 9.95"},
+      {"no order number, 80", {std::nullopt, t71, 1, "9.95"}, "~ " + t71 + " 9.95"},
+      {"no title",
+       {"A-1", std::nullopt, 7, "12345678901234.50"},
+       "~A-1   Item # 7 " + blanks(46) + "12345678901234.50"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    append_heading_line(out, c.heading);
+    EXPECT_EQ(out, c.line + "\r\n") << c.what;
+    if (!c.heading.order_number) continue;  // the title's first word is then the order number
+    const HeadingParts parts = split_heading(without_item_mark(out));
+    EXPECT_EQ(parts.order_number, *c.heading.order_number) << c.what;
+    EXPECT_EQ(parts.description_title, c.heading.title.value_or("Item # 7")) << c.what;
+    EXPECT_EQ(parts.price, c.heading.price) << c.what;
+  }
+}
+
 // What the writer puts in a heading line, the reader's split gives back when no text holds a
 // blank.
 TEST(AppendHeadingLine, TheReaderSplitsItBackIntoItsTexts) {

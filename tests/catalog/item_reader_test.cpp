@@ -173,7 +173,7 @@ std::vector<Found> items_from_line_store(const std::string& text, std::string& t
   for (const ItemEntry& entry : index_items(store)) {
     const HeadingParts parts = split_heading(store.lines[entry.heading_line]);
     Found f{parts.order_number, parts.description_title, parts.price, entry.description_count, {}};
-    for (int i = 0; i < entry.description_count && i < kept_description_lines; ++i) {
+    for (int i = 0; i < entry.description_count && i < description_line_limit; ++i) {
       std::string line = store.lines[entry.heading_line + 1 + i];
       text::clean_text(line);
       f.kept.push_back(line);

@@ -232,9 +232,9 @@ TEST(CompressSafety, ANameWithALineBreakIsNeverEnteredInAMenu) {
   }
 }
 
-// Another user holds the directory's lock. Where they can't write, the lock can't guard anything
-// of theirs: the run goes on at once. In a shared directory the run is refused at once, naming
-// them, before it writes or says anything else.
+// Another user holds up the directory. Where they can't write, all they can lock is the directory
+// itself, which no run heeds: the run goes on at once. In a shared directory their run's lock
+// refuses the run at once, naming them, before it writes or says anything else.
 TEST(CompressSafety, AnotherUsersLockNeitherDelaysARunNorLeavesItHalfDone) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to hold a lock as another user";
   for (mode_t mode : {0755, 0777}) {
@@ -243,7 +243,9 @@ TEST(CompressSafety, AnotherUsersLockNeitherDelaysARunNorLeavesItHalfDone) {
     dir.write("VENTREL.INI", settings);
     dir.write("LAMPS.TXT", catalog);
     ASSERT_EQ(::chmod(dir.path().c_str(), mode), 0);
-    testing::LockHolder stranger(dir.path(), nobody);
+    testing::LockHolder stranger(dir.path(), nobody, false,
+                                 mode == 0755 ? testing::LockHolder::Kind::directory_flock
+                                              : testing::LockHolder::Kind::run_lock);
     ASSERT_TRUE(stranger.holding());
     // A run that waits for a lock says so ("Waiting for another run to finish with ..."), and
     // only after the wait could it name "another run": the whole outputs show there was none.
@@ -263,7 +265,9 @@ TEST(CompressSafety, AnotherUsersLockNeitherDelaysARunNorLeavesItHalfDone) {
       EXPECT_EQ(compressed.status, 1);
       EXPECT_EQ(dir.read("VENTREL.INI"), settings);
       EXPECT_EQ(dir.read("LAMPS.TXT"), catalog);
-      EXPECT_EQ(dir.names(), (std::vector<std::string>{"LAMPS.TXT", "VENTREL.INI"}));
+      // Only the stranger's lock file beside them.
+      EXPECT_EQ(dir.names(),
+                (std::vector<std::string>{".ventax.lock", "LAMPS.TXT", "VENTREL.INI"}));
     }
   }
 }

@@ -190,6 +190,7 @@ void check_catalog(std::uint32_t seed) {
       ASSERT_EQ(records.size(), catalog.items.size() + 1);
       std::string expected_err;
       std::vector<int> not_numbers;
+      std::vector<int> two_ways;
       for (std::size_t i = 0; i < catalog.items.size(); ++i) {
         const GeneratedItem& item = catalog.items[i];
         std::string price = item.price;
@@ -197,9 +198,11 @@ void check_catalog(std::uint32_t seed) {
           if (item.price_number) {
             price = *item.price_number;
           } else {
+            const bool ambiguous = item.price_report.starts_with(" may be");
             expected_err += "GEN.vx:" + std::to_string(item.heading_line) + ": the price \"" +
-                            item.price + "\" is not a number\n";
-            not_numbers.push_back(item.heading_line);
+                            item.price + "\"" +
+                            (ambiguous ? " may be read two ways\n" : " is not a number\n");
+            (ambiguous ? two_ways : not_numbers).push_back(item.heading_line);
           }
         }
         Record expected = {item.order_number, item.title, price};
@@ -212,15 +215,18 @@ void check_catalog(std::uint32_t seed) {
         }
         EXPECT_EQ(records[i + 1], expected) << "item at line " << item.heading_line;
       }
-      if (!not_numbers.empty()) {
-        const std::size_t n = not_numbers.size();
+      const auto summary = [&](const std::vector<int>& lines, const std::string& what) {
+        if (lines.empty()) return;
+        const std::size_t n = lines.size();
         expected_err += "GEN.vx: " + std::to_string(n) + (n == 1 ? " item has" : " items have") +
-                        " a price that is not a number (line" + (n == 1 ? " " : "s ");
+                        " a price that " + what + " (line" + (n == 1 ? " " : "s ");
         for (std::size_t k = 0; k < std::min<std::size_t>(n, 3); ++k) {
-          expected_err += (k == 0 ? "" : ", ") + std::to_string(not_numbers[k]);
+          expected_err += (k == 0 ? "" : ", ") + std::to_string(lines[k]);
         }
         expected_err += std::string(n > 3 ? ", ...)" : ")") + "; written as it stands\n";
-      }
+      };
+      summary(not_numbers, "is not a number");
+      summary(two_ways, "may be read two ways");
       // Prices are ASCII here, so the report's UTF-8 is the catalog's bytes.
       EXPECT_EQ(e.result.err, expected_err);
       continue;

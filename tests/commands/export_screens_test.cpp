@@ -2,6 +2,7 @@
 // the missing-catalog window, the password window with its '*' echo, the layout list, and the
 // files each end leaves.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -245,6 +246,25 @@ TEST(ExportScreens, EndsOfTheListAndOfThePassword) {
     }
     EXPECT_EQ(run.d.keys.keys_left(), 0u) << c.name;
   }
+}
+
+// The list's ninth row names its own output, NAME.csv: one that leads to the catalog is refused
+// as any output over an input is, and nothing is written.
+TEST(ExportScreens, TheStandardRowRefusesACsvThatLeadsToTheCatalog) {
+  ScreensRun run;
+  std::vector<Key> keys = screen::keys_for_text("secret");
+  keys.insert(keys.end(), {screen::keys::enter, screen::keys::up, screen::keys::enter});
+  run.d.keys.push(keys);
+  write_catalog(run.dir, "LAMPS.vx", catalog);
+  const std::string stored = run.dir.read("LAMPS.vx");
+  ASSERT_EQ(::symlink("LAMPS.vx", run.dir.file("lamps.csv").c_str()), 0);
+  auto exit = run.run("LAMPS");
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->status, 1);
+  EXPECT_EQ(run.out.str(),
+            "VENTAX: lamps.csv: the output is the input LAMPS.vx itself; nothing written\n");
+  EXPECT_EQ(run.dir.read("LAMPS.vx"), stored);
+  EXPECT_EQ(run.dir.names(), (std::vector<std::string>{"LAMPS.vx", "lamps.csv"}));
 }
 
 // Every file fault, with and without screens: the earlier export stays byte for byte and

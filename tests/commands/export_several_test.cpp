@@ -97,17 +97,17 @@ TEST(ExportSeveral, JsonLinesNameEachItemsCatalogAndReadBack) {
   const std::string plain =
       "{\"catalog\":\"PLAIN\",\"title\":\"Plain\"}\n"
       "{\"catalog\":\"PLAIN\",\"order_number\":\"A-1\",\"title\":\"\\\"Big\\\", lamp\","
-      "\"price\":\"1249.00\",\"description\":[\"  Tall.\",\"Brass\"]}\n"
-      "{\"catalog\":\"PLAIN\",\"order_number\":\"A-2\",\"title\":\"Shade\",\"price\":\"3.00\","
+      "\"price\":1249.00,\"description\":[\"  Tall.\",\"Brass\"]}\n"
+      "{\"catalog\":\"PLAIN\",\"order_number\":\"A-2\",\"title\":\"Shade\",\"price\":3.00,"
       "\"description\":[]}\n";
   EXPECT_EQ(result.out,
             plain +
                 "{\"catalog\":\"LAMPS\",\"title\":\"Lamps\"}\n"
                 "{\"catalog\":\"LAMPS\",\"order_number\":\"L-1\",\"title\":\"Desk lamp\","
-                "\"price\":\"49.95\",\"description\":[]}\n"
+                "\"price\":49.95,\"description\":[]}\n"
                 "{\"catalog\":\"gears\",\"title\":\"Gears\"}\n"
                 "{\"catalog\":\"gears\",\"order_number\":\"G-1\",\"title\":\"Cog\","
-                "\"price\":\"0.50\",\"description\":[]}\n");
+                "\"price\":0.50,\"description\":[]}\n");
   dir.write("all.jsonl", result.out);
   const std::string items = "PLAIN A-1\nPLAIN A-2\nLAMPS L-1\ngears G-1\n";
   if (!testing::have_program("python3") || !testing::have_program("jq")) {
@@ -128,6 +128,11 @@ TEST(ExportSeveral, JsonLinesNameEachItemsCatalogAndReadBack) {
                            "\\(.order_number)\"' all.jsonl"),
               items);
   }
+  // --price=number: every price is a number to jq.
+  EXPECT_EQ(shell_output(dir,
+                         "jq -sc 'map(select(.order_number) | .price | type) | unique' "
+                         "all.jsonl"),
+            "[\"number\"]\n");
   // One catalog's lines, its items naming it, import as that catalog and come out again whole.
   dir.write("IN.jsonl", plain);
   const RunResult imported = dir.run({"--import", "IN.jsonl", "--json", "--compress"});

@@ -273,7 +273,7 @@ std::string python_with_pandas() {
 TEST(ExportStandard, PricesAsNumbersSumInSqliteAndAreNumbersToPandas) {
   Catalog dir(
       "T\r\n~A-1 Lamp 1,249.00\r\n~B-2 Shade 1.249,95\r\n~C-3 Bulb 41,50\r\n~D-4 Cord $12\r\n"
-      "~E-5 Plug 1,005\r\n");
+      "~E-5 Plug 1,005.00\r\n");
   const RunResult result = dir.run({"--export", "CAT", "--csv", "--price=number", "--quiet"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
@@ -297,20 +297,34 @@ TEST(ExportStandard, PricesAsNumbersSumInSqliteAndAreNumbersToPandas) {
   EXPECT_EQ(shell_output(dir, python + " sum.py CAT.csv"), "f 3557.45\n");
 }
 
-// A price that is no number is written as it is and reported with its line, also when quiet
-// (a heading's last word is its price: "Cord" below).
+// A price that is no number, or may be either of two, is written as it is and reported with
+// its line, also when quiet (a heading's last word is its price: "Cord" below); --strict
+// refuses to write it.
 TEST(ExportStandard, APriceThatIsNoNumberIsKeptAndReported) {
-  Catalog dir("T\r\n~A-1 Lamp call\r\n~B-2 Shade 1,249\r\n~C-3 Cord\r\n");
+  Catalog dir(
+      "T\r\n~A-1 Lamp call\r\n~B-2 Shade 1,249\r\n~C-3 Cord\r\n~D-4 Bulb -3.50\r\n"
+      "~E-5 Plug .99\r\n~F-6 Cap 12.345\r\n");
   const RunResult result = dir.run(
       {"--export", "CAT", "--csv", "--price=number", "--quiet", "--no-header", "--output=-"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err,
-            "CAT.vx: 2 items have a price that is not a number (lines 2, 4); written as it "
-            "stands\n");
+  const std::string reports =
+      "CAT.vx: 2 items have a price that is not a number (lines 2, 4); written as it stands\n"
+      "CAT.vx: 2 items have a price that may be read two ways (lines 3, 7); written as it "
+      "stands\n";
+  EXPECT_EQ(result.err, reports);
   EXPECT_EQ(result.out,
             "A-1,Lamp,call,,,,,,,,,,,,\r\n"
-            "B-2,Shade,1249,,,,,,,,,,,,\r\n"
-            "C-3,,Cord,,,,,,,,,,,,\r\n");
+            "B-2,Shade,\"1,249\",,,,,,,,,,,,\r\n"
+            "C-3,,Cord,,,,,,,,,,,,\r\n"
+            "D-4,Bulb,-3.50,,,,,,,,,,,,\r\n"
+            "E-5,Plug,0.99,,,,,,,,,,,,\r\n"
+            "F-6,Cap,12.345,,,,,,,,,,,,\r\n");
+
+  const RunResult strict = dir.run({"--export", "CAT", "--csv", "--price=number", "--strict"});
+  EXPECT_EQ(strict.status, 12);
+  EXPECT_EQ(strict.err,
+            reports + "Can't export CAT.vx: 4 prices are not a plain number; nothing written\n");
+  EXPECT_FALSE(dir.exists("CAT.csv"));
 }
 
 }  // namespace

@@ -120,12 +120,14 @@ TEST(ImportCommand, WritesTheCatalogTextOfEachMapping) {
   }
 }
 
-TEST(ImportCommand, CountsTheCharactersThatBecameQuestionMarks) {
+TEST(ImportCommand, LocatesTheCharactersThatBecameQuestionMarks) {
   ImportDir dir;
   dir.write("euro.csv", "1,5 \xE2\x82\xAC and 6 \xE2\x82\xAC,2\r\n");
   RunResult result = import_file(dir, "euro.csv", {"--marks=N,D,P"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "2 characters of euro.csv had no code page 437 form and became '?'.\n");
+  EXPECT_EQ(result.err,
+            "euro.csv:1:5: U+20AC '\xE2\x82\xAC' has no code page 437 form, read as '?'\n"
+            "euro.csv:1:13: U+20AC '\xE2\x82\xAC' has no code page 437 form, read as '?'\n");
   EXPECT_EQ(dir.read("euro.txt"), "\r\n~1   5 ? and 6 ? " + blanks(50) + "2\r\n");
 }
 
@@ -229,9 +231,9 @@ TEST(ImportCommand, WithoutATerminalOrMarksSaysSoAndWritesNothing) {
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"lamps.asc", "ventrel.ini"}));
 }
 
-// An input whose catalog text would replace it (by its own name, or through a link named like
-// the catalog text) is refused before anything is written; a second name of the file (a hard
-// link) is only replaced, and the input stays.
+// An input whose catalog text would replace it (by its own name, through a link named like the
+// catalog text, or as a second name of the file, a hard link) is refused before anything is
+// written, a hard link as every command refuses an output that is its input.
 TEST(ImportCommand, AnInputThatWouldBeItsOwnCatalogTextIsRefused) {
   const std::string input = "1,Lamp,2.00\r\n";
   const std::string refusal =
@@ -255,9 +257,11 @@ TEST(ImportCommand, AnInputThatWouldBeItsOwnCatalogTextIsRefused) {
   ::unlink(dir.file("shop.txt").c_str());
   ::link(dir.file("shop.asc").c_str(), dir.file("shop.txt").c_str());
   RunResult hard_link = import_file(dir, "shop.asc", {"--marks=N,D,P"});
-  EXPECT_EQ(hard_link.status, 0);
+  EXPECT_EQ(hard_link.out + hard_link.err,
+            "VENTAX: shop.txt: the output is the input shop.asc itself; nothing written\n");
+  EXPECT_EQ(hard_link.status, 1);
   EXPECT_EQ(dir.read("shop.asc"), input);
-  EXPECT_EQ(dir.read("shop.txt"), "\r\n~1   Lamp " + blanks(57) + "2.00\r\n");
+  EXPECT_EQ(dir.read("shop.txt"), input);
 }
 
 // --import replaces no catalog text the user did not name, whatever the case of its name;

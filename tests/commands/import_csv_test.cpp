@@ -132,9 +132,10 @@ TEST(ImportCsv, DecidesTheEncodingAndSaysWhenItTookWindows1252) {
        "with --encoding=cp437 (or latin1).\n"},
       {"UTF-8 before a byte that is none: all of it as Windows-1252", "1,Caf\xC3\xA9,2\n2,\xE9,3\n",
        heading("1", "Caf??", "2") + heading("2", "\x82", "3"),
+       "c.csv:1:6: U+00C3 '\xC3\x83' has no code page 437 form, read as '?'\n"
+       "c.csv:1:7: U+00A9 '\xC2\xA9' has no code page 437 form, read as '?'\n"
        "c.csv is not UTF-8: it was read as Windows-1252; if that is wrong, name its encoding "
-       "with --encoding=cp437 (or latin1).\n"
-       "2 characters of c.csv had no code page 437 form and became '?'.\n"},
+       "with --encoding=cp437 (or latin1).\n"},
       {"a Ctrl-Z before the last line end", "1,a,2\r\n\x1A\r\n", heading("1", "a", "2"), ""},
       {"a Ctrl-Z after it", "1,a,2\r\n\x1A", heading("1", "a", "2"), ""},
   };

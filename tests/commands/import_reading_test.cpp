@@ -218,6 +218,8 @@ TEST(ImportClassicLosses, AnExportWithBarePricesIsToldWhatItSplitAndDropped) {
   ASSERT_TRUE(
       dir.read("k.asc").starts_with("\"A-1\", \"Lamp\", 1,249.00, \"Makes the \"perfect\""));
   const std::string report =
+      "k.asc: fields past the 4 marks were written as description lines in 1 record (line 1 "
+      "field 5)\n"
       "k.asc: quotation marks inside a text were dropped in 1 record (line 1)\n"
       "k.asc: prices with a comma outside quotation marks were split into the next field in 1 "
       "record (line 1)\n"

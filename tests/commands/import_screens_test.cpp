@@ -59,7 +59,8 @@ TEST(ReadTypedPrice, ReadsPricesAsPeopleWriteThemAndNothingElse) {
       {"1,249.95", 1249.95},
       {"1.249,95", 1249.95},
       {"41,50", 41.5},
-      {"1,249", 1249.0},
+      {"1,249", {}},  // thousands or three decimals
+      {".99", 0.99},
       {"$1,249.00", 1249.0},
       {"12.3456", {}},
       {"call us", {}},
@@ -95,6 +96,54 @@ TEST(PriceQuestion, RefusesWhatItCannotReadAndNeverCutsIt) {
   read.keys.push(screen::keys::enter);
   PriceQuestion grouped;
   EXPECT_EQ(grouped.ask(read.display, attr, 2), 1249.95f);
+}
+
+}  // namespace
+}  // namespace ventax::commands
+
+namespace ventax::commands {
+namespace {
+
+// Whether some screen the keys waited on shows `text` on row `row`.
+bool shown_on_row(const screen::testing::ScriptedDisplay& d, int row, const std::string& text) {
+  for (const screen::Screen& shown : d.keys.waits()) {
+    for (int col = 0; col + static_cast<int>(text.size()) <= 80; ++col)
+      if (screen::testing::text_is(shown, row, col, text)) return true;
+  }
+  return false;
+}
+
+delimited::FieldTable fields_of(const std::vector<std::string>& texts) {
+  delimited::FieldTable table;
+  for (std::size_t k = 0; k < texts.size(); ++k) table.fields[k] = texts[k];
+  table.last_field_index = static_cast<int>(texts.size()) - 1;
+  table.field_count = texts.size();
+  return table;
+}
+
+// A header row of the names the export writes fills the marks in: Enter takes them.
+TEST(MapFields, FillsTheMarksOfARecognisedHeaderIn) {
+  const delimited::FieldTable sample = fields_of({"A-1", "Lamp", "2.00"});
+  const delimited::FieldTable names = fields_of({"price", "order_number", "title"});
+  using screen::keys::enter;
+  screen::testing::ScriptedDisplay d({enter, enter, enter, enter});
+  auto window = d.display.open_window({.row = 0, .col = 0, .width = 78, .height = 23});
+  const MappedFields mapped = map_fields(*window, sample, &names, 0x1E);
+  EXPECT_EQ(mapped.map[delimited::price_entry], 0);
+  EXPECT_EQ(mapped.map[delimited::order_number_entry], 1);
+  EXPECT_EQ(mapped.map[delimited::description_entry], 2);
+}
+
+// A mark on two fields is refused with a hint that names it and both fields.
+TEST(MapFields, NamesAMarkUsedTwice) {
+  const delimited::FieldTable sample = fields_of({"A-1", "Lamp", "2.00"});
+  using screen::keys::enter;
+  screen::testing::ScriptedDisplay d(
+      {'N', enter, 'N', enter, 'P', enter, enter, 'N', enter, 'D', enter, 'P', enter, enter});
+  auto window = d.display.open_window({.row = 0, .col = 0, .width = 78, .height = 23});
+  const MappedFields mapped = map_fields(*window, sample, nullptr, 0x1E);
+  EXPECT_TRUE(shown_on_row(d, 24, "'N' marks fields 1 and 2: each mark takes one field"));
+  EXPECT_EQ(mapped.map[delimited::description_entry], 1);
 }
 
 }  // namespace

@@ -80,6 +80,102 @@ TEST(JsonLinesCommand, ImportGivesTheCatalogBack) {
   EXPECT_EQ(dir.read("BACK.txt").substr(0, 7), "Lamps\r\n");
 }
 
+// Control bytes of a catalog text are carried escaped, never cut, and come back.
+TEST(JsonLinesCommand, CarriesControlBytesBothWays) {
+  ScratchDir dir;
+  dir.write("VENTREL.INI", std::string(724, '\0'));
+  const std::string text =
+      "Lamps\r\n~A-1   La\x01mp   1.0\x1B"
+      "0\r\nab\x1B"
+      "cd\r\n";
+  dir.write("L.TXT", text);
+  const RunOptions here{.directory = dir.path()};
+  ASSERT_EQ(run_ventax({"-c", "L.TXT"}, here).status, 0);
+  const RunResult out = run_ventax({"--export", "L", "--json", "--strict", "--output=-"}, here);
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.out,
+            "{\"catalog\":\"L\",\"title\":\"Lamps\"}\n"
+            "{\"order_number\":\"A-1\",\"title\":\"La\\u0001mp\",\"price\":\"1.0\\u001B0\","
+            "\"description\":[\"ab\\u001Bcd\"]}\n");
+  dir.write("B.jsonl", out.out);
+  const RunResult in = run_ventax({"--import", "B.jsonl", "--json", "--strict"}, here);
+  EXPECT_EQ(in.status, 0) << in.err;
+  EXPECT_EQ(dir.read("B.txt"), "Lamps\r\n~A-1   La\x01mp" + std::string(55, ' ') +
+                                   "1.0\x1B"
+                                   "0\r\nab\x1B"
+                                   "cd\r\n");
+}
+
+// What other tools write: lines without the header, a character without a form (told with
+// its place, refused with --strict), a member of their own (one note, refused with --strict).
+TEST(JsonLinesCommand, ImportTellsWhatItReplacesOrSkips) {
+  const std::string heading = "~A-1   5 ?" + std::string(57, ' ') + "\r\n";
+  const struct {
+    const char* name;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {"a character without a form",
+       "{\"order_number\":\"A-1\",\"title\":\"5 \xE2\x82\xAC\",\"price\":null}\n",
+       "IN.jsonl:1:34: U+20AC '\xE2\x82\xAC' has no code page 437 form, read as '?'\n"},
+      {"a member of its own",
+       "{\"order_number\":\"A-1\",\"title\":\"5 ?\",\"price\":null,\"id\":3}\n",
+       "IN.jsonl: members the import does not know (\"id\") were ignored in 1 record (line 1)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool strict : {false, true}) {
+      ScratchDir dir;
+      dir.write("VENTREL.INI", std::string(724, '\0'));
+      dir.write("IN.jsonl", c.input);
+      std::vector<std::string> arguments = {"--import", "IN.jsonl", "--json", "--title=T"};
+      if (strict) arguments.push_back("--strict");
+      const RunResult result = run_ventax(arguments, RunOptions{.directory = dir.path()});
+      EXPECT_EQ(result.err, c.err + (strict ? "Nothing was written (--strict).\n" : ""));
+      EXPECT_EQ(result.status, strict ? 1 : 0);
+      EXPECT_EQ(dir.exists("IN.txt"), !strict);
+      if (!strict) {
+        EXPECT_EQ(dir.read("IN.txt"), "T\r\n" + heading);
+      }
+    }
+  }
+}
+
+// The python3 that can import pandas (Debian's python3-pandas lives beside /usr/bin/python3).
+std::string python_with_pandas() {
+  for (const char* python : {"python3", "/usr/bin/python3"}) {
+    if (std::system((std::string(python) + " -c 'import pandas' >/dev/null 2>&1").c_str()) == 0)
+      return python;
+  }
+  return "";
+}
+
+// pandas reads the standard CSV form and writes JSON Lines of the same columns (numbers for
+// prices, null for empty cells): that imports as the catalog.
+TEST(JsonLinesCommand, ImportsWhatPandasWritesOfTheStandardForm) {
+  const std::string python = python_with_pandas();
+  if (python.empty()) GTEST_SKIP() << "pandas can't be imported (apt-get install python3-pandas)";
+  ScratchDir dir;
+  dir.write("VENTREL.INI", std::string(724, '\0'));
+  const std::string text = "Lamps\r\n~A-1   Brass lamp" + std::string(50, ' ') +
+                           "12.95\r\nTall\r\n\r\nBright\r\n~B-2   Caf\x82 shade" +
+                           std::string(50, ' ') + "3.25\r\n";
+  dir.write("L.TXT", text);
+  const RunOptions here{.directory = dir.path()};
+  ASSERT_EQ(run_ventax({"-c", "L.TXT"}, here).status, 0);
+  ASSERT_EQ(run_ventax({"--export", "L", "--csv", "--quiet"}, here).status, 0);
+  dir.write("to_json.py",
+            "import pandas\n"
+            "pandas.read_csv('L.csv').to_json('P.jsonl', orient='records', lines=True)\n");
+  ASSERT_EQ(std::system(("cd '" + dir.path() + "' && " + python + " to_json.py").c_str()), 0);
+  ASSERT_NE(dir.read("P.jsonl").find("\"description_2\":null"), std::string::npos);
+  const RunResult in =
+      run_ventax({"--import", "P.jsonl", "--json", "--title=Lamps", "--strict"}, here);
+  EXPECT_EQ(in.status, 0) << in.err;
+  EXPECT_EQ(in.err, "");
+  EXPECT_EQ(dir.read("P.txt"), text);
+}
+
 // A file that is not the format, or an item the catalog text can't hold, is refused by its
 // line, and no catalog text is written.
 TEST(JsonLinesCommand, ImportRefusesByLineAndWritesNothing) {
@@ -94,9 +190,9 @@ TEST(JsonLinesCommand, ImportRefusesByLineAndWritesNothing) {
       {"", "VENTAX: IN.jsonl: no records; nothing written\n", 1},
       {head, "VENTAX: IN.jsonl: no records; nothing written\n", 1},
       {head + item + "[]}\n[]\n", "IN.jsonl:3: not valid JSON at column 1: expected '{'\n", 10},
-      {head + item + "[\"\xE2\x82\xAC\"]}\n",
-       "IN.jsonl:2: \"description\" holds \"\xE2\x82\xAC\" (U+20AC), which code page 437 has no "
-       "form for\n",
+      {head + item + "[\"a\\u0000\"]}\n",
+       "IN.jsonl:2: \"description\" holds a control character (U+0000), which catalog text cannot "
+       "hold\n",
        10},
   };
   for (const auto& c : cases) {

@@ -176,10 +176,12 @@ std::string stem(const std::string& file) { return file.substr(0, file.find('.')
 // Imports `file` as `form` reads it, and checks each item against `expected`: back as it was, or
 // reported with its line by the import or (`export_lines`, heading lines) by the export. Then
 // --strict on a copy: exactly the items the file holds (all but those the export reported), or
-// nothing written and a reason.
+// nothing written and a reason. `whole`: the file is a standard form VENTAX wrote from a
+// catalog the check accepts (headings up to 79 characters included), which the import takes
+// back without a report.
 void check_import(const ScratchDir& dir, const Form& form, const std::string& file,
                   const std::vector<Item>& expected, const std::vector<int>& heading_lines,
-                  const std::set<int>& export_lines) {
+                  const std::set<int>& export_lines, bool whole = false) {
   SCOPED_TRACE(file);
   auto run = [&](std::vector<std::string> arguments) {
     return testing::run_ventax(arguments, RunOptions{.directory = dir.path()});
@@ -196,6 +198,10 @@ void check_import(const ScratchDir& dir, const Form& form, const std::string& fi
       starts.push_back(k);
   }
   const std::set<int> import_lines = reported_lines(imported.err, file);
+  if (whole) {
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_TRUE(import_lines.empty()) << imported.err;
+  }
   auto reported = [&](std::size_t i) {
     const std::size_t record = i + static_cast<std::size_t>(form.first_record_line);
     return export_lines.contains(heading_lines[i]) ||
@@ -239,10 +245,12 @@ void check_import(const ScratchDir& dir, const Form& form, const std::string& fi
 }
 
 // Writes items given as fields (code page 437 bytes, 0x1F after each field, 0x1E after each
-// item) as a standard CSV file with a header and as JSON Lines, with Python's csv and json.
+// item) as a standard CSV file with a header and as JSON Lines, with Python's csv and json;
+// byte 1 stands for a decomposed "e" with its grave accent, byte 2 for a curly quotation mark.
 const char* const write_script =
     "import csv, json, sys\n"
     "data = open('items.bin', 'rb').read().decode('cp437')\n"
+    "data = data.replace('\\x01', 'e\\u0300').replace('\\x02', '\\u201c')\n"
     "items = [r.split('\\x1f')[:-1] for r in data.split('\\x1e')[:-1]]\n"
     "with open('e.csv', 'w', newline='', encoding='utf-8') as f:\n"
     "  w = csv.writer(f)\n"
@@ -283,11 +291,13 @@ void check_catalog(std::uint32_t seed, bool troubles) {
           {item.order_number, item.title, as_number ? *item.price_number : item.price, item.lines});
     }
     check_import(dir, form, form.file, expected, heading_lines,
-                 reported_lines(exported.err, "GEN.vx"));
+                 reported_lines(exported.err, "GEN.vx"), !form.file.ends_with(".asc"));
   }
 
   // Files edited elsewhere: order numbers and prices with blanks inside, description lines
-  // starting with '~', which the catalog text cannot carry as they stand.
+  // starting with '~', which the catalog text cannot carry as they stand; empty order numbers,
+  // control bytes, typographic and decomposed characters. A decomposed accent is its letter and
+  // no change; the others are changes the import must tell.
   std::mt19937 random(seed);
   auto chance = [&](int percent) {
     return std::uniform_int_distribution<int>(1, 100)(random) <= percent;
@@ -302,10 +312,25 @@ void check_catalog(std::uint32_t seed, bool troubles) {
     if (chance(10)) item.price = "call us";
     if (!item.lines.empty() && item.lines.front().size() < 79 && chance(10))
       item.lines.front() = "~" + item.lines.front();
-    for (const std::string& field : {item.order_number, item.title, item.price}) {
+    if (chance(8)) item.order_number.clear();
+    if (!item.lines.empty() && chance(10))
+      item.lines.back() +=
+          "\x1B"
+          "x";
+    Item written = item;
+    if (chance(10)) {
+      written.title += " caf\x01";
+      item.title += " caf\x8A";
+    }
+    if (chance(10)) {
+      written.title += " \x02q";
+      item.title += " \"q";
+    }
+    item.title = trimmed(item.title);
+    for (const std::string& field : {written.order_number, written.title, written.price}) {
       bytes += field + '\x1f';
     }
-    for (const std::string& line : item.lines) bytes += line + '\x1f';
+    for (const std::string& line : written.lines) bytes += line + '\x1f';
     bytes += '\x1e';
     edited.push_back(item);
   }
@@ -322,6 +347,14 @@ TEST(RoundTripProperty, ItemsComeBackWholeOrAreReported) {
   // marks, commas, leading blanks or long lines) are what the classic layouts carry, so their
   // imports, --strict included, are reached with items to compare.
   std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5};
+  // The fixed seeds reach heading lines of the full 79 characters.
+  int full_headings = 0;
+  for (const std::uint32_t seed : seeds) {
+    const std::string text = testing::generate_catalog(seed).text;
+    for (std::size_t at = 0; (at = text.find("\r\n~", at)) != std::string::npos; at += 2)
+      if (text.find("\r\n", at + 2) - (at + 2) == 79) ++full_headings;
+  }
+  EXPECT_GT(full_headings, 0);
   seeds.push_back(std::random_device()());
   for (const std::uint32_t seed : seeds) check_catalog(seed, true);
   for (const std::uint32_t seed : {6u, 7u, seeds.back()}) check_catalog(seed, false);

@@ -135,5 +135,47 @@ TEST(ImportRoundTrip, StandardFormGivesBackTheItems) {
   }
 }
 
+// A catalog the check accepts comes back from the standard forms: a heading line of 79
+// characters, written with single blanks, is written back narrower than the import's usual
+// padding, never refused.
+TEST(ImportRoundTrip, HeadingsThatFitComeBackFromTheStandardForms) {
+  const std::vector<Item> items = {
+      {"A-1", std::string(68, 't'), "49.95", {"Seventy-nine characters in all."}},
+      {"B-22", std::string(59, 'u'), "1234567890.12", {}},
+      {"C-3", std::string(62, 'v'), "9.95", {}},
+      {"D", "Lamp", "123456789012345.5", {}},
+  };
+  const std::string text = catalog_text(items);
+  struct Case {
+    const char* name;
+    std::vector<std::string> export_options, import_options;
+  } cases[] = {
+      {"csv", {"--csv", "--output=lamps.csv"}, {"lamps.csv", "--csv", "--header", "--title=Lamps"}},
+      {"json", {"--json", "--output=lamps.jsonl"}, {"lamps.jsonl", "--json"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchDir dir;
+    dir.write("ventrel.ini", std::string(724, '\0'));
+    dir.write("lamps.src", text);
+    const testing::RunOptions options{.directory = dir.path()};
+    const testing::RunResult checked = testing::run_ventax({"--check", "lamps.src"}, options);
+    ASSERT_EQ(checked.status, 0) << checked.out;
+    ASSERT_EQ(checked.out, "");
+    ASSERT_EQ(testing::run_ventax({"-c", "lamps.src"}, options).status, 0);
+    std::vector<std::string> arguments = {"--export", "lamps", "--quiet"};
+    arguments.insert(arguments.end(), c.export_options.begin(), c.export_options.end());
+    ASSERT_EQ(testing::run_ventax(arguments, options).status, 0);
+    arguments = {"--import", "--quiet"};
+    arguments.insert(arguments.end(), c.import_options.begin(), c.import_options.end());
+    const testing::RunResult imported = testing::run_ventax(arguments, options);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(items_of(dir.read("lamps.txt")), items);
+    const testing::RunResult again = testing::run_ventax({"--check", "lamps.txt"}, options);
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(again.status, 0);
+  }
+}
+
 }  // namespace
 }  // namespace ventax::commands

@@ -168,6 +168,52 @@ TEST(DecodingSource, TellsEachPlaceThatIsNoUtf8Once) {
   }
 }
 
+// Decomposed accents are composed; typographic characters become their look-alikes and every
+// character without a form is told with its place, in UTF-8 and in Windows-1252 alike.
+TEST(DecodingSource, ComposesAccentsAndTellsEachReplacedCharacter) {
+  struct Case {
+    const char* name;
+    std::optional<Charset> asked;
+    std::string input;
+    std::string decoded;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"UTF-8",
+       std::nullopt,
+       "e\xCC\x80 A\xCC\x8A x\xCC\x84\n\xE2\x80\x9Chi\xE2\x80\x9D \xE2\x80\xA6 \xE2\x82\xAC "
+       "\xE2\x84\xAB\xE2\x80\x94",
+       "\x8A \x8F x?\n\"hi\" ... ? \x8F-",
+       {"f:1:8: U+0304 has no code page 437 form, read as '?'",
+        "f:2:1: U+201C '\xE2\x80\x9C' has no code page 437 form, read as '\"'",
+        "f:2:4: U+201D '\xE2\x80\x9D' has no code page 437 form, read as '\"'",
+        "f:2:6: U+2026 '\xE2\x80\xA6' has no code page 437 form, read as '...'",
+        "f:2:8: U+20AC '\xE2\x82\xAC' has no code page 437 form, read as '?'",
+        "f:2:11: U+2014 '\xE2\x80\x94' has no code page 437 form, read as '-'"}},
+      {"Windows-1252",
+       Charset::windows1252,
+       "\x93q\x94 \x85 \x81\x8D\x8F\x90\x9D \xE9",
+       "\"q\" ... ????? \x82",
+       {"f:1:1: U+201C '\xE2\x80\x9C' has no code page 437 form, read as '\"'",
+        "f:1:3: U+201D '\xE2\x80\x9D' has no code page 437 form, read as '\"'",
+        "f:1:5: U+2026 '\xE2\x80\xA6' has no code page 437 form, read as '...'",
+        "f:1:7: byte 0x81 is no character in Windows-1252, read as '?'",
+        "f:1:8: byte 0x8D is no character in Windows-1252, read as '?'",
+        "f:1:9: byte 0x8F is no character in Windows-1252, read as '?'",
+        "f:1:10: byte 0x90 is no character in Windows-1252, read as '?'",
+        "f:1:11: byte 0x9D is no character in Windows-1252, read as '?'"}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t most_per_read : {std::size_t{1}, std::size_t{2}, std::size_t{1 << 20}}) {
+      SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(most_per_read));
+      testing::TrickleInput input(c.input, most_per_read);
+      DecodingSource source(input, start_input(input, c.asked), 16);
+      EXPECT_EQ(decode_all(source), c.decoded);
+      EXPECT_EQ(source.fault_lines("f"), c.lines);
+    }
+  }
+}
+
 TEST(DecodingSource, ReadsTheEncodingItIsGiven) {
   struct Case {
     Charset charset;

@@ -29,7 +29,7 @@ TEST(AppendItem, PlacesThePriceByTheWidthCount) {
     std::optional<float> typed_price;
     std::string expected;
   };
-  const std::string desc56(56, 'd'), desc57(57, 'd'), desc70(70, 'd');
+  const std::string desc56(56, 'd'), desc57(57, 'd'), desc70(70, 'd'), desc72(72, 'd');
   const Case cases[] = {
       {"order number, description and price mapped: w = 8 + 18",
        {"A-100", "Brass desk lamp", "49.95"},
@@ -98,11 +98,17 @@ TEST(AppendItem, PlacesThePriceByTheWidthCount) {
        std::nullopt,
        "~A-100   " + desc57 + " 1\r\n"},
       {"w past 68: the price follows the description's blank",
+       {"A-100", desc72, "1"},
+       {"N", "D", "P"},
+       1,
+       std::nullopt,
+       "~A-100   " + desc72 + " 1\r\n"},
+      {"a line of 81 characters that fits with one blank after the order number",
        {"A-100", desc70, "1"},
        {"N", "D", "P"},
        1,
        std::nullopt,
-       "~A-100   " + desc70 + " 1\r\n"},
+       "~A-100 " + desc70 + " 1\r\n"},
       {"empty mapped texts",
        {"", "", ""},
        {"N", "D", "P"},

@@ -84,6 +84,24 @@ TEST(JsonLinesWriter, KeepsTwelveDescriptionLinesAndNamesAsGiven) {
             "[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\"]}\n");
 }
 
+// --price=number: a price the price reader takes for a number is a JSON number, any other
+// (no number, or one that may be either of two) the string it is.
+TEST(JsonLinesWriter, WritesPricesAsNumbersWhenAsked) {
+  JsonLinesRecords records(nullptr);
+  records.prices_as_numbers(true);
+  for (const char* price : {"1,249.95", "-3.50", "+5", ".99", "012.345", "1,249", "call", ""}) {
+    records.begin_record("A", "B", price);
+    records.end_record();
+  }
+  std::string prices;
+  const std::string out = records.take();
+  for (std::size_t at = out.find("\"price\":"); at != std::string::npos;
+       at = out.find("\"price\":", at + 1)) {
+    prices += out.substr(at + 8, out.find(",\"description\"", at) - at - 8) + " ";
+  }
+  EXPECT_EQ(prices, "1249.95 -3.50 5 0.99 12.345 \"1,249\" \"call\" \"\" ");
+}
+
 std::string shell_output(const ScratchDir& dir, const std::string& command) {
   std::string out;
   std::FILE* pipe = ::popen(("cd '" + dir.path() + "' && " + command).c_str(), "r");
@@ -203,9 +221,6 @@ TEST(JsonLinesReader, RefusesWhatIsNotTheFormatWithItsLine) {
     std::string reason;
   } cases[] = {
       // the header
-      {good,
-       "line 1: the first line is not the header {\"catalog\":...,\"title\":...}: it "
-       "holds \"order_number\""},
       {"{\"catalog\":\"K\"}\n", "line 1: the header has no \"title\""},
       {"{\"catalog\":\"K\",\"title\":\"T\",\"title\":\"T\"}\n", "line 1: \"title\" appears twice"},
       {"\n" + head, "line 1: an empty line (each line holds one JSON object)"},
@@ -235,13 +250,13 @@ TEST(JsonLinesReader, RefusesWhatIsNotTheFormatWithItsLine) {
       {head + "{\"price\":012}\n", "line 2: not valid JSON at column 11: expected ',' or '}'"},
       {head + "{\"price\":1.}\n",
        "line 2: not valid JSON at column 12: expected a digit after '.'"},
-      {head + "{\"price\":null}\n", "line 2: \"price\" must be a string"},
+      {head + "{\"price\":true}\n", "line 2: \"price\" must be a string, a number or null"},
       // the item's members and texts
-      {head + item + "\"description\":[]}\n" + item + "\"x\":1}\n",
-       "line 3: an item holds no member \"x\""},
       {head + item + "\"price\":\"3\"}\n", "line 2: \"price\" appears twice"},
-      {head + item + "\"description\":\"a\"}\n",
-       "line 2: \"description\" must be an array of strings"},
+      {head + item + "\"description\":1}\n",
+       "line 2: \"description\" must be an array of strings, or a string"},
+      {head + item + "\"description\":[],\"description_1\":\"a\"}\n",
+       "line 2: the item has both \"description\" and \"description_1\" to \"description_12\""},
       {head + "{\"order_number\":\"1\"}\n", "line 2: the item has no \"title\""},
       {head + item +
            "\"description\":[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\","
@@ -251,17 +266,6 @@ TEST(JsonLinesReader, RefusesWhatIsNotTheFormatWithItsLine) {
        "line 2: \"title\" holds a control character (U+0000), which catalog text cannot hold"},
       {head + "{\"title\":\"\\n\"}\n",
        "line 2: \"title\" holds a control character (U+000A), which catalog text cannot hold"},
-      {head + "{\"title\":\"5 \xE2\x82\xAC\"}\n",
-       "line 2: \"title\" holds \"\xE2\x82\xAC\" (U+20AC), which code page 437 has no form for"},
-      {head + "{\"title\":\"\\ud83d\\ude00\"}\n",
-       "line 2: \"title\" holds \"\xF0\x9F\x98\x80\" (U+1F600), which code page 437 has no form "
-       "for"},
-      {head + "{\"title\":\"\xC2\x9B"
-              "2J\"}\n",
-       "line 2: \"title\" holds (U+009B), which code page 437 has no form for"},
-      // A name from the file never reaches a terminal as a command.
-      {head + "{\"\\u001b[2J\":1}\n", "line 2: an item holds no member \"?[2J\""},
-      {head + "{\"\\u009b2J\":1}\n", "line 2: an item holds no member \"?2J\""},
       // A byte-order mark anywhere but at the start.
       {head + "\xEF\xBB\xBF" + good, "line 2: not valid JSON at column 1: expected '{'"},
   };
@@ -270,6 +274,44 @@ TEST(JsonLinesReader, RefusesWhatIsNotTheFormatWithItsLine) {
     const std::size_t at = got.rfind("refused at ");
     EXPECT_EQ(at == std::string::npos ? got : got.substr(at + 11), c.reason) << c.input;
   }
+}
+
+// What other tools write: no header line, numbers and null for texts, the standard form's
+// description columns, one text for the description, members of their own (skipped and named,
+// a name from the file never reaching a terminal as a command); control characters a catalog
+// line holds are kept, characters without a code page form replaced and told.
+TEST(JsonLinesReader, TakesWhatOtherToolsWrite) {
+  const std::string input =
+      "{\"order_number\":7,\"title\":\"Lamp\",\"price\":null,\"description_1\":\"a\","
+      "\"description_2\":null,\"description_3\":\"c\",\"description_4\":null,\"x\":[1,{\"y\":"
+      "null}]}\n"
+      "{\"order_number\":\"B\",\"title\":\"ab\\u001bcd \xE2\x82\xAC\",\"price\":-3.5,"
+      "\"description\":\"one\\ntwo\",\"\\u001b[2J\":1,\"\\u009b2J\":true}\n";
+  MemoryFile file(input);
+  JsonLinesReader reader(file);
+  JsonHeader header;
+  const JsonRead first = reader.read_header(header);
+  EXPECT_EQ(first.status, JsonStatus::read);
+  EXPECT_TRUE(header.absent);
+  JsonItem item;
+  ASSERT_EQ(reader.read_item(item).status, JsonStatus::read);
+  EXPECT_EQ(item.order_number, "7");
+  EXPECT_EQ(item.price, "");
+  EXPECT_EQ(item.description, (std::vector<std::string>{"a", "", "c"}));
+  EXPECT_EQ(item.unknown_members, (std::vector<std::string>{"\"x\""}));
+  const JsonRead second = reader.read_item(item);
+  ASSERT_EQ(second.status, JsonStatus::read) << second.reason;
+  EXPECT_EQ(second.line, 2u);
+  EXPECT_EQ(item.title,
+            "ab\x1B"
+            "cd ?");
+  EXPECT_EQ(item.price, "-3.5");
+  EXPECT_EQ(item.description, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(item.unknown_members, (std::vector<std::string>{"\"?[2J\"", "\"?2J\""}));
+  ASSERT_EQ(item.replaced.size(), 1u);
+  EXPECT_EQ(item.replaced[0].column, 41u);
+  EXPECT_EQ(item.replaced[0].replacement.character, U'\u20AC');
+  EXPECT_EQ(reader.read_item(item).status, JsonStatus::end);
 }
 
 // A line over the limit is refused by its number and skipped, and the reader goes on at the
@@ -340,7 +382,7 @@ TEST(JsonLinesReader, RefusesAGigabyteLineInFlatMemory) {
 }
 
 TEST(JsonLinesReader, FillsTheFieldTableInTheStandardOrder) {
-  JsonItem item{"1", std::string(FieldTable::kept_length + 1, 'x'), "3", {"a", ""}, {}};
+  JsonItem item{"1", std::string(FieldTable::kept_length + 1, 'x'), "3", {"a", ""}, {}, {}, {}};
   FieldTable table;
   fill_fields(item, table);
   EXPECT_EQ(table.last_field_index, 4);

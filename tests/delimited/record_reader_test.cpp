@@ -264,6 +264,14 @@ TEST(RecordReader, TranslatesUtf8AndSkipsTheByteOrderMark) {
       {"a character without a code page 437 byte becomes '?'",
        "\"5 \xE2\x82\xAC\",\xE2\x80\xA2x\n",
        {record(1, {"5 ?", "?x"}), end(2)}},
+      {"decomposed accents are the letters; curly quotation marks are text, not quotes",
+       "\xE2\x80\x9C"
+       "Cre\xCC\x80me\xE2\x80\x9D br\xC3\xBBle\xCC\x81"
+       "e,\"\xE2\x80\x9Cx\"\n",
+       {record(1, {"\"Cr\x8Ame\" br\x96l\x82"
+                   "e",
+                   "\"x"}),
+        end(2)}},
       {"77 accented letters fill one field, not two",
        "\"" + repeat(e_acute_utf8, 77) + "\",x\n",
        {record(1, {std::string(77, '\x82'), "x"}), end(2)}},
@@ -380,6 +388,9 @@ TEST(PriceSplitAtComma, TellsAPriceThatACommaSplit) {
       {"\"A-1\", \"Lamp\", \"1,249.00\", \"Tall\"\r\n", "N,D,P,1", false},  // quoted
       {"\"A-1\", \"Lamp\", 1, \"249\"\r\n", "N,D,P,1", false},              // next field quoted
       {"\"A-1\", \"Lamp\", 1249,5\r\n", "N,D,P,1", false},
+      {"\"A-1\", \"Lamp\", 1249,50\r\n", "N,D,P,1", true},  // a decimal comma
+      {"\"A-1\", \"Lamp\", 1,24\r\n", "N,D,P,1", true},
+      {"\"A-1\", \"Lamp\", 1a,249\r\n", "N,D,P,1", false},
       {"\"A-1\", \"Lamp\", 1,249.00\r\n", "N,D,X,P", false},  // the price is elsewhere
       {"\"A-1\", \"Lamp\", 1\r\n", "N,D,P", false},           // no field after it
   };

@@ -33,3 +33,17 @@ TEST(StandardFormSigns, TellsStandardCsvFromTheClassicLayouts) {
 
 }  // namespace
 }  // namespace ventax::delimited
+
+namespace ventax::delimited {
+namespace {
+
+// A file of another delimiter shows its header row with that delimiter, and says so.
+TEST(StandardFormSigns, ReadsTheRowsWithTheDelimiterFound) {
+  const StandardFormSigns signs = standard_form_signs("n;t;p\nA-1;Lamp;1,50\n", ';');
+  EXPECT_TRUE(signs.header_row);
+  EXPECT_EQ(signs.described(), "a header row, fields separated by ';'");
+  EXPECT_FALSE(standard_form_signs("A-1,Lamp,2\n").any());
+}
+
+}  // namespace
+}  // namespace ventax::delimited

@@ -50,6 +50,10 @@ TEST(StandardReader, ReadsTheStandardForm) {
     char delimiter = ',';
   };
   const Case cases[] = {
+      {"a curly quotation mark opens no quoted field, a decomposed accent is its letter",
+       "\xE2\x80\x9C"
+       "Desk\xE2\x80\x9D lamp,e\xCC\x81,\"a\xE2\x80\x9D,b\"\n",
+       {record(1, {"\"Desk\" lamp", "\x82", "a\",b"}), end(2)}},
       {"doubled marks and a delimiter inside quotes",
        "A1,\"He said \"\"hi\"\", then left\",5.00\r\n",
        {record(1, {"A1", "He said \"hi\", then left", "5.00"}), end(2)}},

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/lock_holder.h"
 #include "support/scratch_dir.h"
@@ -84,8 +90,9 @@ TEST(DirectoryLock, ALockHandedOnByAnEndedProcessIsPassedBy) {
   EXPECT_EQ(told, 0);
 }
 
-// Another user's lock: passed by when they can't write to the directory, refused at once, naming
-// them, when they can.
+// Another user can hold up a run only with a run's lock, which only a user who may create files
+// in the directory can take: a flock on the directory itself, which anyone who can open it may
+// take, is passed by, and another user's run is named at once, never waited for.
 TEST(DirectoryLock, AnotherUsersLockCountsOnlyWhenTheyMayWriteThere) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to hold a lock as another user";
   for (mode_t mode : {0755, 0700, 0777, 01777}) {
@@ -93,12 +100,16 @@ TEST(DirectoryLock, AnotherUsersLockCountsOnlyWhenTheyMayWriteThere) {
     ScratchDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), mode), 0);
     const bool shared = (mode & S_IWOTH) != 0;
-    LockHolder stranger(dir.path(), nobody);
-    if (mode == 0700) {
-      EXPECT_FALSE(stranger.holding());  // can't even open it
-      continue;
+    {
+      LockHolder directory_only(dir.path(), nobody, false, LockHolder::Kind::directory_flock);
+      EXPECT_EQ(directory_only.holding(), mode != 0700);  // 0700: can't even open it
+      int told = 0;
+      DirectoryLock lock;
+      EXPECT_TRUE(lock.acquire(dir.path(), 5s, [&] { ++told; }).ok());
+      EXPECT_EQ(told, 0);
     }
-    ASSERT_TRUE(stranger.holding());
+    LockHolder stranger(dir.path(), nobody);
+    EXPECT_EQ(stranger.holding(), shared);
     int told = 0;
     DirectoryLock lock;
     const Status locked = lock.acquire(dir.path(), 5s, [&] { ++told; });
@@ -107,6 +118,55 @@ TEST(DirectoryLock, AnotherUsersLockCountsOnlyWhenTheyMayWriteThere) {
         locked.message(),
         shared ? "user nobody (process " + std::to_string(stranger.pid()) + ") holds it" : "");
   }
+}
+
+// A lock file left by a run killed outright is taken over at once, whatever it holds; a held lock
+// names its process, and letting it go removes it.
+TEST(DirectoryLock, ALockFileLeftByAnEndedRunIsTakenOver) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  for (const std::string& left : {std::to_string(ended) + "\n", std::string()}) {
+    ScratchDir dir;
+    dir.write(".ventax.lock", left);
+    auto lock = std::make_unique<DirectoryLock>();
+    int told = 0;
+    EXPECT_TRUE(lock->acquire(dir.path(), 5s, [&] { ++told; }).ok());
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(lock->held());
+    EXPECT_EQ(dir.read(".ventax.lock"), std::to_string(::getpid()) + "\n");
+    lock.reset();
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
+  }
+}
+
+// A run knows its own lock without asking the kernel who holds one: with the kernel's list of
+// locks empty (a mount namespace whose /proc/locks is an empty file, as in some containers), a
+// settings flag and a compression end at once, as they do anywhere.
+TEST(DirectoryLock, ARunNeedsNoListOfLocks) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a mount namespace";
+  ScratchDir dir;
+  dir.write("empty", "");
+  if (std::system(("unshare -m sh -c 'mount --bind " + dir.file("empty") +
+                   " /proc/locks && test ! -s /proc/locks' 2>/dev/null")
+                      .c_str()) != 0)
+    GTEST_SKIP() << "unshare -m with a bind mount over /proc/locks can't be had here";
+  dir.write("VENTREL.INI", std::string(724, '\0'));
+  dir.write("LAMPS.TXT", "Lamps\r\n~A-1 Brass lamp 12.95\r\n");
+  for (const char* flags : {"-so -sa", "-c LAMPS.TXT"}) {
+    SCOPED_TRACE(flags);
+    const std::string command = "cd '" + dir.path() + "' && unshare -m sh -c 'mount --bind " +
+                                dir.file("empty") + " /proc/locks && exec " + VENTAX_BINARY + " " +
+                                flags + "' >out 2>&1 </dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << dir.read("out");
+    EXPECT_EQ(dir.read("out").find("Waiting"), std::string::npos) << dir.read("out");
+  }
+  EXPECT_EQ(dir.read("VENTREL.INI"), std::string(28, '\0') + '\1' + std::string(695, '\0'));
+  EXPECT_EQ(dir.read("ventrel.tl"), "Lamps | LAMPS.vx\r\n");
+  EXPECT_FALSE(dir.exists(".ventax.lock"));
 }
 
 }  // namespace

@@ -314,6 +314,24 @@ TEST(CommandLine, UnwritableSettingsFileTakesErrorExitFour) {
   }
 }
 
+// A lone '-' among the original flags is a flag the table lacks, which does nothing: it is no
+// file name, so the file named is compressed.
+TEST(CommandLine, ALoneDashIsAFlagThatDoesNothing) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-c", "CATS.TXT", "-"}, {"-", "-c", "CATS.TXT"}}) {
+    ScratchDir dir;
+    dir.write("VENTREL.INI", sample_settings());
+    dir.write("CATS.TXT", "Lamps\r\nA-1 Brass lamp 9.95\r\n");
+    auto result = run_ventax(arguments, RunOptions{.directory = dir.path()});
+    const std::string label = ::testing::PrintToString(arguments);
+    EXPECT_EQ(result.status, 0) << label << result.out;
+    EXPECT_EQ(result.out.find("Can't find"), std::string::npos) << label << result.out;
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"CATS.TXT", "CATS.vx", "VENTREL.INI", "ventrel.tl"}))
+        << label;
+  }
+}
+
 TEST(CommandLine, CompressFlagWithoutFileNamePrintsUsageAndGoesOn) {
   ScratchDir dir;
   dir.write("VENTREL.INI", sample_settings());
@@ -338,20 +356,29 @@ TEST(CommandLine, ExportAndImportWithoutFileNamePrintUsageAndGoOnToTheMenu) {
 namespace ventax::shell {
 namespace {
 
-// Standard output holds data alone: only --check's list of problems and the original faces
-// (the menu, the original flags) speak there; every other long form says everything, an error
-// exit's message included, on standard error.
-TEST(FaceOf, OnlyCheckAndTheOriginalFlagsUseStandardOutput) {
-  const std::pair<std::optional<Command>, std::ostream*> cases[] = {
-      {std::nullopt, &std::cout},      {Command::check, &std::cout},
-      {Command::compress, &std::cerr}, {Command::export_, &std::cerr},
-      {Command::expand, &std::cerr},   {Command::import, &std::cerr},
+// Standard output holds data alone: only --check's list of problems, the answers of --help,
+// --version and --completion, and the original faces (the menu, the original flags) speak
+// there; every other long form says everything, an error exit's message included, on standard
+// error.
+TEST(CommandFaces, OnlyDataAndTheOriginalFlagsUseStandardOutput) {
+  const std::pair<std::vector<std::string>, std::ostream*> cases[] = {
+      {{}, &std::cout},
+      {{"-c", "a.txt"}, &std::cout},
+      {{"-e", "cat"}, &std::cout},
+      {{"--check", "a.txt"}, &std::cout},
+      {{"--help"}, &std::cout},
+      {{"--compress", "a.txt"}, &std::cerr},
+      {{"--export", "cat"}, &std::cerr},
+      {{"--expand", "cat"}, &std::cerr},
+      {{"--import", "a.csv"}, &std::cerr},
   };
-  for (const auto& [command, stream] : cases) {
-    ventax::shell::RunOptions options;
-    options.long_command = command;
-    EXPECT_EQ(&face_of(options).console_stream(), stream)
-        << (command ? static_cast<int>(*command) : -1);
+  files::DiskFileSystem file_system;
+  for (const auto& [arguments, stream] : cases) {
+    const CommandLine line = read_command_line(file_system, arguments);
+    ASSERT_FALSE(line.usage_error) << *line.usage_error;
+    const OptionEntry& command = first_command(line.options);
+    EXPECT_EQ(&command.speaks(line.options).console_stream(), stream)
+        << ::testing::PrintToString(arguments);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "shell/main_window.h"
@@ -31,8 +33,22 @@ const std::string bar = "      " + repeat("░", 5) + repeat("▒", 3) + repeat(
                         repeat("█", 44) + repeat("▓", 2) + repeat("▒", 3) + repeat("░", 5);
 const std::string sides = "      ░░░░░▒▒▒▓▓█" + std::string(42, ' ') + "█▓▓▒▒▒░░░░░";
 
-const char* const entries[] = {"File Compression  ", "Export a file     ", "Import a file     ",
-                               "Convert v1 to v2  ", "Set Colors        ", "Leave             "};
+// The menu as the tests see it: every other test reads the table, which the first test holds to
+// the original's menu.
+std::span<const MenuEntry> entries() { return menu_entries(); }
+int entry_count() { return static_cast<int>(menu_entries().size()); }
+int last_entry() { return entry_count() - 1; }
+// The screen cell of entry k's label.
+int entry_row(int k) { return menu_list_layout().row + 1 + k; }
+int entry_col() { return menu_list_layout().col + 1; }
+// The entry whose label begins with this letter.
+int entry_of(char letter) {
+  for (int k = 0; k < entry_count(); ++k) {
+    if (entries()[static_cast<std::size_t>(k)].label[0] == letter) return k;
+  }
+  return -1;
+}
+const MenuEntry& entry(int k) { return entries()[static_cast<std::size_t>(k)]; }
 
 // Runs the menu on the keys, then Esc; the menu must end through the error exit with 0.
 void run_menu(ScriptedApp& s, const std::vector<Key>& keys) {
@@ -44,15 +60,15 @@ void run_menu(ScriptedApp& s, const std::vector<Key>& keys) {
   EXPECT_TRUE(end->error_exit);
 }
 
-// The menu entry (0-5) highlighted on a screen: every entry's text in place, exactly one in
-// the highlight and the others in the main colours; -1 otherwise.
+// The menu entry highlighted on a screen: every entry's text in place, exactly one in the
+// highlight and the others in the main colours; -1 otherwise.
 int lit_entry(const screen::Screen& screen) {
   int found = -1;
-  for (int entry = 0; entry < 6; ++entry) {
-    screen::Attr attr = screen.at(3 + entry, 59).attr;
-    if (!cells_are(screen, 3 + entry, 59, entries[entry], attr)) return -1;
+  for (int k = 0; k < entry_count(); ++k) {
+    screen::Attr attr = screen.at(entry_row(k), entry_col()).attr;
+    if (!cells_are(screen, entry_row(k), entry_col(), entry(k).label, attr)) return -1;
     if (attr == lit_attr && found < 0) {
-      found = entry;
+      found = k;
     } else if (attr != main_attr) {
       return -1;
     }
@@ -72,6 +88,59 @@ std::string padded(std::string line, std::size_t width) {
   return line;
 }
 
+// The table says what the original's menu says: its six entries in their order, each with its
+// help, and where the list and the help window stand. Entries may be added; these stay.
+TEST(MainMenu, TheTableHoldsTheOriginalsEntriesAndPlaces) {
+  struct Original {
+    const char* label;
+    const char* title;
+    std::vector<std::string> lines;
+  };
+  const Original originals[] = {
+      {"File Compression  ",
+       "[ Compress ]",
+       {"Compresses an ascii file created in a word processor",
+        "or text editor, or imported by VENTAX into a file",
+        "readable by VENTREL.  Same as -c flag."}},
+      {"Export a file     ",
+       "[ Export a file ]",
+       {"Converts a compressed \"catalog file\" to an ascii ",
+        "delimited file with an .ASC extension."}},
+      {"Import a file     ",
+       "[ Import a file ]",
+       {"Converts an ascii delimited file to an ascii text ",
+        "file that you may compress using VENTREL's -c flag."}},
+      {"Convert v1 to v2  ",
+       "[ Convert ]",
+       {"Converts an ascii text file formatted for Version",
+        "1.0 or 1.1 to Version 2 format. You must then ",
+        "call VENTAX with the -c option to compress it."}},
+      {"Set Colors        ", "[ Colors ]", {"Change the colors in VENTRELLO-SHOWKIT"}},
+      {"Leave             ", "[ Leave ]", {"Return to DOS."}},
+  };
+  int previous = -1;
+  for (const Original& original : originals) {
+    int found = -1;
+    for (int k = 0; k < entry_count(); ++k) {
+      if (std::string_view(entry(k).label) == original.label) found = k;
+    }
+    ASSERT_GT(found, previous) << original.label;
+    previous = found;
+    EXPECT_STREQ(entry(found).help_title, original.title);
+    std::vector<std::string> lines;
+    for (const char* line : entry(found).help_lines) {
+      if (line != nullptr) lines.emplace_back(line);
+    }
+    EXPECT_EQ(lines, original.lines) << original.label;
+  }
+  const screen::WindowLayout list = menu_list_layout();
+  EXPECT_EQ(std::vector<int>({list.row, list.col, list.width}), std::vector<int>({2, 58, 18}));
+  EXPECT_EQ(list.height, entry_count());
+  const screen::WindowLayout help = menu_help_layout();
+  EXPECT_EQ(std::vector<int>({help.row, help.col, help.width, help.height}),
+            std::vector<int>({2, 2, 52, 6}));
+}
+
 TEST(MainMenu, FirstPictureShowsMainWindowSplashHelpAndList) {
   ScriptedApp s;
   run_menu(s, {});
@@ -88,7 +157,8 @@ TEST(MainMenu, FirstPictureShowsMainWindowSplashHelpAndList) {
     EXPECT_TRUE(cells_are(first, row, 0, "║", main_attr));
     EXPECT_TRUE(cells_are(first, row, 79, "║", main_attr));
   }
-  EXPECT_TRUE(cells_are(first, 10, 1, std::string(78, ' '), main_attr));
+  // Row 10 of the screen is blank beside the list.
+  EXPECT_TRUE(cells_are(first, 10, 1, std::string(menu_list_layout().col - 1, ' '), main_attr));
 
   // The opening picture, inside rows 10-14 and 17-19 (screen rows 11-15, 18-20).
   EXPECT_TRUE(cells_are(first, 11, 1, bar + "        ", main_attr));
@@ -105,27 +175,27 @@ TEST(MainMenu, FirstPictureShowsMainWindowSplashHelpAndList) {
       main_attr));
   EXPECT_TRUE(cells_are(first, 20, 1, bar + " ", main_attr));
 
-  // The help window at 2, 2 (inside 52 x 6) with the first entry's help.
+  // The help window with the first entry's help: its title, then its lines on rows 1 to 3.
+  const screen::WindowLayout help = menu_help_layout();
   EXPECT_EQ(help_border("[ Compress ]"),
             "╔" + repeat("═", 20) + "[ Compress ]" + repeat("═", 20) + "╗");
-  EXPECT_TRUE(cells_are(first, 2, 2, help_border("[ Compress ]"), main_attr));
-  EXPECT_TRUE(cells_are(first, 3, 2, "║" + std::string(52, ' ') + "║", main_attr));
+  EXPECT_TRUE(cells_are(first, help.row, help.col, help_border(entry(0).help_title), main_attr));
   EXPECT_TRUE(
-      cells_are(first, 4, 3, "Compresses an ascii file created in a word processor", main_attr));
-  EXPECT_TRUE(cells_are(
-      first, 5, 3, padded("or text editor, or imported by VENTAX into a file", 52), main_attr));
-  EXPECT_TRUE(
-      cells_are(first, 6, 3, padded("readable by VENTREL.  Same as -c flag.", 52), main_attr));
-  EXPECT_TRUE(cells_are(first, 7, 3, std::string(52, ' '), main_attr));
-  EXPECT_TRUE(cells_are(first, 9, 2, "╚" + repeat("═", 52) + "╝", main_attr));
-
-  // The list at 2, 58 (inside 18 x 6), the first entry highlighted.
-  EXPECT_TRUE(cells_are(first, 2, 58, "╔" + repeat("═", 18) + "╗", main_attr));
-  EXPECT_TRUE(cells_are(first, 3, 59, entries[0], lit_attr));
-  for (int entry = 1; entry < 6; ++entry) {
-    EXPECT_TRUE(cells_are(first, 3 + entry, 59, entries[entry], main_attr));
+      cells_are(first, help.row + 1, help.col, "║" + std::string(52, ' ') + "║", main_attr));
+  for (int line = 0; line < 3; ++line) {
+    const char* text = entry(0).help_lines[static_cast<std::size_t>(line)];
+    EXPECT_TRUE(cells_are(first, help.row + 2 + line, help.col + 1, padded(text ? text : "", 52),
+                          main_attr));
   }
-  EXPECT_TRUE(cells_are(first, 9, 58, "╚" + repeat("═", 18) + "╝", main_attr));
+  EXPECT_TRUE(cells_are(first, help.row + 5, help.col + 1, std::string(52, ' '), main_attr));
+  EXPECT_TRUE(cells_are(first, help.row + 7, help.col, "╚" + repeat("═", 52) + "╝", main_attr));
+
+  // The list, one row per entry, the first entry highlighted.
+  const screen::WindowLayout list = menu_list_layout();
+  EXPECT_TRUE(cells_are(first, list.row, list.col, "╔" + repeat("═", 18) + "╗", main_attr));
+  EXPECT_EQ(lit_entry(first), 0);
+  EXPECT_TRUE(cells_are(first, list.row + list.height + 1, list.col, "╚" + repeat("═", 18) + "╝",
+                        main_attr));
   EXPECT_EQ(s.app.window_attribute, main_attr);
 }
 
@@ -134,116 +204,64 @@ TEST(MainMenu, KeysMoveTheHighlightAndTheHelpFollows) {
     const char* what;
     std::vector<Key> keys;
     int lit;
-    const char* help_title;
-    const char* first_line;
   };
   const Case cases[] = {
-      {"Down",
-       {keys::down},
-       1,
-       "[ Export a file ]",
-       "Converts a compressed \"catalog file\" to an ascii "},
-      {"Up from the first", {keys::up}, 5, "[ Leave ]", "Return to DOS."},
-      {"Up then Down",
-       {keys::up, keys::down},
-       0,
-       "[ Compress ]",
-       "Compresses an ascii file created in a word processor"},
-      {"letter i",
-       {key_for_char('i')},
-       2,
-       "[ Import a file ]",
-       "Converts an ascii delimited file to an ascii text "},
-      {"letter c, then Down",
-       {key_for_char('c'), keys::down},
-       4,
-       "[ Colors ]",
-       "Change the colors in VENTRELLO-SHOWKIT"},
-      {"F1 brings the menu back on its first entry",
-       {keys::down, keys::down, keys::f1},
-       0,
-       "[ Compress ]",
-       "Compresses an ascii file created in a word processor"},
-      {"PgDn too",
-       {keys::down, keys::page_down},
-       0,
-       "[ Compress ]",
-       "Compresses an ascii file created in a word processor"},
-      {"Alt-P too",
-       {keys::up, keys::alt_p},
-       0,
-       "[ Compress ]",
-       "Compresses an ascii file created in a word processor"},
+      {"Down", {keys::down}, 1},
+      {"Up from the first", {keys::up}, last_entry()},
+      {"Up then Down", {keys::up, keys::down}, 0},
+      {"letter i", {key_for_char('i')}, entry_of('I')},
+      {"letter c, then Down", {key_for_char('c'), keys::down}, entry_of('C') + 1},
+      {"F1 brings the menu back on its first entry", {keys::down, keys::down, keys::f1}, 0},
+      {"PgDn too", {keys::down, keys::page_down}, 0},
+      {"Alt-P too", {keys::up, keys::alt_p}, 0},
       {"Alt-R keeps the entry",
        {keys::down, keys::down, keys::down, keys::alt_r, key_for_char('x')},
-       3,
-       "[ Convert ]",
-       "Converts an ascii text file formatted for Version"},
+       3},
   };
+  const screen::WindowLayout help = menu_help_layout();
   for (const Case& c : cases) {
     ScriptedApp s;
     run_menu(s, c.keys);
     const screen::Screen& screen = s.last_wait();
+    ASSERT_GE(c.lit, 0) << c.what;
     EXPECT_EQ(lit_entry(screen), c.lit) << c.what << "\n" << screen.dump();
-    EXPECT_TRUE(cells_are(screen, 2, 2, help_border(c.help_title), main_attr)) << c.what;
-    EXPECT_TRUE(cells_are(screen, 4, 3, c.first_line, main_attr)) << c.what;
+    EXPECT_TRUE(
+        cells_are(screen, help.row, help.col, help_border(entry(c.lit).help_title), main_attr))
+        << c.what;
+    EXPECT_TRUE(
+        cells_are(screen, help.row + 2, help.col + 1, entry(c.lit).help_lines[0], main_attr))
+        << c.what;
     EXPECT_TRUE(text_is(screen, 0, 19, "═════[ VENTRELLO-SHOWKIT Companion ]═════")) << c.what;
   }
 }
 
+// Each entry's help replaces the one before whole: the longest title and lines first, then
+// the entry's, and no cell of the first is left.
 TEST(MainMenu, ItemHelpReplacesTitleAndLinesWhole) {
   ScriptedApp s;
-  auto help = s.d.display.open_window({.row = 2,
-                                       .col = 2,
-                                       .width = 52,
-                                       .height = 6,
-                                       .text_attr = main_attr,
-                                       .border_attr = main_attr});
-  s.app.menu_help = std::move(*help);
-  struct Case {
-    int item;
-    const char* title;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {1,
-       "[ Compress ]",
-       {"Compresses an ascii file created in a word processor",
-        "or text editor, or imported by VENTAX into a file",
-        "readable by VENTREL.  Same as -c flag."}},
-      {2,
-       "[ Export a file ]",
-       {"Converts a compressed \"catalog file\" to an ascii ",
-        "delimited file with an .ASC extension."}},
-      {3,
-       "[ Import a file ]",
-       {"Converts an ascii delimited file to an ascii text ",
-        "file that you may compress using VENTREL's -c flag."}},
-      {4,
-       "[ Convert ]",
-       {"Converts an ascii text file formatted for Version",
-        "1.0 or 1.1 to Version 2 format. You must then ",
-        "call VENTAX with the -c option to compress it."}},
-      {5, "[ Colors ]", {"Change the colors in VENTRELLO-SHOWKIT"}},
-      {6, "[ Leave ]", {"Return to DOS."}},
-  };
-  for (const Case& c : cases) {
-    show_item_help(s.app, 1);  // the longest title and lines first
-    show_item_help(s.app, c.item);
+  screen::WindowLayout layout = menu_help_layout();
+  layout.text_attr = layout.border_attr = main_attr;
+  s.app.menu_help = std::move(*s.d.display.open_window(layout));
+  for (int k = 0; k < entry_count(); ++k) {
+    show_item_help(s.app, 1);
+    show_item_help(s.app, k + 1);
     const screen::Screen& screen = s.screen();
-    EXPECT_TRUE(cells_are(screen, 2, 2, help_border(c.title), main_attr)) << c.item;
-    for (int row = 0; row < 6; ++row) {
-      std::string line =
-          row >= 1 && row <= static_cast<int>(c.lines.size()) ? c.lines[row - 1] : "";
-      EXPECT_TRUE(cells_are(screen, 3 + row, 3, padded(line, 52), main_attr))
-          << c.item << " row " << row;
+    EXPECT_TRUE(
+        cells_are(screen, layout.row, layout.col, help_border(entry(k).help_title), main_attr))
+        << k;
+    for (int row = 0; row < layout.height; ++row) {
+      const char* line =
+          row >= 1 && row <= 3 ? entry(k).help_lines[static_cast<std::size_t>(row - 1)] : nullptr;
+      EXPECT_TRUE(cells_are(screen, layout.row + 1 + row, layout.col + 1,
+                            padded(line ? line : "", 52), main_attr))
+          << k << " row " << row;
     }
   }
 }
 
 TEST(MainMenu, LeaveEscAndAltXEndThroughTheErrorExitWithZero) {
   const std::vector<std::vector<Key>> roads = {
-      {key_for_char('l'), keys::enter},
+      {key_for_char('l'), keys::enter},  // the Leave entry
       {keys::up, keys::enter},
       {keys::esc},
       {keys::down, keys::alt_x},

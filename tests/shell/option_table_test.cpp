@@ -1,15 +1,16 @@
-// The option table against what is written apart from it: the manual page and the bash
-// completion must name every flag and long option the program takes.
+// The option table against what is written apart from it: the manual page must name every flag
+// and long option the program takes, and the values the completion offers must be taken.
 #include "shell/option_table.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "files/file_system.h"
 #include "shell/command_line.h"
 #include "text/encodings.h"
 
@@ -35,24 +36,6 @@ std::string roff(std::string_view form) {
   return out;
 }
 
-// The words of the shell variable `name` in the completion script: local name="...".
-std::set<std::string> completion_words(const std::string& script, const std::string& name) {
-  const std::string start = "local " + name + "=\"";
-  const std::size_t at = script.find(start);
-  if (at == std::string::npos) return {};
-  const std::size_t end = script.find('"', at + start.size());
-  std::istringstream words(script.substr(at + start.size(), end - at - start.size()));
-  std::set<std::string> out;
-  for (std::string word; words >> word;) out.insert(word);
-  return out;
-}
-
-// An original flag whose form is its letter alone and that has no help line: the catch-all of
-// a settings letter (-s with any other third letter), which no one types on purpose.
-bool catch_all(const OptionEntry& entry) {
-  return entry.face == Face::original && entry.form.size() == 2 && entry.help_label.empty();
-}
-
 TEST(OptionTable, TheManualPageNamesEveryEntry) {
   const std::string manual = source_file("doc/ventax.1");
   ASSERT_FALSE(manual.empty());
@@ -62,37 +45,52 @@ TEST(OptionTable, TheManualPageNamesEveryEntry) {
   }
 }
 
-TEST(OptionTable, TheCompletionOffersEveryFlagAndLongOption) {
-  const std::string script = source_file("completion/ventax");
-  std::set<std::string> flags = {"-?"};  // -h's other form
-  std::set<std::string> long_options;
-  for (const OptionEntry& entry : option_table()) {
-    if (entry.form.empty() || catch_all(entry)) continue;
-    if (entry.face == Face::original) {
-      flags.insert(std::string(entry.form));
-    } else {
-      long_options.insert(std::string(entry.form) + (entry.argument == Argument::value ? "=" : ""));
-    }
-  }
-  EXPECT_EQ(completion_words(script, "flags"), flags);
-  EXPECT_EQ(completion_words(script, "long"), long_options);
+// The words of a value list as the shell reads them: '|' stands in single quotes.
+std::vector<std::string> words(std::string_view values) {
+  std::vector<std::string> out;
+  std::istringstream in{std::string(values)};
+  for (std::string word; in >> word;) out.push_back(word);
+  return out;
 }
 
-// The values the completion offers are values the program takes (in the shell's quotes where a
-// character needs them), and the encodings among them are all it takes.
+// Every value the completion offers is one the program takes: the command line with it is
+// read without a usage error.
 TEST(OptionTable, TheCompletionOffersValuesTheProgramTakes) {
-  const std::string script = source_file("completion/ventax");
-  const std::set<std::string> encodings = completion_words(script, "encodings");
-  EXPECT_EQ(encodings.size(), 9u);
-  for (const std::string& name : encodings) EXPECT_TRUE(text::encoding_named(name)) << name;
-  EXPECT_EQ(completion_words(script, "prices"), (std::set<std::string>{"number", "text"}));
-  for (const std::string& price : completion_words(script, "prices")) {
-    EXPECT_NO_THROW(price_option(price)) << price;
+  files::DiskFileSystem file_system;
+  const auto refusal = [&file_system](const std::vector<std::string>& arguments) {
+    return read_command_line(file_system, arguments).usage_error.value_or("");
+  };
+  int offered = 0;
+  for (const OptionEntry& entry : option_table()) {
+    std::vector<std::string> values = words(entry.values);
+    if (entry.completes == Values::encodings) {
+      const std::vector<std::string_view> names = text::encoding_names();
+      values.assign(names.begin(), names.end());
+    }
+    if (entry.completes == Values::word_list) values = {"N,D,P,X,1,,12"};
+    for (const std::string& value : values) {
+      ++offered;
+      const std::string option = std::string(entry.form) + "=" + value;
+      if (entry.stands_alone) {
+        EXPECT_EQ(refusal({option}), "") << option;
+      } else {
+        // The first long command that takes the option, in the standard form it may need.
+        const OptionEntry* command = nullptr;
+        for (const OptionEntry& taker : option_table()) {
+          if (command == nullptr && is_command(taker) && taker.face == Face::long_form &&
+              entry.commands.has(taker.id)) {
+            command = &taker;
+          }
+        }
+        ASSERT_NE(command, nullptr) << option;
+        EXPECT_EQ(refusal({std::string(command->form), "name", "--csv", option}), "") << option;
+      }
+    }
   }
-  for (std::string delimiter : completion_words(script, "delimiters")) {
-    if (delimiter.size() == 3 && delimiter.front() == '\'') delimiter = delimiter.substr(1, 1);
-    EXPECT_NO_THROW(delimiter_named(delimiter)) << delimiter;
-  }
+  EXPECT_GE(offered, 15);
+  // The list holds what the program takes and nothing else.
+  EXPECT_NE(refusal({"--import", "a.csv", "--csv", "--encoding=utf-16"}), "");
+  EXPECT_NE(refusal({"--completion=zsh"}), "");
 }
 
 }  // namespace

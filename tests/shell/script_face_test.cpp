@@ -110,6 +110,7 @@ TEST(ScriptFace, UsageErrors) {
       {{"--import", "a.csv", "--json", "--csv"}, "VENTAX: --csv and --json exclude each other\n"},
       {{"--export", "a", "b", "c", "--csv"},
        "VENTAX: --export of several catalogs needs --output=FILE (or --output=-)\n"},
+      {{"--completion=zsh"}, "VENTAX: --completion takes 'bash', not 'zsh'\n"},
   };
   for (const Case& c : cases) {
     Dir dir;
@@ -118,6 +119,40 @@ TEST(ScriptFace, UsageErrors) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, c.err + "Try 'ventax --help' for more information.\n");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"ventrel.ini"});
+  }
+}
+
+// --import and --expand take one name: a second, in any form, is refused before anything is
+// read or written, where it used to replace the first in silence.
+TEST(ScriptFace, ACommandOfOneNameRefusesASecond) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--import", "a.csv", "b.csv", "--marks=N,D,P"},
+       "VENTAX: --import takes one name; 'b.csv' is a second\n"},
+      {{"--import", "a.csv", "--marks=N,D,P", "--import", "b.csv"},
+       "VENTAX: --import takes one name; 'b.csv' is a second\n"},
+      {{"--import=a.csv", "--marks=N,D,P", "--", "b.csv"},
+       "VENTAX: --import takes one name; 'b.csv' is a second\n"},
+      {{"--expand", "a", "--", "-sa"}, "VENTAX: --expand takes one name; '-sa' is a second\n"},
+      {{"--expand", "a", "b", "--output=out.txt"},
+       "VENTAX: --expand takes one name; 'b' is a second\n"},
+  };
+  for (const Case& c : cases) {
+    Dir dir;
+    dir.write("a.csv", "A-1,Lamp,9.95\r\n");
+    dir.write("b.csv", "B-1,Bulb,1.95\r\n");
+    dir.write("a.txt", bulbs);
+    ASSERT_EQ(run_in(dir, {"--compress", "a.txt", "--quiet"}).status, 0);
+    dir.write("b.vx", dir.read("a.vx"));
+    const std::vector<std::string> before = dir.names();
+    RunResult result = run_in(dir, c.arguments);
+    EXPECT_EQ(result.status, 1) << c.err;
+    EXPECT_EQ(result.out, "") << c.err;
+    EXPECT_EQ(result.err, c.err + "Try 'ventax --help' for more information.\n");
+    EXPECT_EQ(dir.names(), before) << c.err;
   }
 }
 
@@ -164,13 +199,13 @@ TEST(ScriptFace, ImportSaysEverythingOnStandardError) {
        "1,5 \xE2\x82\xAC,2\r\n",
        {"--import", "items.csv", "--marks=N,D,P"},
        0,
-       "1 character of items.csv had no code page 437 form and became '?'.\n",
+       "items.csv:1:5: U+20AC '\xE2\x82\xAC' has no code page 437 form, read as '?'\n",
        imported},
       {"what became '?' is told even when quiet",
        "1,5 \xE2\x82\xAC,2\r\n",
        {"--import", "items.csv", "--marks=N,D,P", "--quiet"},
        0,
-       "1 character of items.csv had no code page 437 form and became '?'.\n",
+       "items.csv:1:5: U+20AC '\xE2\x82\xAC' has no code page 437 form, read as '?'\n",
        imported},
       {"an unclosed quotation",
        "\"abc\r\n",
@@ -252,7 +287,7 @@ TEST(ScriptFace, UsageErrorsComeBeforeTheSettingsNote) {
       {{"--csv"}, "VENTAX: --csv needs a command: -e, -i, --import or --export\n"},
       {{"--json", "cat"}, "VENTAX: --json needs a command: -e, -i, --import or --export\n"},
       {{"-sa", "--quiet"},
-       "VENTAX: --quiet needs a command: -e, --compress, --expand, --import or --export\n"},
+       "VENTAX: --quiet needs a command: -e, --compress, --import, --export or --expand\n"},
       // Nor does an option the command at hand does not take.
       {{"-c", "cat.txt", "--marks=N"}, "VENTAX: --marks does not go with -c\n"},
       {{"--check", "a.txt", "--csv"}, "VENTAX: --csv does not go with --check\n"},

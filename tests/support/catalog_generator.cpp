@@ -50,14 +50,20 @@ class Generator {
     return text;
   }
 
-  // A price as people write it, and the plain number it stands for.
-  std::pair<std::string, std::optional<std::string>> price() {
-    static const char* const not_numbers[] = {"call", "TBA",     "n/a",   "-5",
+  // A price as people write it, the plain number it stands for, and what is said of a price
+  // that stands for none.
+  struct Price {
+    std::string text;
+    std::optional<std::string> number;
+    std::string report;
+  };
+  Price price() {
+    static const char* const not_numbers[] = {"call", "TBA",     "n/a",   "5-",
                                               "12a",  "1,24.95", "\"9\"", "free!"};
     if (chance(12)) {
       const char* text = not_numbers[pick(0, 7)];
       if (!quotation_marks_ && std::string(text).find('"') != std::string::npos) text = "call";
-      return {text, std::nullopt};
+      return {text, std::nullopt, " is not a number"};
     }
     const int whole = chance(40) ? pick(1000, 999999) : pick(0, 999);
     const bool cents = chance(70);
@@ -83,7 +89,14 @@ class Generator {
       case 3: text = "$" + grouped(',') + (cents ? "." + fraction : ""); break;
       default: text = digits + (cents ? "," + fraction : ""); break;  // 41,50
     }
-    return {text, digits + (cents ? "." + fraction : "")};
+    // One separator before three digits may group thousands or start three decimals
+    // ("1,249"): the price reader takes it for no number.
+    if (whole >= 1000 && !cents && text != digits) {
+      const std::string decimals =
+          digits.substr(0, digits.size() - 3) + "." + digits.substr(digits.size() - 3);
+      return {text, std::nullopt, " may be " + digits + " or " + decimals + "; written as it is"};
+    }
+    return {text, digits + (cents ? "." + fraction : ""), ""};
   }
 
   // A description line: text, empty, or blanks only; leading blanks often.
@@ -121,9 +134,13 @@ GeneratedCatalog generate_catalog(std::uint32_t seed, const CatalogShape& shape)
     GeneratedItem item;
     item.order_number = g.word(1, 8);
     item.title = g.chance(15) ? "" : g.words(g.pick(1, 40));
-    auto [price, number] = g.price();
+    auto [price, number, report] = g.price();
     item.price = price;
     item.price_number = number;
+    item.price_report = report;
+    // Now and then a heading line of 78 or 79 characters, as long as a catalog line may be.
+    const int room = 79 - 3 - static_cast<int>(item.order_number.size() + item.price.size());
+    if (g.chance(8) && !item.title.empty() && room > 0) item.title = g.words(room);
     item.heading_line = ++line_number;
     catalog.text += "~" + item.order_number + " " + item.title + (item.title.empty() ? "" : " ") +
                     item.price + "\r\n";

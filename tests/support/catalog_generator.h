@@ -1,9 +1,10 @@
 // Random catalogs for property tests of the export and the import: printable code page 437 text
-// with quotation marks, commas, leading and trailing blanks, empty and blank lines, 0 to 12
-// description lines per item, and prices written the ways people write them (plain, with
-// thousands separators either way, with a currency sign, or not a number at all). Each
-// generated item knows what it is: its fields as the catalog reader gives them back and the
-// number its price stands for, worked out from how the generator wrote it.
+// with quotation marks, commas, leading and trailing blanks, empty and blank lines, heading
+// lines of the full 79 characters now and then, 0 to 12 description lines per item, and prices
+// written the ways people write them (plain, with thousands separators either way, with a currency
+// sign, or not a number at all). Each generated item knows what it is: its fields as the catalog
+// reader gives them back and the number its price stands for, worked out from how the generator
+// wrote it.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,9 @@ struct GeneratedItem {
   std::string price;         // no blank; never empty
   // The plain number the price stands for ("1249.95"); nullopt when it is not a number.
   std::optional<std::string> price_number;
+  // When it is not: what --price=number says of it after `the price "TEXT"`, " is not a
+  // number" or " may be 1249 or 1.249; written as it is".
+  std::string price_report;
   // Description lines as the catalog holds them: leading blanks kept, trailing blanks gone
   // (the text carries some the reader drops), never starting with '~'.
   std::vector<std::string> lines;

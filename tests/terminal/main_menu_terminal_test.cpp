@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 
+#include "shell/main_menu.h"
 #include "support/run_binary.h"
 #include "support/sample_settings.h"
 #include "support/scratch_dir.h"
@@ -81,11 +82,12 @@ void expect_terminal_given_back(const PtySession& session) {
   EXPECT_FALSE(session.shows("Leave")) << session.screen_text();
 }
 
-// The menu entry (0-5) in the highlight colours: light blue on brown.
+// The menu entry in the highlight colours (light blue on brown), read from the menu's table.
 int lit_entry(const PtySession& session) {
+  const screen::WindowLayout list = shell::menu_list_layout();
   int found = -1;
-  for (int entry = 0; entry < 6; ++entry) {
-    CellView cell = session.cell(3 + entry, 59);
+  for (int entry = 0; entry < list.height; ++entry) {
+    CellView cell = session.cell(list.row + 1 + entry, list.col + 1);
     if (cell.fg == 12 && cell.bg == 3) found = found < 0 ? entry : -2;
   }
   return found;
@@ -144,11 +146,13 @@ TEST(MainMenuTerminal, KeysMoveTheHighlightAndPagingKeysBringTheMenuBack) {
     int lit;
     const char* help;
   };
+  // Leave is the last entry: Up from the first, and Del, go round to it.
+  const int last = static_cast<int>(shell::menu_entries().size()) - 1;
   const Step steps[] = {
-      {down, 1, "[ Export a file ]"}, {up, 0, "[ Compress ]"},       {up, 5, "[ Leave ]"},
+      {down, 1, "[ Export a file ]"}, {up, 0, "[ Compress ]"},       {up, last, "[ Leave ]"},
       {down, 0, "[ Compress ]"},      {"i", 2, "[ Import a file ]"}, {"S", 4, "[ Colors ]"},
       {f1, 0, "[ Compress ]"},        {"c", 3, "[ Convert ]"},       {page_down, 0, "[ Compress ]"},
-      {"\x1b[3~", 5, "[ Leave ]"},  // Del
+      {"\x1b[3~", last, "[ Leave ]"},  // Del
       {" ", 0, "[ Compress ]"},
   };
   for (const Step& step : steps) {
@@ -434,7 +438,7 @@ TEST(MainMenuTerminal, ADownKeySendsOnlyWhatChanged) {
   const int moves = 24;
   std::size_t shown_at = session->output().size();
   for (int k = 1; k <= moves + 1; ++k) {
-    int target = k % 6;
+    int target = k % static_cast<int>(shell::menu_entries().size());
     auto sent = std::chrono::steady_clock::now();
     session->send(down);
     ASSERT_TRUE(session->wait_until([&] { return lit_entry(*session) == target; }))
