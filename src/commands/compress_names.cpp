@@ -44,8 +44,9 @@ files::Status refuse_misled_outputs(files::FileSystem& file_system, const Compre
 files::Status lock_menu(files::FileSystem& file_system, files::DirectoryLock& lock,
                         const CompressTarget& target, program::Console& console) {
   if (target.names.reserved) return {};
-  if (files::Status locked = lock.acquire_for(catalog::menu_file_name(target.names), console);
+  if (files::Status locked = lock_shared_file(lock, catalog::menu_file_name(target.names), console);
       !locked.ok()) {
+    if (locked.code() == files::Status::Code::stopped) return locked;
     console << locked.message() << "\n";
     return files::Status::refused("");
   }

@@ -17,6 +17,45 @@ ConvertResult failed(std::string message) {
   return {false, files::Status::refused(std::move(message))};
 }
 
+// The old text becomes the backup as a second name of the same file (its owner and mode stay)
+// and the new text takes its place. An earlier backup is kept under a hidden name until the new
+// text is in place, and put back when that fails; a backup name that is not there yet gives no
+// second name.
+ConvertResult put_in_place(files::FileSystem& file_system, const std::string& name,
+                           const std::string& path, const std::string& backup,
+                           files::OutputFile& new_file) {
+  files::LinkedFile keep = file_system.link_aside(backup, ".ventax-keep-");
+  if (keep.name.empty() && !keep.status.missing()) {
+    return failed(files::cant_write(backup, keep.status));
+  }
+  const std::string kept = keep.name;
+  auto undo_backup = [&] {
+    if (kept.empty()) return true;
+    return file_system.rename_file(kept, backup).ok();
+  };
+  files::LinkedFile old_link = file_system.link_aside(path, ".ventax-link-");
+  if (old_link.name.empty()) {
+    if (!kept.empty()) file_system.remove_file(kept);
+    return failed(files::cant_write(backup, old_link.status));
+  }
+  if (files::Status renamed = file_system.rename_file(old_link.name, backup); !renamed.ok()) {
+    file_system.remove_file(old_link.name);
+    if (!kept.empty()) file_system.remove_file(kept);
+    return failed(files::cant_write(backup, renamed));
+  }
+  if (files::Status committed = new_file.commit(); !committed.ok()) {
+    std::string failure = files::cant_write(name, committed);
+    if (kept.empty()) {
+      file_system.remove_file(backup);  // a second name of the old text, which stays
+    } else if (!undo_backup()) {
+      failure += "; the earlier backup is kept as " + kept;
+    }
+    return failed(failure);
+  }
+  if (!kept.empty()) file_system.remove_file(kept);
+  return {true, {}};
+}
+
 }  // namespace
 
 std::string backup_name(const std::string& name) {
@@ -53,39 +92,7 @@ ConvertResult convert_v1_text(files::FileSystem& file_system, const std::string&
   // A signal that came after the last read still stops the conversion before anything moves.
   if (program::pending_signal() != 0) return {false, files::Status::stopped()};
 
-  // The old text becomes the backup as a second name of the same file (its owner and mode
-  // stay). An earlier backup is kept under a hidden name until the new text is in place, and
-  // put back when that fails; a backup name that is not there yet gives no second name.
-  files::LinkedFile keep = file_system.link_aside(backup, ".ventax-keep-");
-  if (keep.name.empty() && !keep.status.missing()) {
-    return failed(files::cant_write(backup, keep.status));
-  }
-  const std::string kept = keep.name;
-  auto undo_backup = [&] {
-    if (kept.empty()) return true;
-    return file_system.rename_file(kept, backup).ok();
-  };
-  files::LinkedFile old_link = file_system.link_aside(path, ".ventax-link-");
-  if (old_link.name.empty()) {
-    if (!kept.empty()) file_system.remove_file(kept);
-    return failed(files::cant_write(backup, old_link.status));
-  }
-  if (files::Status renamed = file_system.rename_file(old_link.name, backup); !renamed.ok()) {
-    file_system.remove_file(old_link.name);
-    if (!kept.empty()) file_system.remove_file(kept);
-    return failed(files::cant_write(backup, renamed));
-  }
-  if (files::Status committed = new_file.file->commit(); !committed.ok()) {
-    std::string failure = files::cant_write(name, committed);
-    if (kept.empty()) {
-      file_system.remove_file(backup);  // a second name of the old text, which stays
-    } else if (!undo_backup()) {
-      failure += "; the earlier backup is kept as " + kept;
-    }
-    return failed(failure);
-  }
-  if (!kept.empty()) file_system.remove_file(kept);
-  return {true, {}};
+  return put_in_place(file_system, name, path, backup, *new_file.file);
 }
 
 std::optional<program::ProgramExit> convert_in_window(files::FileSystem& file_system,

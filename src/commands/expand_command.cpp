@@ -150,7 +150,9 @@ CommandEnd expand_catalog(files::FileSystem& file_system, program::Console& cons
                           const std::string& name, const ExpandOptions& options, const Face& face,
                           screen::Display* display, std::istream& password_input) {
   CatalogInput catalog(file_system, console, name, CatalogFailureEnd::plain);
-  refuse_output_over_input(file_system, console, options.output.value_or("-"), catalog.path());
+  if (StepEnd refused =
+          refuse_output_over_input(file_system, options.output.value_or("-"), catalog.path()))
+    return tell(*refused, console);
   const CatalogInput::Title title = catalog.read_title();
   if (title.stop) return tell(*title.stop, console);
   catalog.ask_password(title.title, display, password_input, "--expand");
@@ -159,12 +161,12 @@ CommandEnd expand_catalog(files::FileSystem& file_system, program::Console& cons
   if (display != nullptr) display->shut_down();
 
   OutputTarget output(file_system, options.output.value_or("-"));
-  if (!output.started()) output.fail_to_start(console);
+  if (!output.started()) return tell(output.start_failure(), console);
   if (StepEnd stop = write_text(catalog, output, options, face)) {
     output.discard();
     return tell(*stop, console);
   }
-  output.commit(console);
+  if (StepEnd failed = output.commit()) return tell(*failed, console);
   return program::plain_end(program::ExitStatus::success);
 }
 

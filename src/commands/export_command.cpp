@@ -116,7 +116,7 @@ StepEnd start_output(ExportRun& run, const ExportTarget& target,
                      std::optional<OutputTarget>& output) {
   output.emplace(run.file_system, target.path);
   if (output->started()) return std::nullopt;
-  if (run.face.gnu_statuses()) output->fail_to_start(run.console);
+  if (run.face.gnu_statuses()) return output->start_failure();
   return Stop{program::plain_end(program::ExitStatus::failure),
               "Can't open " + target.shown + ".\n"};
 }
@@ -152,7 +152,7 @@ CommandEnd finish(ExportRun& run, ExportItems& items, OutputTarget& output) {
     output.discard();
     return tell(*unwritten, run.console, run.errors);
   }
-  output.commit(run.console);
+  if (StepEnd failed = output.commit()) return tell(*failed, run.console, run.errors);
   if (!run.face.gnu_statuses()) {
     run.console << "\nDone!\n";
     return program::error_end(program::ExitStatus::export_done);
@@ -185,7 +185,8 @@ CommandEnd export_on_screens(ExportRun& run, CatalogInput& catalog, ExportTarget
       output->discard();
       output.reset();
       target = name_beside(run.file_system, catalog.name(), ".csv");
-      refuse_output_over_input(run.file_system, run.console, target.path, catalog.path());
+      if (StepEnd refused = refuse_output_over_input(run.file_system, target.path, catalog.path()))
+        return tell(*refused, run.console, run.errors);
       if (StepEnd stop = start_output(run, target, output))
         return tell(*stop, run.console, run.errors);
     }
@@ -232,7 +233,9 @@ struct PartEnd {
 PartEnd export_part(ExportRun& run, const std::string& name, OutputTarget* output, bool first,
                     std::string& password_form) {
   CatalogInput catalog = run.catalog(name);
-  refuse_output_over_input(run.file_system, run.console, *run.options.output, catalog.path());
+  if (StepEnd refused =
+          refuse_output_over_input(run.file_system, *run.options.output, catalog.path()))
+    return {0, refused};
   NoSink no_sink;
   files::ByteSink& sink = output != nullptr ? output->sink() : no_sink;
   const ExportForm form = form_asked(run.options);
@@ -279,7 +282,8 @@ CommandEnd export_catalog(files::FileSystem& file_system, program::Console& cons
   ExportRun run{file_system, console, errors, face, options, screens, password_input, {}, {}};
   CatalogInput catalog = run.catalog(name);
   const ExportTarget target = name_output(file_system, catalog.name(), options);
-  refuse_output_over_input(file_system, console, target.path, catalog.path());
+  if (StepEnd refused = refuse_output_over_input(file_system, target.path, catalog.path()))
+    return tell(*refused, console, errors);
   if (face.is_script()) {
     if (StepEnd refused = refuse_to_replace(target, options))
       return tell(*refused, console, errors);
@@ -304,14 +308,14 @@ CommandEnd export_catalogs(files::FileSystem& file_system, program::Console& con
       return tell(*part.stop, console, errors);
   }
   OutputTarget output(file_system, *options.output);
-  if (!output.started()) output.fail_to_start(console);
+  if (!output.started()) return tell(output.start_failure(), console, errors);
   std::uint64_t items = 0;
   for (std::size_t k = 0; k < names.size(); ++k) {
     const PartEnd part = export_part(run, names[k], &output, k == 0, password_forms[k]);
     if (part.stop) return tell(*part.stop, console, errors);
     items += part.items;
   }
-  output.commit(console);
+  if (StepEnd failed = output.commit()) return tell(*failed, console, errors);
   if (!face.quiet()) {
     console << "Exported " + std::to_string(items) + (items == 1 ? " item" : " items") + " of " +
                    std::to_string(names.size()) + " catalogs to " + output.name() + "\n";

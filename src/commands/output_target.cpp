@@ -5,6 +5,7 @@
 #include "commands/failure_voice.h"
 #include "files/file_place.h"
 #include "files/find_file.h"
+#include "program/interrupt.h"
 #include "program/program_exit.h"
 #include "text/text.h"
 
@@ -21,9 +22,9 @@ OutputTarget::OutputTarget(files::FileSystem& file_system, const std::string& na
   start_fault_ = started.status;
 }
 
-void OutputTarget::fail_to_start(program::Console& console) {
-  console << files::cant_write(name_, start_fault_) + "\n";
-  program::end_program(program::ExitStatus::write_fault);
+Stop OutputTarget::start_failure() const {
+  return Stop{program::plain_end(program::ExitStatus::write_fault),
+              files::cant_write(name_, start_fault_) + "\n"};
 }
 
 std::string OutputTarget::name() const { return to_standard_output_ ? "standard output" : name_; }
@@ -110,18 +111,28 @@ std::optional<std::string> output_refusal(files::FileSystem& file_system, const 
   return std::nullopt;
 }
 
-void refuse_output(files::FileSystem& file_system, program::Console& console,
-                   const std::string& output, OutputKind kind,
-                   const std::vector<std::string>& inputs) {
-  const std::optional<std::string> refusal = output_refusal(file_system, output, kind, inputs);
-  if (!refusal) return;
-  console << *refusal;
-  program::end_program(program::ExitStatus::failure);
+StepEnd refuse_output(files::FileSystem& file_system, const std::string& output, OutputKind kind,
+                      const std::vector<std::string>& inputs) {
+  std::optional<std::string> refusal = output_refusal(file_system, output, kind, inputs);
+  if (!refusal) return std::nullopt;
+  return Stop{program::plain_end(program::ExitStatus::failure), std::move(*refusal)};
 }
 
-void refuse_output_over_input(files::FileSystem& file_system, program::Console& console,
-                              const std::string& output, const std::string& input) {
-  refuse_output(file_system, console, output, OutputKind::other, {input});
+StepEnd refuse_output_over_input(files::FileSystem& file_system, const std::string& output,
+                                 const std::string& input) {
+  return refuse_output(file_system, output, OutputKind::other, {input});
+}
+
+files::Status lock_shared_file(files::DirectoryLock& lock, std::string_view name,
+                               program::Console& console) {
+  const files::Status locked = lock.acquire("", files::default_lock_wait, [&] {
+    console << "Waiting for another run to finish with " << name << "\n";
+    console.flush();
+  });
+  if (locked.ok() || locked.code() == files::Status::Code::stopped) return locked;
+  std::string message = "Can't lock ";
+  message.append(name).append(": ").append(locked.message());
+  return files::Status::refused(std::move(message));
 }
 
 bool writes_to_terminal(const std::string& name) {
@@ -133,11 +144,12 @@ files::ByteSink& OutputTarget::sink() {
   return *file_;
 }
 
-void OutputTarget::commit(program::Console& console) {
+StepEnd OutputTarget::commit() {
   const files::Status written = to_standard_output_ ? standard_output_->flush() : file_->commit();
-  if (written.ok()) return;
-  console << files::cant_write(name(), written) + "\n";
-  program::end_program(program::ExitStatus::write_fault);
+  if (written.ok()) return std::nullopt;
+  if (written.code() == files::Status::Code::stopped) return Stop{program::interrupt_end(), {}};
+  return Stop{program::plain_end(program::ExitStatus::write_fault),
+              files::cant_write(name(), written) + "\n"};
 }
 
 void OutputTarget::discard() {

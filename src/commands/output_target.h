@@ -5,11 +5,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "commands/command_end.h"
 #include "files/descriptor_sink.h"
+#include "files/directory_lock.h"
 #include "files/file_system.h"
-#include "program/console.h"
 
 namespace ventax::commands {
 
@@ -41,14 +43,20 @@ enum class OutputKind {
 std::optional<std::string> output_refusal(files::FileSystem& file_system, const std::string& output,
                                           OutputKind kind, const std::vector<std::string>& inputs);
 
-// Ends the program when output_refusal refuses `output`: its line on `console`, status 1.
-void refuse_output(files::FileSystem& file_system, program::Console& console,
-                   const std::string& output, OutputKind kind,
-                   const std::vector<std::string>& inputs);
+// A Stop when output_refusal refuses `output`: its line for the console, status 1.
+StepEnd refuse_output(files::FileSystem& file_system, const std::string& output, OutputKind kind,
+                      const std::vector<std::string>& inputs);
 
 // refuse_output for an output of kind `other` and the one input `input`.
-void refuse_output_over_input(files::FileSystem& file_system, program::Console& console,
-                              const std::string& output, const std::string& input);
+StepEnd refuse_output_over_input(files::FileSystem& file_system, const std::string& output,
+                                 const std::string& input);
+
+// Locks the current directory for the shared file `name` (a menu file, the settings file):
+// "Waiting for another run to finish with NAME" on `console` while the user's other run holds
+// it. Refused, "Can't lock NAME: another run holds it" or "Can't lock NAME: user U (process P)
+// holds it", when it can't be had, and stopped when a signal came meanwhile; the caller tells it.
+files::Status lock_shared_file(files::DirectoryLock& lock, std::string_view name,
+                               program::Console& console);
 
 class OutputTarget {
  public:
@@ -57,16 +65,18 @@ class OutputTarget {
   OutputTarget(files::FileSystem& file_system, const std::string& name);
 
   bool started() const { return to_standard_output_ || file_ != nullptr; }
-  // Ends the program for a file that could not be started: "Can't write NAME: reason", status 6.
-  [[noreturn]] void fail_to_start(program::Console& console);
+  // The Stop for a file that could not be started: "Can't write NAME: reason" for the console,
+  // status 6.
+  Stop start_failure() const;
   // "standard output", or the file's name.
   std::string name() const;
   bool to_terminal() const { return writes_to_terminal(name_); }
 
   files::ByteSink& sink();
   // Puts the data in place: the file is synced and renamed over the old one, standard output is
-  // flushed. Any failure on the way ends the program: "Can't write NAME: reason", status 6.
-  void commit(program::Console& console);
+  // flushed. A failure on the way is a Stop: "Can't write NAME: reason" for the console,
+  // status 6; a signal's end, with nothing said, when a signal stopped the writing.
+  StepEnd commit();
   // Leaves an existing file as it was and removes the new one.
   void discard();
 

@@ -30,6 +30,7 @@ Status DescriptorSink::flush() {
     write_out(reinterpret_cast<const std::uint8_t*>(buffer_.data()), buffer_.size());
     buffer_.clear();
   }
+  if (error_ == EINTR) return Status::stopped();
   return error_ == 0 ? Status() : Status::writing(error_);
 }
 
@@ -37,11 +38,8 @@ void DescriptorSink::write_out(const std::uint8_t* data, std::size_t size) {
   while (size > 0 && error_ == 0) {
     const ssize_t count = ::write(descriptor_, data, size);
     if (count < 0) {
-      if (errno != EINTR) {
-        error_ = errno;
-      } else {
-        program::check_interrupt();
-      }
+      // A signal the program records stops the writing; any other one only interrupted it.
+      if (errno != EINTR || program::pending_signal() != 0) error_ = errno;
       continue;
     }
     if (count == 0) {

@@ -1,6 +1,7 @@
 // A sink that writes to an open file descriptor (standard output), buffered, checking every
 // write: a full disk, a file size limit or a closed pipe is kept as the errno of the first
-// failure, and nothing more is written after it.
+// failure, and nothing more is written after it. A signal the program records (Ctrl-C) while a
+// write waits stops the writing the same way.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@ class DescriptorSink final : public ByteSink {
  public:
   explicit DescriptorSink(int descriptor, std::size_t buffer_size = 64 * 1024);
   void write(std::span<const std::uint8_t> bytes) override;
-  // Writes out what is buffered; the first failed write (with its errno), ok when none.
+  // Writes out what is buffered; the first failed write (with its errno), stopped when a signal
+  // stopped the writing, ok when neither.
   Status flush();
 
  private:

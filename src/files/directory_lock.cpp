@@ -12,7 +12,6 @@
 #include <thread>
 #include <utility>
 
-#include "program/console.h"
 #include "program/interrupt.h"
 
 namespace ventax::files {
@@ -150,21 +149,10 @@ Status DirectoryLock::acquire(const std::string& directory, std::chrono::millise
     if (!told && waiting) waiting();
     told = true;
     if (std::chrono::steady_clock::now() >= give_up) return Status::refused("another run holds it");
-    program::check_interrupt();
+    if (program::pending_signal() != 0) return Status::stopped();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    program::check_interrupt();
+    if (program::pending_signal() != 0) return Status::stopped();
   }
-}
-
-Status DirectoryLock::acquire_for(std::string_view name, program::Console& console) {
-  const Status locked = acquire("", default_lock_wait, [&] {
-    console << "Waiting for another run to finish with " << name << "\n";
-    console.flush();
-  });
-  if (locked.ok()) return {};
-  std::string message = "Can't lock ";
-  message.append(name).append(": ").append(locked.message());
-  return Status::refused(std::move(message));
 }
 
 }  // namespace ventax::files

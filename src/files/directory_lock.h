@@ -17,12 +17,6 @@
 
 #include "files/status.h"
 
-// Declared only: files/ uses program/ privately, so that the layers above it reach program/ only
-// through a link of their own.
-namespace ventax::program {
-class Console;
-}  // namespace ventax::program
-
 namespace ventax::files {
 
 inline constexpr std::chrono::milliseconds default_lock_wait{30000};
@@ -38,7 +32,7 @@ class DirectoryLock {
 
   // Locks `directory` ("" for the current one). Success at once when this object holds it
   // already. While the user's own other run holds it, waits: `waiting` is called once when the
-  // lock is not free at once, and a pending interrupt ends the program meanwhile. Refused
+  // lock is not free at once, and a signal the program records stops the wait (stopped). Refused
   // ("another run holds it") when that run still holds it after `bound`, and at once ("user
   // NAME (process PID) holds it") when another user's run holds it. Success without taking the
   // lock when the user may not create files in the directory (nothing they could write there
@@ -47,12 +41,6 @@ class DirectoryLock {
   // the lock through another DirectoryLock (that one keeps it): the run goes on as before.
   Status acquire(const std::string& directory, std::chrono::milliseconds bound = default_lock_wait,
                  const std::function<void()>& waiting = {});
-
-  // Locks the current directory for the shared file `name`, as the commands do: "Waiting for
-  // another run to finish with NAME" on the console while the user's other run holds it.
-  // Refused, "Can't lock NAME: another run holds it" or "Can't lock NAME: user U (process P)
-  // holds it", when it can't be had; the caller tells it.
-  Status acquire_for(std::string_view name, program::Console& console);
 
   // True while this object holds the lock.
   bool held() const { return descriptor_ >= 0; }

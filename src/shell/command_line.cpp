@@ -532,14 +532,14 @@ void print_usage(program::Console& console) {
 
 program::ProgramExit dispatch(App& app) {
   const RunOptions& options = app.options;
-  if (options.quit_after_flags) return {program::to_int(program::ExitStatus::success), false};
+  if (options.quit_after_flags) return program::plain_end(program::ExitStatus::success);
   for (const OptionEntry& entry : option_table()) {
     if (!is_command(entry) || !options.commands.has(entry.id)) continue;
     app.face = entry.speaks(options);
     if (std::optional<program::ProgramExit> end = entry.run(app)) return *end;
   }
   // The menu is on every original line and never comes back.
-  return {program::to_int(program::ExitStatus::failure), false};
+  return program::plain_end(program::ExitStatus::failure);
 }
 
 }  // namespace ventax::shell

@@ -10,6 +10,7 @@
 #include "commands/compress_command.h"
 #include "commands/expand_command.h"
 #include "files/descriptor_sink.h"
+#include "program/interrupt.h"
 #include "screen/terminal_check.h"
 #include "shell/command_line.h"
 #include "shell/completion_script.h"
@@ -22,13 +23,12 @@ namespace ventax::shell::runs {
 
 namespace {
 
-program::ProgramExit end_of(program::ExitStatus status) { return {program::to_int(status), false}; }
-
 program::ExitStatus print_data(std::string_view text) {
   files::DescriptorSink out(STDOUT_FILENO);
   out.write_text(text);
   const files::Status flushed = out.flush();
   if (flushed.ok()) return program::ExitStatus::success;
+  if (flushed.code() == files::Status::Code::stopped) program::check_interrupt();
   std::cerr << files::cant_write("standard output", flushed) << "\n";
   return program::ExitStatus::write_fault;
 }
@@ -81,7 +81,7 @@ std::optional<program::ProgramExit> compress(App& app) {
   const program::ExitStatus status =
       commands::compress_files(app.file_system, errors, options.names, options.tab_width, app.face);
   errors.flush();
-  return end_of(status);
+  return program::plain_end(status);
 }
 
 std::optional<program::ProgramExit> import(App& app) {
@@ -112,19 +112,21 @@ std::optional<program::ProgramExit> check(App& app) {
   app.console.flush();
   if (!std::cout) {
     std::cerr << files::cant_write("standard output", errno) << "\n";
-    return end_of(program::ExitStatus::write_fault);
+    return program::plain_end(program::ExitStatus::write_fault);
   }
-  return end_of(status);
+  return program::plain_end(status);
 }
 
-std::optional<program::ProgramExit> help(App&) { return end_of(print_data(help_text())); }
+std::optional<program::ProgramExit> help(App&) {
+  return program::plain_end(print_data(help_text()));
+}
 
 std::optional<program::ProgramExit> version(App&) {
-  return end_of(print_data(std::string("ventax ") + VENTAX_VERSION + "\n"));
+  return program::plain_end(print_data(std::string("ventax ") + VENTAX_VERSION + "\n"));
 }
 
 std::optional<program::ProgramExit> completion(App&) {
-  return end_of(print_data(bash_completion()));
+  return program::plain_end(print_data(bash_completion()));
 }
 
 commands::Face original_face(const RunOptions&) { return commands::Face::original(true); }

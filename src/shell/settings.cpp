@@ -5,6 +5,7 @@
 
 #include "commands/output_target.h"
 #include "files/find_file.h"
+#include "program/interrupt.h"
 #include "program/program_exit.h"
 
 namespace ventax::shell {
@@ -98,7 +99,9 @@ SettingsRecord merge_settings(const SettingsRecord& base, const SettingsRecord& 
 }
 
 void lock_settings_file(files::DirectoryLock& lock, program::Console& console) {
-  if (files::Status locked = lock.acquire_for(settings_file_name, console); !locked.ok()) {
+  if (files::Status locked = commands::lock_shared_file(lock, settings_file_name, console);
+      !locked.ok()) {
+    if (locked.code() == files::Status::Code::stopped) program::check_interrupt();
     console << locked.message() << "\n";
     program::error_exit(program::ExitStatus::settings_file);
   }

@@ -46,10 +46,10 @@ namespace {
 
 // Says a usage error on standard error, with the pointer to --help, and ends with status 1.
 int refuse(App& app, const std::string& usage_error) {
-  finish(app, program::ProgramExit{program::to_int(program::ExitStatus::failure), false});
+  const int status = finish(app, program::plain_end(program::ExitStatus::failure));
   std::cerr << "VENTAX: " << text::escaped(usage_error)
             << "\nTry 'ventax --help' for more information.\n";
-  return 1;
+  return status;
 }
 
 // Reads the settings file and applies the settings flags. A quiet script form has no notes, the
@@ -101,16 +101,15 @@ int run_program(int argc, char** argv) {
   } catch (const program::ProgramExit& exit) {
     return finish(app, program::with_pending_signal(exit));
   } catch (const screen::TerminalUnavailable& failure) {
-    finish(app, program::ProgramExit{program::to_int(program::ExitStatus::failure), false});
+    const int status = finish(app, program::plain_end(program::ExitStatus::failure));
     std::cerr << "VENTAX: " << failure.what() << "\n";
-    return 1;
+    return status;
   } catch (const std::bad_alloc&) {
-    return finish(app,
-                  program::ProgramExit{program::to_int(program::ExitStatus::out_of_memory), true});
+    return finish(app, program::error_end(program::ExitStatus::out_of_memory));
   } catch (const std::exception& failure) {
-    finish(app, program::ProgramExit{program::to_int(program::ExitStatus::failure), false});
+    const int status = finish(app, program::plain_end(program::ExitStatus::failure));
     std::cerr << "VENTAX: " << failure.what() << "\n";
-    return 1;
+    return status;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "program/interrupt.h"
 #include "support/lock_holder.h"
 #include "support/scratch_dir.h"
 
@@ -23,6 +25,26 @@ using testing::LockHolder;
 using testing::ScratchDir;
 
 constexpr int nobody = 65534;
+
+// A signal while the user's other run holds the lock stops the wait at once, however long the
+// bound: the lock is not had, the wait says stopped, and the signal stays recorded for the
+// command to end by. Nothing here ends the program.
+TEST(DirectoryLock, ASignalStopsTheWait) {
+  ScratchDir dir;
+  LockHolder other_run(dir.path());
+  ASSERT_TRUE(other_run.holding());
+  program::install_signal_handlers();
+  std::raise(SIGINT);
+  int told = 0;
+  DirectoryLock lock;
+  const Status locked = lock.acquire(dir.path(), 1h, [&] { ++told; });
+  const bool still_recorded = program::pending_signal() != 0;
+  program::clear_pending_signal();
+  EXPECT_EQ(locked.code(), Status::Code::stopped);
+  EXPECT_FALSE(lock.held());
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(still_recorded);
+}
 
 // The user's other run is waited for: the wait is announced once however long it lasts, the
 // lock is had as soon as that run lets it go, and a run that keeps it past the bound gets a
