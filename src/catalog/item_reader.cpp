@@ -82,6 +82,14 @@ bool ItemReader::kept(char c) const {
   return kept_as_is(c) || (keep_control_bytes_ && !becomes_blank(c));
 }
 
+// Where the span of blanks and bytes kept that goes on at `from` ends.
+std::size_t ItemReader::span_end(std::string_view part, std::size_t from) const {
+  if (!keep_control_bytes_) return plain_span_end(part, from);
+  std::size_t at = from;
+  while (at < part.size() && (kept(part[at]) || part[at] == text::blank)) ++at;
+  return at;
+}
+
 Flow ItemReader::answer(Flow flow) {
   if (flow == Flow::stop) stopped_ = true;
   return flow;
@@ -166,7 +174,7 @@ Flow ItemReader::clean_part(std::string_view part) {
     }
     // Up to the last byte kept in the span, the text is held at once: the blanks inside it
     // stay; those after it go on as pending blanks, which only later text keeps.
-    std::size_t last = plain_span_end(part, i + 1) - 1;
+    std::size_t last = span_end(part, i + 1) - 1;
     while (part[last] == text::blank) --last;
     held_.append(part.data() + i, last + 1 - i);
     text_started_ = true;

@@ -91,6 +91,7 @@ class ItemReader final : public LineHandler {
   Flow answer(Flow flow);
 
   bool kept(char c) const;
+  std::size_t span_end(std::string_view part, std::size_t from) const;
 
   ItemHandler& handler_;
   bool keep_leading_blanks_;

@@ -158,7 +158,7 @@ StepEnd decode_items(ExportRun& run, CatalogInput& catalog, ExportItems& items,
                   !run.face.is_script() || run.face.quiet() || writes_to_terminal(output_path));
   ProgressSource source(*opened.file, *run.bar);
   catalog::read_items(source, items, /*keep_leading_blanks=*/true,
-                      /*keep_control_bytes=*/run.options.json);
+                      /*keep_control_bytes=*/true);
   run.bar->wipe();
   StepEnd stop = items.stopped();
   if (!stop) stop = catalog.check_read(*opened.file);

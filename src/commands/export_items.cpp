@@ -34,9 +34,42 @@ Flow ExportItems::title_end() {
   return stop_ ? Flow::stop : Flow::go_on;
 }
 
-Flow ExportItems::item_begin(const catalog::HeadingParts& heading, std::uint64_t line_number) {
+namespace {
+
+// The first control byte of `text` (0 to 31 or 127), or npos.
+std::size_t first_control_byte(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 32 || byte == 127) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+// The forms but JSON write a heading part as the clean-up leaves it: ended at its first
+// control byte other than CR, LF and form feed (which become blanks). What is cut is lost.
+void ExportItems::cut_heading_part(std::string& part) {
+  for (const char byte : part) {
+    const auto code = static_cast<unsigned char>(byte);
+    if ((code >= 32 && code != 127) || byte == '\r' || byte == '\n' || byte == '\f') continue;
+    control_losses_.push_back({.kind = delimited::LossKind::heading_control, .character = code});
+    break;
+  }
+  text::clean_text(part);
+}
+
+Flow ExportItems::item_begin(const catalog::HeadingParts& whole, std::uint64_t line_number) {
   item_line_ = line_number;
   write_json_header();
+  control_losses_.clear();
+  line_cut_ = false;
+  catalog::HeadingParts heading = whole;
+  if (!form_.json) {
+    cut_heading_part(heading.order_number);
+    cut_heading_part(heading.description_title);
+    cut_heading_part(heading.price);
+  }
   if (form_.workbook && !price_is_number_cell(heading.price)) {
     ++price_texts_;
     if (report_ != nullptr) {
@@ -54,6 +87,17 @@ Flow ExportItems::item_begin(const catalog::HeadingParts& heading, std::uint64_t
 }
 
 Flow ExportItems::description_part(std::string_view text) {
+  if (line_cut_) return Flow::go_on;
+  // The forms but JSON end a description line at its first control byte, as the clean-up did.
+  if (const std::size_t at = first_control_byte(text); !form_.json && at != std::string::npos) {
+    control_losses_.push_back({.kind = delimited::LossKind::line_control,
+                               .number = static_cast<std::uint32_t>(losses_line_),
+                               .character = static_cast<unsigned char>(text[at])});
+    line_cut_ = true;
+    text = text.substr(0, at);
+    while (!text.empty() && text.back() == text::blank) text.remove_suffix(1);
+    if (text.empty()) return Flow::go_on;
+  }
   losses_.description_part(text);
   // The classic layouts never wrote a line's leading blanks; the standard form keeps them.
   if (!form_.standard_form && !line_text_started_) {
@@ -68,6 +112,8 @@ Flow ExportItems::description_part(std::string_view text) {
 
 Flow ExportItems::description_end() {
   losses_.description_end();
+  ++losses_line_;
+  line_cut_ = false;
   records_.stream->end_description();
   line_text_started_ = false;
   return went_well();
@@ -77,12 +123,14 @@ Flow ExportItems::item_end(std::uint64_t description_count) {
   records_.stream->end_record();
   ++items_;
   const std::vector<delimited::Loss>& lost = losses_.end_item(description_count);
-  if (!lost.empty()) {
+  if (!lost.empty() || !control_losses_.empty()) {
     ++lossy_items_;
     if (report_ != nullptr) {
+      for (const delimited::Loss& loss : control_losses_) report_->note(item_line_ + 1, loss);
       for (const delimited::Loss& loss : lost) report_->note(item_line_ + 1, loss);
     }
   }
+  losses_line_ = 1;
   return went_well();
 }
 

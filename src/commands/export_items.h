@@ -50,8 +50,7 @@ class ExportItems final : public catalog::ItemHandler {
   // ItemHandler
   catalog::Flow title_part(std::string_view part) override;
   catalog::Flow title_end() override;
-  catalog::Flow item_begin(const catalog::HeadingParts& heading,
-                           std::uint64_t line_number) override;
+  catalog::Flow item_begin(const catalog::HeadingParts& whole, std::uint64_t line_number) override;
   catalog::Flow description_part(std::string_view text) override;
   catalog::Flow description_end() override;
   catalog::Flow item_end(std::uint64_t description_count) override;
@@ -60,6 +59,7 @@ class ExportItems final : public catalog::ItemHandler {
 
  private:
   std::string price_as_written(const std::string& price);
+  void cut_heading_part(std::string& part);
   catalog::Flow went_well() const;
   void keep_title(std::string_view part);
   void write_json_header();
@@ -80,6 +80,11 @@ class ExportItems final : public catalog::ItemHandler {
   std::uint64_t price_texts_ = 0;    // prices a workbook holds as text cells
   std::uint64_t unread_prices_ = 0;  // prices --price=number could not write as numbers
   std::uint64_t item_line_ = 0;
+  // Text cut at a control byte in the item so far; the description line (1-based) being read,
+  // and whether its rest is cut.
+  std::vector<delimited::Loss> control_losses_;
+  std::uint64_t losses_line_ = 1;
+  bool line_cut_ = false;
   std::uint64_t items_ = 0;
   std::optional<std::uint64_t> too_long_line_;
   StepEnd stop_;

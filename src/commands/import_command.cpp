@@ -302,6 +302,10 @@ CommandEnd finish(ImportRun& run) {
 CommandEnd import_one(const ImportContext& context, const std::string& file_name,
                       const std::optional<HeadlessImport>& headless, const ImportOptions& options) {
   ImportRun run(context, file_name, options);
+  if (options.verbose) {
+    run.report.name_every_line();
+    run.read_losses.keep_all();
+  }
   StepEnd stop = open_files(run, headless);
   if (!stop) stop = prepare(run, headless);
   if (!stop) stop = write_catalog_text(run);

@@ -15,9 +15,9 @@ std::string records_and_lines(std::uint64_t records, const std::vector<std::uint
 
 }  // namespace
 
-void ImportReport::Kind::note(std::uint64_t line) {
+void ImportReport::Kind::note(std::uint64_t line, bool every_line) {
   ++records;
-  if (lines.size() < lines_named) lines.push_back(line);
+  if (every_line || lines.size() < lines_named) lines.push_back(line);
 }
 
 void ImportReport::note_classic(const delimited::FieldTable& record, std::uint64_t line,
@@ -27,26 +27,28 @@ void ImportReport::note_classic(const delimited::FieldTable& record, std::uint64
   for (int field = sample_last_field + 1; field <= last; ++field) {
     if (!record.fields[static_cast<std::size_t>(field)].empty()) dropped = true;
   }
-  if (dropped) kinds_[dropped_fields].note(line);
-  if (record.classic.text_split) kinds_[split_texts].note(line);
-  if (record.classic.doubled_marks) kinds_[doubled_marks].note(line);
+  if (dropped) kinds_[dropped_fields].note(line, every_line_);
+  if (record.classic.text_split) kinds_[split_texts].note(line, every_line_);
+  if (record.classic.doubled_marks) kinds_[doubled_marks].note(line, every_line_);
   if (record.classic.marks_dropped && !record.classic.doubled_marks) {
-    kinds_[dropped_marks].note(line);
+    kinds_[dropped_marks].note(line, every_line_);
   }
 }
 
-void ImportReport::note_split_price(std::uint64_t line) { kinds_[split_prices].note(line); }
+void ImportReport::note_split_price(std::uint64_t line) {
+  kinds_[split_prices].note(line, every_line_);
+}
 
 void ImportReport::note_problem(std::uint64_t line, const std::string& message) {
   ++problem_count_;
-  if (problems_.size() < problems_named) {
+  if (every_line_ || problems_.size() < problems_named) {
     problems_.push_back(file_name_ + ":" + std::to_string(line) + ": " + message);
   }
 }
 
 void ImportReport::note_change(std::uint64_t line, const std::string& message) {
   ++change_count_;
-  if (changes_.size() < problems_named) {
+  if (every_line_ || changes_.size() < problems_named) {
     changes_.push_back(file_name_ + ":" + std::to_string(line) + ": " + message);
   }
 }

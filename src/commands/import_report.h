@@ -22,6 +22,10 @@ class ImportReport {
 
   explicit ImportReport(std::string file_name) : file_name_(std::move(file_name)) {}
 
+  // --verbose: every record of each kind is named, and every problem and change told, not only
+  // the first ones.
+  void name_every_line() { every_line_ = true; }
+
   // The classic reader's record at `line`; fields past `sample_last_field` that hold text were
   // dropped (the mapping knew only the first record's fields).
   void note_classic(const delimited::FieldTable& record, std::uint64_t line, int sample_last_field);
@@ -49,11 +53,12 @@ class ImportReport {
   struct Kind {
     std::uint64_t records = 0;
     std::vector<std::uint64_t> lines;
-    void note(std::uint64_t line);
+    void note(std::uint64_t line, bool every_line);
   };
   enum { dropped_fields, split_texts, doubled_marks, dropped_marks, split_prices, kind_count };
 
   std::string file_name_;
+  bool every_line_ = false;
   std::array<Kind, kind_count> kinds_{};
   std::vector<std::string> problems_;
   std::uint64_t problem_count_ = 0;

@@ -49,6 +49,9 @@ enum class LossKind : std::uint8_t {
   joined_marks,    // one field: quotation marks in the description
   line_breaks,     // one field: the breaks between description lines
   joined_long,     // one field: the joined description beyond 77 characters
+  // Every form of the export but JSON, which carries control bytes.
+  heading_control,  // a heading part's text after its control byte `character`
+  line_control,     // description line `number`'s text after its control byte `character`
   // Every form of the export.
   lines_past_twelve,  // description lines 13 to `number` (the item's last)
   price_not_number,   // --price=number: `text` is not a number; written as it stands

@@ -373,5 +373,64 @@ TEST(ExportStandard, APriceThatIsNoNumberIsKeptAndReported) {
   EXPECT_FALSE(dir.exists("CAT.csv"));
 }
 
+// A control byte (an escape, a delete) in a title or a description line ends that text in the
+// forms but JSON, as the clean-up always did; each such item is reported, --strict refuses with
+// nothing written, and JSON carries the bytes back.
+TEST(ExportStandard, TextCutAtAControlByteIsReported) {
+  Catalog dir(
+      "T\r\n~A-1 Desk\x1b lamp\x7f 5.00\r\nab\x1b"
+      "cd\r\nok\x7fz\r\n~B-2 Plain 2.00\r\nplain line\r\n");
+  const std::string summary =
+      "CAT.vx: 1 item loses the text after a control byte in its heading (line 2); --json "
+      "keeps it\n"
+      "CAT.vx: 1 item loses the text after a control byte in description lines (line 2); "
+      "--json keeps it\n";
+  struct Case {
+    std::vector<std::string> flags;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{},
+       "\"A-1\", \"Desk\", \"5.00\", \"ab\", \"ok\", \"\", \"\", \"\", \"\", \"\", \"\", "
+       "\"\", \"\", \"\", \"\" \r\n"
+       "\"B-2\", \"Plain\", \"2.00\", \"plain line\", \"\", \"\", \"\", \"\", \"\", \"\", "
+       "\"\", \"\", \"\", \"\", \"\" \r\n"},
+      {{"--csv", "--no-header"},
+       "A-1,Desk,5.00,ab,ok,,,,,,,,,,\r\nB-2,Plain,2.00,plain line,,,,,,,,,,,\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    std::vector<std::string> arguments = {"--export", "CAT", "--quiet", "--output=-"};
+    arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+    const RunResult result = dir.run(arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, summary);
+    EXPECT_EQ(result.out, c.out);
+
+    arguments = {"--export", "CAT", "--quiet", "--strict"};
+    arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+    const RunResult strict = dir.run(arguments);
+    EXPECT_EQ(strict.status, 12);
+    EXPECT_EQ(strict.err, summary +
+                              "Can't export CAT.vx whole: 1 item would lose text; nothing "
+                              "written\n");
+    EXPECT_EQ(strict.out, "");
+    EXPECT_FALSE(dir.exists("CAT.csv"));
+    EXPECT_FALSE(dir.exists("CAT.ASC"));
+  }
+
+  // JSON keeps every byte, --strict or not, and the import writes them back.
+  const RunResult json =
+      dir.run({"--export", "CAT", "--json", "--strict", "--quiet", "--output=B.jsonl"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.err, "");
+  const RunResult back = dir.run({"--import", "B.jsonl", "--json", "--strict", "--quiet"});
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(dir.read("B.txt"), "T\r\n~A-1   Desk\x1b lamp\x7f" + std::string(49, ' ') +
+                                   "5.00\r\nab\x1b"
+                                   "cd\r\nok\x7fz\r\n~B-2   Plain" +
+                                   std::string(55, ' ') + "2.00\r\nplain line\r\n");
+}
+
 }  // namespace
 }  // namespace ventax::commands

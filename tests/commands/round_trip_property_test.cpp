@@ -186,7 +186,8 @@ void check_import(const ScratchDir& dir, const Form& form, const std::string& fi
   auto run = [&](std::vector<std::string> arguments) {
     return testing::run_ventax(arguments, RunOptions{.directory = dir.path()});
   };
-  std::vector<std::string> arguments = {"--import", file, "--quiet"};
+  // --verbose: every reported line is named, however many records a kind of loss has.
+  std::vector<std::string> arguments = {"--import", file, "--quiet", "--verbose"};
   arguments.insert(arguments.end(), form.import_flags.begin(), form.import_flags.end());
   const RunResult imported = run(arguments);
   // JSON Lines hold one record a line, their quotation marks escaped.
