@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -402,7 +403,20 @@ TEST(MainMenuTerminal, ClicksInOneBurstAllCountInTheirOrder) {
 TEST(MainMenuTerminal, ALongPasteIsTakenKeyByKey) {
   Scratch dir;
   auto session = start_menu(dir);
-  ASSERT_TRUE(session->paste(std::string(256 * 1024, 'A') + "\r"));
+  // A letter no entry starts with, so the paste moves nothing and Enter takes the first entry.
+  char idle = 'A';
+  const auto starts_an_entry = [](char letter) {
+    for (const shell::MenuEntry& entry : shell::menu_entries()) {
+      const std::string label = entry.label;
+      const std::size_t first = label.find_first_not_of(' ');
+      if (first != std::string::npos &&
+          std::toupper(static_cast<unsigned char>(label[first])) == letter)
+        return true;
+    }
+    return false;
+  };
+  while (starts_an_entry(idle)) ++idle;
+  ASSERT_TRUE(session->paste(std::string(256 * 1024, idle) + "\r"));
   ASSERT_TRUE(session->wait_for_text("File To Process:", 10min)) << session->screen_text();
   EXPECT_NE(session->row_text(0).find("VENTRELLO-SHOWKIT Compress"), std::string::npos);
   session->send("\x1b");  // back to the menu
