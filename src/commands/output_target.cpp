@@ -44,8 +44,9 @@ constexpr SharedFile shared_files[] = {
 
 // The kind of file a name is kept for (a compressed catalog, a menu file, the settings file), or
 // `other` for any other name.
-OutputKind kind_named(std::string_view name) {
-  if (name.find('/') != std::string_view::npos) name = text::split_path(name).name;
+OutputKind kind_named(std::string_view path) {
+  // The name alone, held here: split_path gives its parts as strings of their own.
+  const std::string name = text::split_path(path).name;
   if (text::equals_ignore_case(name, "ventrel.ini")) return OutputKind::settings;
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return OutputKind::other;
