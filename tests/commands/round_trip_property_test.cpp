@@ -190,10 +190,12 @@ void check_import(const ScratchDir& dir, const Form& form, const std::string& fi
   std::vector<std::string> arguments = {"--import", file, "--quiet", "--verbose"};
   arguments.insert(arguments.end(), form.import_flags.begin(), form.import_flags.end());
   const RunResult imported = run(arguments);
-  // JSON Lines hold one record a line, their quotation marks escaped.
+  // JSON Lines hold one record a line, their quotation marks escaped; the classic reader ends a
+  // record at every line end, an unclosed quotation mark or not (an order number that starts
+  // with one leaves the rest of its line quoted in a standard reader's view).
   const std::string bytes = dir.read(file);
   std::vector<int> starts = record_lines(bytes);
-  if (file.ends_with(".jsonl")) {
+  if (file.ends_with(".jsonl") || file.ends_with(".asc")) {
     starts.clear();
     for (int k = 1; k <= static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')); ++k)
       starts.push_back(k);
@@ -347,7 +349,7 @@ TEST(RoundTripProperty, ItemsComeBackWholeOrAreReported) {
   // Fixed seeds, and one new seed per run, printed with any failure. Plain texts (no quotation
   // marks, commas, leading blanks or long lines) are what the classic layouts carry, so their
   // imports, --strict included, are reached with items to compare.
-  std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5};
+  std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5, 191770694};
   // The fixed seeds reach heading lines of the full 79 characters.
   int full_headings = 0;
   for (const std::uint32_t seed : seeds) {
