@@ -50,7 +50,7 @@ OutputKind kind_named(std::string_view path) {
   if (text::equals_ignore_case(name, "ventrel.ini")) return OutputKind::settings;
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return OutputKind::other;
-  const std::string_view extension = name.substr(dot + 1);
+  const std::string_view extension = std::string_view(name).substr(dot + 1);
   if (text::equals_ignore_case(extension, "vx")) return OutputKind::catalog;
   if (text::equals_ignore_case(extension, "tl") || text::equals_ignore_case(extension, "fm"))
     return OutputKind::menu;
