@@ -9,10 +9,12 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/catalog_generator.h"
@@ -342,6 +344,128 @@ void check_catalog(std::uint32_t seed, bool troubles) {
   ASSERT_EQ(std::system(("cd '" + dir.path() + "' && python3 write.py").c_str()), 0);
   check_import(dir, forms()[0], "e.csv", edited, heading_lines, {});
   check_import(dir, forms()[3], "ej.jsonl", edited, heading_lines, {});
+}
+
+// The first line of a catalog text split at its bar: the title and the password, blanks around
+// each gone ("Title | secret" gives {"Title", "secret"}; no bar, no password).
+std::pair<std::string, std::string> title_line(const std::string& text) {
+  std::string line = text.substr(0, text.find("\r\n"));
+  const std::size_t bar = line.find('|');
+  if (bar == std::string::npos) return {trimmed(line), ""};
+  return {trimmed(line.substr(0, bar)), trimmed(line.substr(bar + 1))};
+}
+
+std::vector<Item> items_of(const GeneratedCatalog& catalog) {
+  std::vector<Item> items;
+  for (const GeneratedItem& item : catalog.items)
+    items.push_back({item.order_number, item.title, item.price, item.lines});
+  return items;
+}
+
+// Two generated catalogs exported into one file and imported back: one text per catalog, named
+// after it, each with its catalog's items (or the export or the import named the line), and
+// from JSON Lines each with its catalog's title. A protected catalog's JSON Lines are refused
+// without --password, nothing written; with it the title line holds the password again.
+TEST(RoundTripProperty, SeveralCatalogsAndAProtectedOneComeBackEach) {
+  for (const std::uint32_t seed : {11u, 12u, 13u, std::random_device()()}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const GeneratedCatalog catalogs[] = {testing::generate_catalog(seed),
+                                         testing::generate_catalog(seed + 1000)};
+    const std::string names[] = {"A", "B"};
+    ScratchDir dir;
+    dir.write("VENTREL.INI", std::string(724, '\0'));
+    std::filesystem::create_directory(dir.file("back"));
+    auto run = [&](std::vector<std::string> arguments, const std::string& input = "") {
+      return testing::run_ventax(arguments, RunOptions{.directory = dir.path(), .input = input});
+    };
+    for (int c = 0; c < 2; ++c) {
+      dir.write(names[c] + ".TXT", catalogs[c].text);
+      ASSERT_EQ(run({"-c", names[c] + ".TXT"}).status, 0);
+    }
+
+    for (const bool json : {false, true}) {
+      const std::string file = json ? "all.jsonl" : "all.csv";
+      SCOPED_TRACE(file);
+      std::vector<std::string> arguments = {"--export", "A",         "B",
+                                            "--quiet",  "--verbose", "--output=" + file};
+      arguments.push_back(json ? "--json" : "--csv");
+      const RunResult exported = run(arguments);
+      ASSERT_EQ(exported.status, 0) << exported.err;
+      // Imported beside a copy in back/, where no catalog text of the same name is.
+      dir.write("back/" + file, dir.read(file));
+      arguments = {"--import", "back/" + file, "--quiet", "--verbose", "--force"};
+      if (json) {
+        arguments.push_back("--json");
+      } else {
+        arguments.insert(arguments.end(), {"--csv", "--header"});
+      }
+      const RunResult imported = run(arguments);
+      const std::set<int> import_lines = reported_lines(imported.err, "back/" + file);
+      if (imported.status != 0) {
+        EXPECT_FALSE(dir.exists("back/A.txt") || dir.exists("back/B.txt")) << imported.err;
+        EXPECT_FALSE(import_lines.empty()) << imported.err;
+        continue;
+      }
+      // The line of each item in the file: CSV has its header first and a record may span
+      // lines; JSON Lines have one line a record and a header line before each catalog's items.
+      const std::string bytes = dir.read(file);
+      std::vector<int> starts = record_lines(bytes);
+      int record = 1;
+      for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(names[c]);
+        if (json) ++record;
+        const std::string text = dir.read("back/" + names[c] + ".txt");
+        if (json) {
+          EXPECT_EQ(title_line(text), std::make_pair(catalogs[c].title, std::string()));
+        }
+        const std::set<int> export_lines = reported_lines(exported.err, names[c] + ".vx");
+        const std::vector<Item> expected = items_of(catalogs[c]);
+        const std::vector<Item> back = read_catalog_text(text);
+        ASSERT_EQ(back.size(), expected.size()) << imported.err;
+        for (std::size_t i = 0; i < expected.size(); ++i, ++record) {
+          const int line = json ? record : starts[static_cast<std::size_t>(record)];
+          if (export_lines.contains(catalogs[c].items[i].heading_line) ||
+              import_lines.contains(line))
+            continue;
+          EXPECT_EQ(settled(back[i]), settled(expected[i]))
+              << "item at line " << line << " changed without a report\n"
+              << imported.err;
+        }
+      }
+    }
+
+    // A protected catalog: the export asks for its password on standard input.
+    const std::string password = "Pw" + std::to_string(seed % 1000);
+    std::string text = catalogs[0].text;
+    text.insert(text.find("\r\n"), " | " + password);
+    dir.write("P.TXT", text);
+    ASSERT_EQ(run({"-c", "P.TXT"}).status, 0);
+    const RunResult exported = run(
+        {"--export", "P", "--json", "--output=p.jsonl", "--quiet", "--verbose"}, password + "\n");
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    dir.write("back/p.jsonl", dir.read("p.jsonl"));
+    const RunResult refused = run({"--import", "back/p.jsonl", "--json"});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.err, "");
+    EXPECT_FALSE(dir.exists("back/p.txt"));
+    const RunResult imported = run(
+        {"--import", "back/p.jsonl", "--json", "--quiet", "--verbose", "--password=" + password});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const std::string back_text = dir.read("back/p.txt");
+    EXPECT_EQ(title_line(back_text), std::make_pair(catalogs[0].title, password));
+    const std::set<int> export_lines = reported_lines(exported.err, "P.vx");
+    const std::set<int> import_lines = reported_lines(imported.err, "back/p.jsonl");
+    const std::vector<Item> expected = items_of(catalogs[0]);
+    const std::vector<Item> back = read_catalog_text(back_text);
+    ASSERT_EQ(back.size(), expected.size()) << imported.err;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      // The header is line 1, each item a line of its own after it.
+      if (export_lines.contains(catalogs[0].items[i].heading_line) ||
+          import_lines.contains(static_cast<int>(i) + 2))
+        continue;
+      EXPECT_EQ(settled(back[i]), settled(expected[i])) << imported.err;
+    }
+  }
 }
 
 TEST(RoundTripProperty, ItemsComeBackWholeOrAreReported) {
