@@ -113,7 +113,9 @@ files::Status CellStyles::read(ZipArchive& archive, const std::string& part) {
   styles_.clear();
   for (const int id : styles.formats) {
     const auto custom = styles.codes.find(id);
-    const std::string_view code = custom != styles.codes.end() ? custom->second : "";
+    // Both sides views, so that the text stays the map's own and is not a copy of it.
+    const std::string_view code =
+        custom != styles.codes.end() ? std::string_view(custom->second) : std::string_view();
     const int builtin = custom != styles.codes.end() ? -1 : id;
     styles_.push_back({is_date_format(builtin, code), plain_number_form(builtin, code)});
   }
