@@ -16,6 +16,14 @@ namespace ventax::commands {
 
 namespace {
 
+// An input of no bytes: the stand-in source of the readers that read no text themselves.
+class NoInput final : public files::InputFile {
+ public:
+  std::size_t read(std::span<std::uint8_t>) override { return 0; }
+  files::Status seek(std::uint64_t) override { return {}; }
+  files::Status status() const override { return {}; }
+};
+
 template <typename Reader>
 class RecordsOf final : public ImportRecords {
  public:
@@ -117,13 +125,6 @@ class JsonRecords final : public ImportRecords {
   bool empty() const { return empty_; }
 
  private:
-  class NoInput final : public files::InputFile {
-   public:
-    std::size_t read(std::span<std::uint8_t>) override { return 0; }
-    files::Status seek(std::uint64_t) override { return {}; }
-    files::Status status() const override { return {}; }
-  };
-
   // A catalog's name as the field table holds text: code page 437.
   static std::string cp437_name(const std::string& utf8) {
     return text::is_utf8(utf8) ? text::to_cp437(utf8, text::Cp437Bytes::text) : utf8;
@@ -222,13 +223,6 @@ class WorkbookSheetRecords final : public ImportRecords {
   }
 
  private:
-  class NoInput final : public files::InputFile {
-   public:
-    std::size_t read(std::span<std::uint8_t>) override { return 0; }
-    files::Status seek(std::uint64_t) override { return {}; }
-    files::Status status() const override { return {}; }
-  };
-
   workbook::WorkbookReader reader_;
   const ImportOptions& options_;
   NoInput no_input_;
